@@ -1,0 +1,28 @@
+// Start-up options: read by the host's start-up code before the engine runs.
+// The engine itself takes no arguments; the host services consult these.
+#pragma once
+
+#include <string>
+
+enum class ScaleMode { Integer, Aspect, Stretch };
+
+struct HostOptions {
+    std::string Track;       // --track PATH: answers the file requester without showing it
+    bool Headless = false;   // --headless: no window; virtual clock, scripted input
+    long Frames = 0;         // --frames N: end after N shown frames as Esc would (0: no limit)
+    std::string ShotDir;     // --shot-dir DIR: where screenshots go
+    long ShotEvery = 0;      // --shot-every K: headless, a screenshot every K frames
+    std::string InputScript; // --input FILE: headless event script
+    ScaleMode Scale = ScaleMode::Integer; // --scale integer|aspect|stretch
+    bool Smooth = false;     // --smooth: linear filtering when scaling
+    bool Fullscreen = false; // --fullscreen
+    bool NoVsync = false;    // --no-vsync
+};
+
+// The options of this run; defaults until HostParseOptions has run.
+HostOptions& Options();
+
+// Parses argv into Options(). Returns -1 when the program should go on, or
+// the exit status to end with at once (after --help, or a bad option, for
+// which it prints what was wrong and how to get help).
+int HostParseOptions(int argc, char** argv);

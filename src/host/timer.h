@@ -1,0 +1,42 @@
+// timer.device — the EClock counter and the delay request.
+//
+// LIMITATIONS: only UNIT_VBLANK-style delays (TR_ADDREQUEST) and ReadEClock.
+// The EClock ticks at the PAL rate of 709379 per second, derived from the
+// monotonic clock, or from the headless display's virtual clock when one is
+// installed (so headless runs are reproducible to the bit).
+// DEPENDENCIES: exec.h.
+#pragma once
+
+#include "host/exec.h"
+
+constexpr ULONG UNIT_MICROHZ = 0;
+constexpr ULONG UNIT_VBLANK = 1;
+constexpr UWORD TR_ADDREQUEST = 9;
+constexpr ULONG EClockFrequency = 709379;
+
+struct timeval {
+    ULONG tv_secs;
+    ULONG tv_micro;
+};
+
+struct timerequest {
+    IORequest tr_node;
+    timeval tr_time;
+};
+
+struct EClockVal {
+    ULONG ev_hi;
+    ULONG ev_lo;
+};
+
+// The device base taken from an opened timer request (io_Device).
+extern Device* TimerBase;
+
+// Reads the free-running counter into dest; returns ticks per second.
+ULONG ReadEClock(EClockVal* dest);
+
+// Host only. The virtual clock: when installed, ReadEClock reads it instead
+// of the monotonic clock and delays advance it instead of sleeping. The
+// headless back-end installs it and advances it one PAL frame per shown frame.
+void HostClock_UseVirtual(bool on);
+void HostClock_Advance(std::uint64_t ticks);

@@ -1,0 +1,47 @@
+// The track record, file loading and the track container.
+#pragma once
+
+#include "host/exec.h"
+
+struct TrackRecord {
+    UBYTE* TrackFile;        // the whole .trk image; replaced by every load
+    UBYTE* TerrainMap;       // 0x200000 bytes: 1024 × 1024 cells of (altitude, colour)
+    UBYTE* TextureFile;      // the .tex image, only while the map is built
+    UBYTE* TexturePalette;   // 2048 bytes: working palette, then the loaded one
+    UBYTE* SkyMap;           // the sky map; its first 1024 bytes are the working palette
+    UBYTE* LoadedSkyPalette; // 1024 bytes: the sky palette as loaded
+    UBYTE* WaveMap;          // "WaveMap.lcc", kept for all tracks
+    UBYTE* StartPoint;       // the "SpPt" lump's data inside TrackFile, or null
+    UBYTE* ObjectSpecs;      // the .obs text, or null
+};
+
+extern TrackRecord TrackSpec;
+
+// Reads a whole file into a new block of exactly its length (Alloc of the
+// given kind); null when the file is missing, empty or there is no memory.
+// The block's length is BlockSize(block).
+UBYTE* LoadFile(CONST_STRPTR name, ULONG kind);
+// Reads at most maximum bytes of a file into buffer; 1 when it could be opened.
+LONG LoadAbsolute(CONST_STRPTR name, APTR buffer, ULONG maximum);
+// The data of the first lump with that identifier in a container loaded by
+// LoadFile, or null. Never reads past the loaded image.
+UBYTE* FindLump(const UBYTE* container, ULONG identifier);
+
+// Loads the track whose name (at least four characters, writable) ends in its
+// extension; the last four characters are replaced in turn by ".trk", ".alt",
+// ".tex" and ".obs". 1 on success, 0 on failure.
+LONG LoadTrack(STRPTR name);
+// Releases every block of TrackSpec and the object lists.
+void FreeTrack();
+
+// Lump identifiers, as big-endian words.
+constexpr ULONG ID_VTRK = 0x5654726B; // "VTrk"
+constexpr ULONG ID_SKYM = 0x536B794D; // "SkyM"
+constexpr ULONG ID_SPPT = 0x53705074; // "SpPt"
+constexpr ULONG ID_FEND = 0x46456E64; // "FEnd"
+
+// Big-endian reads from loaded images.
+inline ULONG ReadBE32(const UBYTE* p) {
+    return (ULONG(p[0]) << 24) | (ULONG(p[1]) << 16) | (ULONG(p[2]) << 8) | ULONG(p[3]);
+}
+inline LONG ReadBE32Signed(const UBYTE* p) { return static_cast<LONG>(ReadBE32(p)); }
