@@ -1,0 +1,8 @@
+// The on-screen display: the colour-balance bar.
+#pragma once
+
+#include "host/exec.h"
+
+LONG OSD_Setup();
+void OSD_Cleanup();
+void DrawOSD();

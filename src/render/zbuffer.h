@@ -1,0 +1,14 @@
+// The depth buffer and the view rectangle.
+#pragma once
+
+#include "display/chunky_display.h"
+
+// One int32 per chunky pixel, Width per row: distance along the viewing axis
+// in world units; 0x7FFFFFFF means sky. Null until MakeZBuffer.
+extern LONG* ZBuffer;
+
+LONG MakeZBuffer(ChunkyDisplay* display);
+// Sets the view rectangle from the view-size step 0..10.
+void SetDisplaySize(ChunkyDisplay* display, LONG size);
+// Engine state 2: paints the depth buffer as a false-colour picture.
+void ShowZBuffer();
