@@ -102,9 +102,11 @@ struct Screen;
 // answers the requester; otherwise null. Each lock is released with
 // UnlockPubScreen.
 Screen* LockPubScreen(CONST_STRPTR name);
+// Called by DoAslFileRequest once the requester has closed.
 void UnlockPubScreen(CONST_STRPTR name, Screen* screen);
-// Brings a screen to the front. The desktop is always at the front; the
-// requester window raises itself.
+// Called by DoAslFileRequest before it shows the requester: brings a screen
+// to the front. The desktop is always at the front (the requester window
+// raises itself), so this does nothing.
 void ScreenToFront(Screen* screen);
 // Host only: the number of public-screen locks not yet released (for tests).
 LONG HostPubScreenLocks();

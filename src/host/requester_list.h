@@ -32,6 +32,7 @@ struct RequesterListing {
 // listed whatever the pattern. With rejectIcons, "#?.info" files are left out.
 RequesterListing ListRequesterDrawer(const std::string& drawer, const char* tokens, bool rejectIcons);
 
+// Called by the requester window when the user enters a drawer or goes up.
 // The drawer name for entering sub-drawer name of drawer ("A" + "B" = "A/B",
 // "" + "B" = "B", "Work:" + "B" = "Work:B", "/" + "B" = "/B").
 std::string RequesterSubDrawer(const std::string& drawer, const std::string& name);
@@ -39,8 +40,8 @@ std::string RequesterSubDrawer(const std::string& drawer, const std::string& nam
 // "Work:A" → "Work:", "/x/y" → "/x", "/" → "/"; from "" or "Work:" the
 // parent folder's host path.
 std::string RequesterParentDrawer(const std::string& drawer, const std::string& hostPath);
-// Splits a path into drawer and file name the way the requester would return
-// them: "RData/Alps.trk" → "RData" + "Alps.trk", "Work:Alps.trk" → "Work:" +
-// "Alps.trk", "/tracks/Alps.trk" → "/tracks" + "Alps.trk", "Alps.trk" → "" +
-// "Alps.trk".
+// Called by AslRequest to answer with --track: splits a path into drawer and
+// file name the way the requester would return them: "RData/Alps.trk" →
+// "RData" + "Alps.trk", "Work:Alps.trk" → "Work:" + "Alps.trk",
+// "/tracks/Alps.trk" → "/tracks" + "Alps.trk", "Alps.trk" → "" + "Alps.trk".
 void SplitRequesterPath(const std::string& path, std::string& drawer, std::string& file);
