@@ -206,7 +206,19 @@ public:
         if (!Enter(request.Drawer, "") && !Enter("", "")) request.Drawer.clear();
         Draw();
         SDL_Event event;
-        while (outcome == Running && SDL_WaitEvent(&event)) {
+        while (outcome == Running) {
+            // While a search is shown, wake up when it expires to clear it.
+            if (!typed.empty()) {
+                Uint32 age = SDL_GetTicks() - typedAt;
+                if (age > TypeAheadMs || !SDL_WaitEventTimeout(&event, static_cast<int>(TypeAheadMs - age) + 1)) {
+                    if (SDL_GetTicks() - typedAt > TypeAheadMs) typed.clear();
+                    Draw();
+                    continue;
+                }
+            } else if (!SDL_WaitEvent(&event)) {
+                outcome = Cancelled;
+                break;
+            }
             Handle(event);
             while (outcome == Running && SDL_PollEvent(&event)) Handle(event);
             if (outcome == Running) Draw();
