@@ -41,7 +41,8 @@ ULONG ReadEClock(EClockVal* dest);
 // Host only. The virtual clock: when installed, ReadEClock reads it instead
 // of the monotonic clock and delays advance it instead of sleeping. The
 // headless back-end installs it and advances it one PAL frame per shown frame.
-// Switching either way keeps the counter running on from its current reading.
+// Switching the virtual clock on starts it from the monotonic reading; switching
+// it off goes back to the monotonic clock.
 void HostClock_UseVirtual(bool on);
 bool HostClock_IsVirtual();
 void HostClock_Advance(std::uint64_t ticks);
