@@ -46,16 +46,25 @@ template <std::size_t N> void Run(const Step (&steps)[N]) {
     for (Step step : steps) step();
 }
 
-// The display start and the main loop (steps 2-19 of the entry point). True
-// when the display could be made, whatever ended the loop.
-bool RunDisplay() {
-    mycb = C2PH_New(ScreenWidth, ScreenHeight);
-    if (!mycb) {
-        ErrorRequest("Problems with Display Modules!");
-        return false;
+} // namespace
+
+int EngineMain() {
+    int status = ExitSetupFailed;
+    if (Main_Setup()) {
+        mycb = C2PH_New(ScreenWidth, ScreenHeight);
+        if (!mycb) {
+            ErrorRequest("Problems with Display Modules!");
+        } else if (MainLoop()) {
+            status = ExitNormal;
+        }
     }
+    Main_Cleanup();
+    return status;
+}
+
+LONG MainLoop() {
     mycb->HidePointer(mycb);
-    bool ran = MakeZBuffer(mycb) != 0;
+    LONG ran = MakeZBuffer(mycb) != 0;
     if (ran) {
         SetDisplaySize(mycb, 0);
         // Without a background picture the border stays as the display made it.
@@ -68,6 +77,7 @@ bool RunDisplay() {
         for (;;) {
             HandleKeys(myic, mycb);
             DrawFrame();
+            // The first frames after a change of the border are converted whole.
             if (DisplayVolatile != 0) SetDisplaySize(mycb, 0);
             mycb->Show(mycb);
             if (DisplayVolatile != 0) {
@@ -81,15 +91,6 @@ bool RunDisplay() {
     mycb->Dispose(mycb);
     mycb = nullptr;
     return ran;
-}
-
-} // namespace
-
-int EngineMain() {
-    int status = ExitSetupFailed;
-    if (Main_Setup() && RunDisplay()) status = ExitNormal;
-    Main_Cleanup();
-    return status;
 }
 
 LONG Main_Setup() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "engine/main.h"
@@ -9,8 +10,11 @@
 #include "host/options.h"
 #include "host/test_hooks.h"
 #include "host/timer.h"
+#include "display/chunky_display.h"
 #include "input/input.h"
 #include "render/view.h"
+#include "render/zbuffer.h"
+#include "system/system.h"
 #include "track/track.h"
 #include "unit/track_fixture.h"
 
@@ -197,6 +201,116 @@ TEST_F(FrameStep, WavePhaseAdvancesBy7Modulo128InEveryRunningState) {
         DrawFrame(); // the running states' pipelines start with HandleInput
         EXPECT_EQ(ViewSpec.WavePhase, c.after) << "state " << c.state;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A display and an input object that record what the main loop does with
+// them. Esc reads as pressed from the frame escFrame on; Show can stop the
+// engine as a key would.
+struct LoopProbe {
+    ChunkyDisplay display{};
+    InputContext input{};
+    std::vector<LONG> volatileAtShow; // DisplayVolatile seen by each Show
+    std::vector<LONG> stateAtShow;
+    int flushes = 0, flushesBeforeFirstShow = -1, hidden = 0, disposed = 0;
+    int escFrame = 0;   // 0: never
+    int stopFrame = 0;  // frame whose Show sets EngineState to 0; 0: never
+};
+LoopProbe* probe = nullptr;
+
+void ProbeShow(ChunkyDisplay*) {
+    if (probe->volatileAtShow.empty()) probe->flushesBeforeFirstShow = probe->flushes;
+    probe->volatileAtShow.push_back(DisplayVolatile);
+    probe->stateAtShow.push_back(EngineState);
+    if (int(probe->volatileAtShow.size()) == probe->stopFrame) EngineState = 0;
+}
+void ProbeDispose(ChunkyDisplay*) { probe->disposed++; }
+void ProbeHide(ChunkyDisplay*) { probe->hidden++; }
+UBYTE ProbeCheckKey(InputContext*, UWORD key) {
+    int frame = int(probe->volatileAtShow.size());
+    return key == 0x45 && probe->escFrame != 0 && frame >= probe->escFrame ? 1 : 0;
+}
+void ProbeFlush(InputContext*) { probe->flushes++; }
+
+// The loop runs the real frame pipeline, so it gets what a real start gives
+// it: a loaded track and a display of the engine's geometry (320 × 256 screen
+// pixels, 106 RGB pixels a row).
+class MainLoopTest : public FrameStep {
+protected:
+    void SetUp() override {
+        FrameStep::SetUp();
+        {
+            InTrackDir here(folder.TrackDir());
+            std::string name = "B.trk";
+            ASSERT_EQ(LoadTrack(name.data()), 1);
+        }
+        probe = &loop;
+        ChunkyDisplay& d = loop.display;
+        d.Width = 106;
+        d.Height = 256;
+        d.BytesPerRow = 320;
+        d.Modulo = 2;
+        d.BytesPerPixel = 3;
+        d.ViewTop = 0;
+        d.ViewBottom = d.Height;
+        d.ViewLeft = 0;
+        d.ViewRight = d.Width;
+        pixels.assign(std::size_t(d.BytesPerRow) * d.Height, 0);
+        d.Pixels = pixels.data();
+        d.Show = ProbeShow;
+        d.Dispose = ProbeDispose;
+        d.HidePointer = ProbeHide;
+        loop.input.CheckKey = ProbeCheckKey;
+        loop.input.Flush = ProbeFlush;
+        mycb = &loop.display;
+        myic = &loop.input;
+    }
+    void TearDown() override {
+        myic = nullptr;
+        mycb = nullptr;
+        probe = nullptr;
+        DisplayVolatile = 0;
+        if (ZBuffer) {
+            Free(ZBuffer);
+            ZBuffer = nullptr;
+        }
+        FreeTrack();
+        FrameStep::TearDown();
+    }
+    TrackFolder folder;
+    std::vector<UBYTE> pixels;
+    LoopProbe loop;
+};
+
+TEST_F(MainLoopTest, EscEndsTheLoopAfterTheFirstTwoFramesWereConvertedWhole) {
+    loop.escFrame = 4;
+    EXPECT_EQ(MainLoop(), 1);
+    EXPECT_EQ(loop.volatileAtShow, (std::vector<LONG>{2, 1, 0, 0}))
+        << "frames 1 and 2 are shown over the whole display, then only the view";
+    EXPECT_EQ(loop.stateAtShow, (std::vector<LONG>{1, 1, 1, 1})) << "the engine starts driving";
+    EXPECT_EQ(DisplayVolatile, 0);
+    EXPECT_EQ(loop.hidden, 1);
+    EXPECT_EQ(loop.flushes, 1);
+    EXPECT_EQ(loop.flushesBeforeFirstShow, 1) << "the key table is flushed before the first frame";
+    EXPECT_EQ(loop.disposed, 1);
+    EXPECT_EQ(mycb, nullptr) << "the display object is gone";
+}
+
+TEST_F(MainLoopTest, EngineState0EndsTheLoopAtTheEndOfThatPass) {
+    loop.stopFrame = 3;
+    EXPECT_EQ(MainLoop(), 1);
+    EXPECT_EQ(loop.volatileAtShow.size(), 3u);
+    EXPECT_EQ(loop.disposed, 1);
+}
+
+TEST_F(MainLoopTest, EscHeldFromTheStartStillShowsOneFrame) {
+    loop.escFrame = 1;
+    EXPECT_EQ(MainLoop(), 1);
+    EXPECT_EQ(loop.volatileAtShow, (std::vector<LONG>{2}));
+    EXPECT_EQ(DisplayVolatile, 1) << "the countdown stops with the loop";
 }
 
 } // namespace
