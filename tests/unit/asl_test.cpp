@@ -16,6 +16,7 @@
 #include "host/dos.h"
 #include "host/options.h"
 #include "host/requester_list.h"
+#include "host/requester_window.h"
 #include "host/test_hooks.h"
 
 namespace fs = std::filesystem;
@@ -217,6 +218,20 @@ TEST(RequesterNamesTest, ParentAndSubDrawerNames) {
     struct Sub { const char* drawer; const char* name; const char* joined; };
     for (Sub k : {Sub{"", "B", "B"}, Sub{"A", "B", "A/B"}, Sub{"Work:", "B", "Work:B"}, Sub{"/", "B", "/B"}})
         EXPECT_EQ(RequesterSubDrawer(k.drawer, k.name), k.joined) << "\"" << k.drawer << "\" + \"" << k.name << "\"";
+}
+
+} // namespace
+
+namespace {
+
+// The requester's text needs DejaVu Sans from the Debian package
+// fonts-dejavu-core, which scripts/deps.sh installs.
+TEST(RequesterFontTest, DejaVuSansIsFoundWhereTheDistributionPutsIt) {
+    std::string regular = FindRequesterFont("DejaVuSans.ttf");
+    ASSERT_FALSE(regular.empty()) << "DejaVuSans.ttf not found (install fonts-dejavu-core)";
+    EXPECT_TRUE(fs::is_regular_file(regular)) << regular;
+    EXPECT_EQ(fs::path(regular).filename(), "DejaVuSans.ttf");
+    EXPECT_TRUE(FindRequesterFont("NoSuchFont-Anywhere.ttf").empty());
 }
 
 } // namespace
