@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -572,6 +573,10 @@ struct Session {
         std::string boldFile = FindRequesterFont("DejaVuSans-Bold.ttf");
         Video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!Video) return false;
+        // SDL falls back to its offscreen driver when no desktop answers; a
+        // window there could never be answered by anyone.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) return false;
         Ttf = TTF_Init() == 0;
         if (!Ttf) return false;
         Regular = TTF_OpenFont(regularFile.c_str(), FontSize);
