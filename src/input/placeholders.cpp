@@ -10,15 +10,23 @@ namespace {
 
 // Placeholder operations: no key is ever down, nothing is stored.
 void StoreKey(InputContext*, UWORD) {}
-UBYTE CheckKey(InputContext*, UWORD) { return 0; }
+UBYTE CheckKey(InputContext*, UWORD) {
+    return 0;
+}
 void Flush(InputContext*) {}
-void Dispose(InputContext* input) { std::free(input); }
-void SetMappingMode(InputContext* input, WORD mode) { input->MappingMode = mode; }
+void Dispose(InputContext* input) {
+    std::free(input);
+}
+void SetMappingMode(InputContext* input, WORD mode) {
+    input->MappingMode = mode;
+}
 
 } // namespace
 
 // Placeholder until the input object lands: no key map library to open.
-LONG Input_Setup() { return 1; }
+LONG Input_Setup() {
+    return 1;
+}
 // Placeholder until the input object lands.
 void Input_Cleanup() {}
 // Placeholder until the input object lands: an object that never reports a key.

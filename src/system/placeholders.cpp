@@ -12,7 +12,9 @@ AslRecord AslContext = {};
 Library* AslBase = nullptr;
 
 // Placeholder until the track file requester lands: nothing to open.
-LONG Asl_Setup() { return 1; }
+LONG Asl_Setup() {
+    return 1;
+}
 
 // Placeholder until the track file requester lands: answers with the
 // --track option (a writable copy, owned here), or null as a cancel would.
