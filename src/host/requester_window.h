@@ -6,7 +6,8 @@
 // until the user decides). It brings up SDL's video subsystem for itself and
 // releases it afterwards (SDL counts these, so a window of the display module
 // is not disturbed). Text needs the DejaVu Sans font (Debian package
-// fonts-dejavu-core); without it no window opens.
+// fonts-dejavu-core); without it no window opens. Only SDL's x11 and wayland
+// drivers count as a desktop.
 // DEPENDENCIES: SDL2, SDL2_ttf, requester_list.h.
 #pragma once
 

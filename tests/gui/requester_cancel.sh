@@ -21,6 +21,12 @@ scenarios() {
 in_x scenarios
 
 # No display at all: a cancel at once, without waiting for anyone.
-got=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$probe" "$work/RData" '#?.trk' 2>&1) || true
+got=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout -s KILL 20 "$probe" "$work/RData" '#?.trk' 2>&1) || true
 [ "$got" = "cancelled" ] || { echo "without a display: expected \"cancelled\", got \"$got\""; exit 1; }
 echo "ok: cancelled without a display"
+
+# A display that is named but does not answer: also a cancel at once, not a
+# window on SDL's offscreen driver that nobody could ever close.
+got=$(env -u WAYLAND_DISPLAY DISPLAY=:31999 timeout -s KILL 20 "$probe" "$work/RData" '#?.trk' 2>/dev/null) || true
+[ "$got" = "cancelled" ] || { echo "with a dead display: expected \"cancelled\", got \"$got\""; exit 1; }
+echo "ok: cancelled with a display that does not answer"
