@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* texture = static_cast<UBYTE*>(Alloc(size ? static_cast<ULONG>(size) : 1, 0));
     if (!texture) return 0;
     if (size) std::memcpy(texture, data, size);
-    for (ULONG i = 0; i < 0x40000; i++) map[i] = static_cast<UBYTE>(i * 131 + size);
+    for (ULONG i = 0; i < 0x40000; i++)
+        map[i] = static_cast<UBYTE>(i * 131 + size);
 
     TrackRecord track{};
     track.TerrainMap = map;

@@ -40,11 +40,20 @@ RequestTags ReadTags(const TagItem* tags) {
     for (const TagItem* t = tags; t && t->ti_Tag != TAG_DONE; t++) {
         const char* text = reinterpret_cast<const char*>(t->ti_Data);
         switch (t->ti_Tag) {
-        case ASLFR_InitialDrawer: read.InitialDrawer = text; break;
-        case ASLFR_AcceptPattern: read.Tokens = text; break;
-        case ASLFR_InitialPattern: read.PatternText = text; break;
-        case ASLFR_RejectIcons: read.RejectIcons = t->ti_Data != 0; break;
-        default: break; // tags of other requesters are ignored, as asl does
+        case ASLFR_InitialDrawer:
+            read.InitialDrawer = text;
+            break;
+        case ASLFR_AcceptPattern:
+            read.Tokens = text;
+            break;
+        case ASLFR_InitialPattern:
+            read.PatternText = text;
+            break;
+        case ASLFR_RejectIcons:
+            read.RejectIcons = t->ti_Data != 0;
+            break;
+        default:
+            break; // tags of other requesters are ignored, as asl does
         }
     }
     return read;
@@ -69,7 +78,8 @@ BOOL Finish(HostFileRequester* r, BOOL chosen) {
 bool DesktopThere() {
     if (Options().Headless) return false;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+        return false;
     auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value && *value;
@@ -82,7 +92,9 @@ struct DesktopScreen {
     LONG Locks = 0;
 } desktop;
 
-Screen* DesktopHandle() { return reinterpret_cast<Screen*>(&desktop); }
+Screen* DesktopHandle() {
+    return reinterpret_cast<Screen*>(&desktop);
+}
 
 } // namespace
 
@@ -113,7 +125,8 @@ BOOL AslRequest(APTR requester, const TagItem* tags) {
     }
     if (!DesktopThere()) return Finish(r, FALSE);
 
-    RequesterRequest request{r->Drawer, read.Tokens, read.PatternText ? read.PatternText : "", r->RejectIcons, ""};
+    RequesterRequest request{r->Drawer, read.Tokens, read.PatternText ? read.PatternText : "",
+                             r->RejectIcons, ""};
     RequesterOutcome outcome = RunRequesterWindow(request);
     r->Drawer = request.Drawer; // the next request starts where this one ended
     if (outcome != RequesterOutcome::Chosen) return Finish(r, FALSE);
@@ -138,4 +151,6 @@ void UnlockPubScreen(CONST_STRPTR, Screen* screen) {
 
 void ScreenToFront(Screen*) {}
 
-LONG HostPubScreenLocks() { return desktop.Locks; }
+LONG HostPubScreenLocks() {
+    return desktop.Locks;
+}

@@ -31,9 +31,9 @@ constexpr Tag TAG_USER = 0x80000000u;
 constexpr ULONG ASL_FileRequest = 0;
 
 // File requester tags.
-constexpr Tag ASLFR_InitialDrawer = TAG_USER + 0x10001; // text: the drawer to start in
-constexpr Tag ASLFR_AcceptPattern = TAG_USER + 0x10002; // text: a pattern tokenised by ParsePatternNoCase
-constexpr Tag ASLFR_RejectIcons = TAG_USER + 0x10003;   // BOOL: hide "#?.info" files
+constexpr Tag ASLFR_InitialDrawer = TAG_USER + 0x10001;  // text: the drawer to start in
+constexpr Tag ASLFR_AcceptPattern = TAG_USER + 0x10002;  // text: tokens from ParsePatternNoCase
+constexpr Tag ASLFR_RejectIcons = TAG_USER + 0x10003;    // BOOL: hide "#?.info" files
 constexpr Tag ASLFR_InitialPattern = TAG_USER + 0x10004; // text: the pattern as the user reads it
 
 // What a file requester hands back after a successful AslRequest. Both texts
@@ -62,33 +62,32 @@ BOOL AslRequest(APTR requester, const TagItem* tags);
 void FreeAslRequest(APTR requester);
 
 namespace asl_tags {
-template <typename T>
-std::uintptr_t Word(T value) {
-    if constexpr (std::is_pointer_v<T>) return reinterpret_cast<std::uintptr_t>(value);
-    else return static_cast<std::uintptr_t>(value);
+template <typename T> std::uintptr_t Word(T value) {
+    if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<std::uintptr_t>(value);
+    else
+        return static_cast<std::uintptr_t>(value);
 }
 // A tag list built from a flat argument list: tag, data, tag, data, ...,
 // TAG_DONE.
-template <typename... Args>
-struct Built {
+template <typename... Args> struct Built {
     static constexpr std::size_t Count = sizeof...(Args) / 2 + 1;
     TagItem Items[Count];
     explicit Built(Args... args) {
         const std::uintptr_t words[] = {Word(args)..., 0, 0};
-        for (std::size_t i = 0; i < Count; i++) Items[i] = {static_cast<Tag>(words[2 * i]), words[2 * i + 1]};
+        for (std::size_t i = 0; i < Count; i++)
+            Items[i] = {static_cast<Tag>(words[2 * i]), words[2 * i + 1]};
     }
 };
 } // namespace asl_tags
 
 // The same calls with the tags given inline, as in
 //   AllocAslRequestTags(ASL_FileRequest, ASLFR_RejectIcons, TRUE, TAG_DONE).
-template <typename... Args>
-APTR AllocAslRequestTags(ULONG type, Args... args) {
+template <typename... Args> APTR AllocAslRequestTags(ULONG type, Args... args) {
     asl_tags::Built<Args...> list(args...);
     return AllocAslRequest(type, list.Items);
 }
-template <typename... Args>
-BOOL AslRequestTags(APTR requester, Args... args) {
+template <typename... Args> BOOL AslRequestTags(APTR requester, Args... args) {
     asl_tags::Built<Args...> list(args...);
     return AslRequest(requester, list.Items);
 }

@@ -18,7 +18,8 @@ constexpr std::size_t HostPathBytes = 4096;
 bool EndsWithIgnoringCase(const std::string& name, const std::string& tail) {
     if (name.size() < tail.size()) return false;
     auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
-    return std::equal(tail.begin(), tail.end(), name.end() - static_cast<std::ptrdiff_t>(tail.size()),
+    return std::equal(tail.begin(), tail.end(),
+                      name.end() - static_cast<std::ptrdiff_t>(tail.size()),
                       [&](char a, char b) { return lower(a) == lower(b); });
 }
 
@@ -26,9 +27,11 @@ bool LessIgnoringCase(const RequesterEntry& a, const RequesterEntry& b) {
     if (a.IsDrawer != b.IsDrawer) return a.IsDrawer;
     auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
     auto byLower = [&](char x, char y) { return lower(x) < lower(y); };
-    if (std::lexicographical_compare(a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(), byLower))
+    if (std::lexicographical_compare(a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(),
+                                     byLower))
         return true;
-    if (std::lexicographical_compare(b.Name.begin(), b.Name.end(), a.Name.begin(), a.Name.end(), byLower))
+    if (std::lexicographical_compare(b.Name.begin(), b.Name.end(), a.Name.begin(), a.Name.end(),
+                                     byLower))
         return false;
     return a.Name < b.Name; // names that differ only in case: a fixed order
 }
@@ -43,11 +46,13 @@ std::string HostPathOf(const std::string& drawer) {
 
 } // namespace
 
-RequesterListing ListRequesterDrawer(const std::string& drawer, const char* tokens, bool rejectIcons) {
+RequesterListing ListRequesterDrawer(const std::string& drawer, const char* tokens,
+                                     bool rejectIcons) {
     RequesterListing listing{{}, HostPathOf(drawer), false};
     if (listing.HostPath.empty()) return listing;
     std::error_code error;
-    fs::directory_iterator it(listing.HostPath, fs::directory_options::skip_permission_denied, error);
+    fs::directory_iterator it(listing.HostPath, fs::directory_options::skip_permission_denied,
+                              error);
     if (error) return listing;
     listing.Readable = true;
     for (; it != fs::directory_iterator(); it.increment(error)) {
@@ -76,7 +81,8 @@ std::string RequesterSubDrawer(const std::string& drawer, const std::string& nam
 std::string RequesterParentDrawer(const std::string& drawer, const std::string& hostPath) {
     // Nothing left to strip: the parent folder by its host name.
     if (drawer.empty() || drawer.back() == ':') return fs::path(hostPath).parent_path().string();
-    if (drawer.find_first_not_of('/') == std::string::npos) return "/"; // the root is its own parent
+    if (drawer.find_first_not_of('/') == std::string::npos)
+        return "/"; // the root is its own parent
     std::size_t cut = drawer.find_last_of("/:");
     if (cut == std::string::npos) return {};
     // Keep a separator that carries meaning: the root "/" or "Vol:".

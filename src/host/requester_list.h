@@ -23,14 +23,15 @@ struct RequesterEntry {
 
 struct RequesterListing {
     std::vector<RequesterEntry> Entries; // drawers first, then files; each by name, ignoring case
-    std::string HostPath;                // the drawer's folder on this machine; empty when not found
-    bool Readable;                       // false when the folder could not be read
+    std::string HostPath; // the drawer's folder on this machine; empty when not found
+    bool Readable;        // false when the folder could not be read
 };
 
 // Called by the requester window whenever it enters a drawer. tokens is a
 // pattern from ParsePatternNoCase (null: every file); every sub-drawer is
 // listed whatever the pattern. With rejectIcons, "#?.info" files are left out.
-RequesterListing ListRequesterDrawer(const std::string& drawer, const char* tokens, bool rejectIcons);
+RequesterListing ListRequesterDrawer(const std::string& drawer, const char* tokens,
+                                     bool rejectIcons);
 
 // Called by the requester window when the user enters a drawer or goes up.
 // The drawer name for entering sub-drawer name of drawer ("A" + "B" = "A/B",

@@ -27,19 +27,21 @@ namespace {
 // --- look ---------------------------------------------------------------------
 constexpr int StartWidth = 640, StartHeight = 480; // window size in pixels
 constexpr int MinWidth = 440, MinHeight = 320;
-constexpr int FontSize = 14;    // pixels
-constexpr int Pad = 12;         // outer margin
-constexpr int ToolHeight = 32;  // parent button and folder field
+constexpr int FontSize = 14;   // pixels
+constexpr int Pad = 12;        // outer margin
+constexpr int ToolHeight = 32; // parent button and folder field
 constexpr int HeaderHeight = 26;
 constexpr int RowHeight = 26;
 constexpr int FieldHeight = 30; // file and pattern fields
 constexpr int ButtonHeight = 32, ButtonWidth = 100;
 constexpr int ScrollWidth = 10;
-constexpr int SizeColumn = 110; // width of the size column
+constexpr int SizeColumn = 110;      // width of the size column
 constexpr Uint32 TypeAheadMs = 1000; // typed letters older than this start a new search
 constexpr int WheelRows = 3;
 
-struct Colour { Uint8 r, g, b; };
+struct Colour {
+    Uint8 r, g, b;
+};
 constexpr Colour WindowBg{0xF6, 0xF5, 0xF4};
 constexpr Colour ListBg{0xFF, 0xFF, 0xFF};
 constexpr Colour StripeBg{0xF8, 0xF8, 0xF7};
@@ -68,20 +70,26 @@ constexpr const char* FontFolders[] = {
 };
 constexpr const char* FontRoots[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
 
-bool Inside(const SDL_Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+bool Inside(const SDL_Rect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
 
 std::string FormatSize(std::uintmax_t bytes) {
     char text[32];
-    if (bytes < 1024) std::snprintf(text, sizeof text, "%ju bytes", bytes);
-    else if (bytes < 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KB", bytes / 1024.0);
-    else std::snprintf(text, sizeof text, "%.1f MB", bytes / (1024.0 * 1024.0));
+    if (bytes < 1024)
+        std::snprintf(text, sizeof text, "%ju bytes", bytes);
+    else if (bytes < 1024 * 1024)
+        std::snprintf(text, sizeof text, "%.1f KB", bytes / 1024.0);
+    else
+        std::snprintf(text, sizeof text, "%.1f MB", bytes / (1024.0 * 1024.0));
     return text;
 }
 
 bool StartsWithIgnoringCase(const std::string& name, const std::string& prefix) {
     if (name.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); i++)
-        if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+        if (std::tolower(static_cast<unsigned char>(name[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
 }
@@ -101,14 +109,15 @@ struct TextImage {
 };
 
 class TextPainter {
-public:
+  public:
     TextPainter(SDL_Renderer* renderer, TTF_Font* regular, TTF_Font* bold)
         : renderer(renderer), regular(regular), bold(bold) {}
     ~TextPainter() { Clear(); }
 
     int Width(const std::string& text, bool strong) const {
         int w = 0, h = 0;
-        if (text.empty() || TTF_SizeUTF8(strong ? bold : regular, text.c_str(), &w, &h) != 0) return 0;
+        if (text.empty() || TTF_SizeUTF8(strong ? bold : regular, text.c_str(), &w, &h) != 0)
+            return 0;
         return w;
     }
     // text cut to fit width, with "…" where it was cut (at the end, or at the
@@ -124,26 +133,31 @@ public:
         };
         while (lo < hi) {
             std::size_t mid = (lo + hi + 1) / 2;
-            if (mid > 0 && Width(candidate(mid), strong) <= width) lo = mid;
-            else hi = mid - 1;
+            if (mid > 0 && Width(candidate(mid), strong) <= width)
+                lo = mid;
+            else
+                hi = mid - 1;
         }
         return lo == 0 ? dots : candidate(lo);
     }
     // Draws text with its left edge at x (right edge when alignRight),
     // centred vertically on the band [y, y + h).
-    void Draw(const std::string& text, int x, int y, int h, Colour colour, bool strong, bool alignRight = false) {
+    void Draw(const std::string& text, int x, int y, int h, Colour colour, bool strong,
+              bool alignRight = false) {
         if (text.empty()) return;
         const TextImage* image = Image(text, colour, strong);
         if (!image) return;
-        SDL_Rect to{alignRight ? x - image->Width : x, y + (h - image->Height) / 2, image->Width, image->Height};
+        SDL_Rect to{alignRight ? x - image->Width : x, y + (h - image->Height) / 2, image->Width,
+                    image->Height};
         SDL_RenderCopy(renderer, image->Texture, nullptr, &to);
     }
     void Clear() {
-        for (auto& [key, image] : images) SDL_DestroyTexture(image.Texture);
+        for (auto& [key, image] : images)
+            SDL_DestroyTexture(image.Texture);
         images.clear();
     }
 
-private:
+  private:
     static constexpr std::size_t MaxImages = 600;
     SDL_Renderer* renderer;
     TTF_Font* regular;
@@ -154,11 +168,13 @@ private:
         std::string key = text;
         key += '\0';
         key += static_cast<char>(strong);
-        key += {static_cast<char>(colour.r), static_cast<char>(colour.g), static_cast<char>(colour.b)};
+        key +=
+            {static_cast<char>(colour.r), static_cast<char>(colour.g), static_cast<char>(colour.b)};
         auto found = images.find(key);
         if (found != images.end()) return &found->second;
         if (images.size() >= MaxImages) Clear();
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(strong ? bold : regular, text.c_str(), {colour.r, colour.g, colour.b, 255});
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(strong ? bold : regular, text.c_str(),
+                                                      {colour.r, colour.g, colour.b, 255});
         if (!surface) return nullptr;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
         TextImage image{texture, surface->w, surface->h};
@@ -172,7 +188,8 @@ private:
 enum class Button { None, Parent, Cancel, Open };
 
 struct Layout {
-    SDL_Rect Parent, Folder, List, Header, Rows, Scroll, FileField, PatternField, Status, Cancel, Open;
+    SDL_Rect Parent, Folder, List, Header, Rows, Scroll, FileField, PatternField, Status, Cancel,
+        Open;
     int VisibleRows;
 };
 
@@ -183,9 +200,11 @@ Layout MakeLayout(int w, int h) {
     int buttonsY = h - Pad - ButtonHeight;
     int fieldsY = buttonsY - 10 - FieldHeight;
     int listY = Pad + ToolHeight + 10;
-    l.List = {Pad, listY, w - 2 * Pad, std::max(HeaderHeight + RowHeight + 2, fieldsY - 10 - listY)};
+    l.List = {Pad, listY, w - 2 * Pad,
+              std::max(HeaderHeight + RowHeight + 2, fieldsY - 10 - listY)};
     l.Header = {l.List.x + 1, l.List.y + 1, l.List.w - 2, HeaderHeight};
-    l.Rows = {l.List.x + 1, l.Header.y + HeaderHeight + 1, l.List.w - 2, l.List.h - HeaderHeight - 3};
+    l.Rows = {l.List.x + 1, l.Header.y + HeaderHeight + 1, l.List.w - 2,
+              l.List.h - HeaderHeight - 3};
     l.VisibleRows = std::max(1, l.Rows.h / RowHeight);
     l.Scroll = {l.Rows.x + l.Rows.w - ScrollWidth - 2, l.Rows.y + 2, ScrollWidth, l.Rows.h - 4};
     int patternWidth = 190;
@@ -198,8 +217,9 @@ Layout MakeLayout(int w, int h) {
 }
 
 class Chooser {
-public:
-    Chooser(SDL_Window* window, SDL_Renderer* renderer, TextPainter& text, RequesterRequest& request)
+  public:
+    Chooser(SDL_Window* window, SDL_Renderer* renderer, TextPainter& text,
+            RequesterRequest& request)
         : window(window), renderer(renderer), text(text), request(request) {}
 
     RequesterOutcome Run() {
@@ -211,7 +231,8 @@ public:
             // While a search is shown, wake up when it expires to clear it.
             if (!typed.empty()) {
                 Uint32 age = SDL_GetTicks() - typedAt;
-                if (age > TypeAheadMs || !SDL_WaitEventTimeout(&event, static_cast<int>(TypeAheadMs - age) + 1)) {
+                if (age > TypeAheadMs ||
+                    !SDL_WaitEventTimeout(&event, static_cast<int>(TypeAheadMs - age) + 1)) {
                     if (SDL_GetTicks() - typedAt > TypeAheadMs) typed.clear();
                     Draw();
                     continue;
@@ -221,13 +242,14 @@ public:
                 break;
             }
             Handle(event);
-            while (outcome == Running && SDL_PollEvent(&event)) Handle(event);
+            while (outcome == Running && SDL_PollEvent(&event))
+                Handle(event);
             if (outcome == Running) Draw();
         }
         return outcome == Chosen ? RequesterOutcome::Chosen : RequesterOutcome::Cancelled;
     }
 
-private:
+  private:
     enum State { Running, Chosen, Cancelled };
     SDL_Window* window;
     SDL_Renderer* renderer;
@@ -261,9 +283,15 @@ private:
         top = 0;
         selected = Count() > 0 ? 0 : -1;
         for (int i = 0; i < Count(); i++)
-            if (!listing.Entries[i].IsDrawer) { selected = i; break; }
+            if (!listing.Entries[i].IsDrawer) {
+                selected = i;
+                break;
+            }
         for (int i = 0; i < Count(); i++)
-            if (!select.empty() && listing.Entries[i].Name == select) { selected = i; break; }
+            if (!select.empty() && listing.Entries[i].Name == select) {
+                selected = i;
+                break;
+            }
         typed.clear();
         text.Clear();
         Reveal();
@@ -275,7 +303,8 @@ private:
         std::string parent = RequesterParentDrawer(request.Drawer, listing.HostPath);
         if (parent == request.Drawer) return; // a volume's root
         RequesterListing probe = ListRequesterDrawer(parent, nullptr, false);
-        if (probe.HostPath.empty() || probe.HostPath == listing.HostPath) return; // the machine's root
+        if (probe.HostPath.empty() || probe.HostPath == listing.HostPath)
+            return; // the machine's root
         Enter(parent, name);
     }
 
@@ -303,7 +332,9 @@ private:
         }
         ScrollTo(top);
     }
-    void ScrollTo(int row) { top = std::clamp(row, 0, std::max(0, Count() - CurrentLayout().VisibleRows)); }
+    void ScrollTo(int row) {
+        top = std::clamp(row, 0, std::max(0, Count() - CurrentLayout().VisibleRows));
+    }
 
     // Typing jumps to the first name that starts with what was typed within
     // the last second; the same letter typed again steps on to the next one.
@@ -326,10 +357,17 @@ private:
 
     void Press(Button button) {
         switch (button) {
-        case Button::Parent: GoToParent(); break;
-        case Button::Cancel: outcome = Cancelled; break;
-        case Button::Open: Activate(selected); break;
-        case Button::None: break;
+        case Button::Parent:
+            GoToParent();
+            break;
+        case Button::Cancel:
+            outcome = Cancelled;
+            break;
+        case Button::Open:
+            Activate(selected);
+            break;
+        case Button::None:
+            break;
         }
     }
 
@@ -352,17 +390,36 @@ private:
     void HandleKey(const SDL_KeyboardEvent& key) {
         int page = std::max(1, CurrentLayout().VisibleRows - 1);
         switch (key.keysym.sym) {
-        case SDLK_UP: Select(selected - 1); break;
-        case SDLK_DOWN: Select(selected + 1); break;
-        case SDLK_PAGEUP: Select(selected - page); break;
-        case SDLK_PAGEDOWN: Select(selected + page); break;
-        case SDLK_HOME: Select(0); break;
-        case SDLK_END: Select(Count() - 1); break;
+        case SDLK_UP:
+            Select(selected - 1);
+            break;
+        case SDLK_DOWN:
+            Select(selected + 1);
+            break;
+        case SDLK_PAGEUP:
+            Select(selected - page);
+            break;
+        case SDLK_PAGEDOWN:
+            Select(selected + page);
+            break;
+        case SDLK_HOME:
+            Select(0);
+            break;
+        case SDLK_END:
+            Select(Count() - 1);
+            break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: Activate(selected); break;
-        case SDLK_BACKSPACE: GoToParent(); break;
-        case SDLK_ESCAPE: outcome = Cancelled; break;
-        default: break;
+        case SDLK_KP_ENTER:
+            Activate(selected);
+            break;
+        case SDLK_BACKSPACE:
+            GoToParent();
+            break;
+        case SDLK_ESCAPE:
+            outcome = Cancelled;
+            break;
+        default:
+            break;
         }
     }
 
@@ -374,9 +431,12 @@ private:
         SDL_Rect thumb = ThumbRect(l);
         if (thumb.h > 0 && Inside(l.Scroll, b.x, b.y)) {
             int visible = l.VisibleRows;
-            if (b.y < thumb.y) ScrollTo(top - visible);
-            else if (b.y >= thumb.y + thumb.h) ScrollTo(top + visible);
-            else dragging = true, dragOffset = b.y - thumb.y;
+            if (b.y < thumb.y)
+                ScrollTo(top - visible);
+            else if (b.y >= thumb.y + thumb.h)
+                ScrollTo(top + visible);
+            else
+                dragging = true, dragOffset = b.y - thumb.y;
             return;
         }
         if (Inside(l.Rows, b.x, b.y)) {
@@ -402,27 +462,41 @@ private:
         if (!dragging) return;
         SDL_Rect thumb = ThumbRect(l);
         int travel = l.Scroll.h - thumb.h;
-        if (travel > 0) ScrollTo((m.y - dragOffset - l.Scroll.y) * (Count() - l.VisibleRows) / travel);
+        if (travel > 0)
+            ScrollTo((m.y - dragOffset - l.Scroll.y) * (Count() - l.VisibleRows) / travel);
     }
 
     void Handle(const SDL_Event& event) {
         switch (event.type) {
-        case SDL_QUIT: outcome = Cancelled; break;
+        case SDL_QUIT:
+            outcome = Cancelled;
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) outcome = Cancelled;
             if (event.window.event == SDL_WINDOWEVENT_SHOWN) SDL_SetWindowInputFocus(window);
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Reveal();
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) hover = Button::None;
             break;
-        case SDL_KEYDOWN: HandleKey(event.key); break;
+        case SDL_KEYDOWN:
+            HandleKey(event.key);
+            break;
         case SDL_TEXTINPUT:
             if (static_cast<unsigned char>(event.text.text[0]) >= 0x20) TypeAhead(event.text.text);
             break;
-        case SDL_MOUSEBUTTONDOWN: HandleMouseDown(event.button); break;
-        case SDL_MOUSEBUTTONUP: HandleMouseUp(event.button); break;
-        case SDL_MOUSEMOTION: HandleMotion(event.motion); break;
-        case SDL_MOUSEWHEEL: ScrollTo(top - event.wheel.y * WheelRows); break;
-        default: break;
+        case SDL_MOUSEBUTTONDOWN:
+            HandleMouseDown(event.button);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            HandleMouseUp(event.button);
+            break;
+        case SDL_MOUSEMOTION:
+            HandleMotion(event.motion);
+            break;
+        case SDL_MOUSEWHEEL:
+            ScrollTo(top - event.wheel.y * WheelRows);
+            break;
+        default:
+            break;
         }
     }
 
@@ -441,13 +515,17 @@ private:
         Fill(r, fill);
         Frame(r, outline);
         SDL_SetRenderDrawColor(renderer, behind.r, behind.g, behind.b, 255);
-        const SDL_Point corners[] = {{r.x, r.y}, {r.x + r.w - 1, r.y}, {r.x, r.y + r.h - 1}, {r.x + r.w - 1, r.y + r.h - 1}};
+        const SDL_Point corners[] = {
+            {r.x, r.y}, {r.x + r.w - 1, r.y}, {r.x, r.y + r.h - 1}, {r.x + r.w - 1, r.y + r.h - 1}};
         SDL_RenderDrawPoints(renderer, corners, 4);
     }
 
     void DrawButton(const SDL_Rect& r, Button which, const std::string& label, bool primary) {
         bool down = pressed == which && hover == which;
-        Colour fill = primary ? (down ? AccentDark : Accent) : down ? ButtonDown : hover == which ? ButtonHover : ButtonBg;
+        Colour fill = primary          ? (down ? AccentDark : Accent)
+                      : down           ? ButtonDown
+                      : hover == which ? ButtonHover
+                                       : ButtonBg;
         Box(r, fill, primary ? AccentDark : Border, WindowBg);
         int w = text.Width(label, primary);
         text.Draw(label, r.x + (r.w - w) / 2, r.y, r.h, primary ? OnAccent : Text, primary);
@@ -460,7 +538,8 @@ private:
     void DrawFileIcon(int x, int y, bool onAccent) {
         Colour line = onAccent ? OnAccent : Page;
         Frame({x + 2, y, 12, 15}, line);
-        for (int i = 0; i < 3; i++) Fill({x + 5, y + 4 + 3 * i, 6, 1}, line);
+        for (int i = 0; i < 3; i++)
+            Fill({x + 5, y + 4 + 3 * i, 6, 1}, line);
     }
 
     void DrawToolRow(const Layout& l) {
@@ -468,7 +547,8 @@ private:
         Box(l.Folder, ListBg, Border, WindowBg);
         DrawFolderIcon(l.Folder.x + 10, l.Folder.y + (l.Folder.h - 14) / 2, false);
         int room = l.Folder.w - 44;
-        text.Draw(text.Fit(listing.HostPath, room, true, true), l.Folder.x + 36, l.Folder.y, l.Folder.h, Text, true);
+        text.Draw(text.Fit(listing.HostPath, room, true, true), l.Folder.x + 36, l.Folder.y,
+                  l.Folder.h, Text, true);
     }
 
     void DrawList(const Layout& l) {
@@ -487,21 +567,27 @@ private:
             const RequesterEntry& entry = listing.Entries[index];
             SDL_Rect band{l.Rows.x, l.Rows.y + row * RowHeight, l.Rows.w, RowHeight};
             bool chosen = index == selected;
-            if (chosen) Fill(band, Accent);
-            else if (index % 2) Fill(band, StripeBg);
+            if (chosen)
+                Fill(band, Accent);
+            else if (index % 2)
+                Fill(band, StripeBg);
             int iconY = band.y + (RowHeight - 15) / 2;
-            if (entry.IsDrawer) DrawFolderIcon(band.x + 10, iconY, chosen);
-            else DrawFileIcon(band.x + 10, iconY, chosen);
+            if (entry.IsDrawer)
+                DrawFolderIcon(band.x + 10, iconY, chosen);
+            else
+                DrawFileIcon(band.x + 10, iconY, chosen);
             Colour ink = chosen ? OnAccent : Text;
-            text.Draw(text.Fit(entry.Name, nameRoom, entry.IsDrawer, false), band.x + 36, band.y, RowHeight, ink,
-                      entry.IsDrawer);
-            text.Draw(entry.IsDrawer ? "Drawer" : FormatSize(entry.Size), sizeRight, band.y, RowHeight,
-                      chosen ? OnAccent : Dim, false, true);
+            text.Draw(text.Fit(entry.Name, nameRoom, entry.IsDrawer, false), band.x + 36, band.y,
+                      RowHeight, ink, entry.IsDrawer);
+            text.Draw(entry.IsDrawer ? "Drawer" : FormatSize(entry.Size), sizeRight, band.y,
+                      RowHeight, chosen ? OnAccent : Dim, false, true);
         }
         if (Count() == 0) {
-            std::string note = listing.Readable ? "No matching files" : "This drawer cannot be read";
+            std::string note =
+                listing.Readable ? "No matching files" : "This drawer cannot be read";
             int w = text.Width(note, false);
-            text.Draw(note, l.Rows.x + (l.Rows.w - w) / 2, l.Rows.y, std::min(l.Rows.h, 4 * RowHeight), Dim, false);
+            text.Draw(note, l.Rows.x + (l.Rows.w - w) / 2, l.Rows.y,
+                      std::min(l.Rows.h, 4 * RowHeight), Dim, false);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
 
@@ -512,25 +598,30 @@ private:
     void DrawFields(const Layout& l) {
         text.Draw("File", Pad, l.FileField.y, l.FileField.h, Text, false);
         Box(l.FileField, ListBg, Border, WindowBg);
-        std::string file = selected >= 0 && !listing.Entries[selected].IsDrawer ? listing.Entries[selected].Name : "";
-        text.Draw(text.Fit(file, l.FileField.w - 16, false, false), l.FileField.x + 8, l.FileField.y, l.FileField.h,
-                  Text, false);
-        text.Draw("Pattern", l.PatternField.x - 62, l.PatternField.y, l.PatternField.h, Text, false);
+        std::string file = selected >= 0 && !listing.Entries[selected].IsDrawer
+                               ? listing.Entries[selected].Name
+                               : "";
+        text.Draw(text.Fit(file, l.FileField.w - 16, false, false), l.FileField.x + 8,
+                  l.FileField.y, l.FileField.h, Text, false);
+        text.Draw("Pattern", l.PatternField.x - 62, l.PatternField.y, l.PatternField.h, Text,
+                  false);
         Box(l.PatternField, HeaderBg, Border, WindowBg);
         std::string pattern = request.PatternText.empty() ? "#?" : request.PatternText;
-        text.Draw(text.Fit(pattern, l.PatternField.w - 16, false, false), l.PatternField.x + 8, l.PatternField.y,
-                  l.PatternField.h, Dim, false);
+        text.Draw(text.Fit(pattern, l.PatternField.w - 16, false, false), l.PatternField.x + 8,
+                  l.PatternField.y, l.PatternField.h, Dim, false);
     }
 
     void DrawStatus(const Layout& l) {
         int drawers = 0, files = 0;
-        for (const RequesterEntry& e : listing.Entries) (e.IsDrawer ? drawers : files)++;
+        for (const RequesterEntry& e : listing.Entries)
+            (e.IsDrawer ? drawers : files)++;
         char status[96];
-        std::snprintf(status, sizeof status, "%d file%s, %d drawer%s", files, files == 1 ? "" : "s", drawers,
-                      drawers == 1 ? "" : "s");
+        std::snprintf(status, sizeof status, "%d file%s, %d drawer%s", files, files == 1 ? "" : "s",
+                      drawers, drawers == 1 ? "" : "s");
         std::string line = status;
         if (!typed.empty() && SDL_GetTicks() - typedAt <= TypeAheadMs) line = "Find: " + typed;
-        text.Draw(text.Fit(line, l.Status.w, false, false), l.Status.x, l.Status.y, l.Status.h, Dim, false);
+        text.Draw(text.Fit(line, l.Status.w, false, false), l.Status.x, l.Status.y, l.Status.h, Dim,
+                  false);
     }
 
     void Draw() {
@@ -567,7 +658,9 @@ struct Session {
     bool Open() {
         std::string regularFile = FindRequesterFont("DejaVuSans.ttf");
         if (regularFile.empty()) {
-            std::fputs("hamscape: the file requester needs the DejaVu Sans font (package fonts-dejavu-core)\n", stderr);
+            std::fputs("hamscape: the file requester needs the DejaVu Sans font (package "
+                       "fonts-dejavu-core)\n",
+                       stderr);
             return false;
         }
         std::string boldFile = FindRequesterFont("DejaVuSans-Bold.ttf");
@@ -576,7 +669,8 @@ struct Session {
         // SDL falls back to its offscreen driver when no desktop answers; a
         // window there could never be answered by anyone.
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) return false;
+        if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0))
+            return false;
         Ttf = TTF_Init() == 0;
         if (!Ttf) return false;
         Regular = TTF_OpenFont(regularFile.c_str(), FontSize);
@@ -586,8 +680,8 @@ struct Session {
             Bold = Regular; // synthetic bold is not worth a second font object
         }
         TTF_SetFontHinting(Regular, TTF_HINTING_LIGHT);
-        Window = SDL_CreateWindow("Open File", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, StartWidth,
-                                  StartHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        Window = SDL_CreateWindow("Open File", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  StartWidth, StartHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!Window) return false;
         SDL_SetWindowMinimumSize(Window, MinWidth, MinHeight);
         Renderer = SDL_CreateRenderer(Window, -1, 0);
@@ -604,12 +698,14 @@ struct Session {
 std::string FindRequesterFont(const char* fileName) {
     std::error_code error;
     auto found = [&](const fs::path& p) { return fs::is_regular_file(p, error); };
-    if (const char* dir = std::getenv("HAMSCAPE_FONT_DIR"); dir && *dir && found(fs::path(dir) / fileName))
+    if (const char* dir = std::getenv("HAMSCAPE_FONT_DIR");
+        dir && *dir && found(fs::path(dir) / fileName))
         return (fs::path(dir) / fileName).string();
     for (const char* dir : FontFolders)
         if (found(fs::path(dir) / fileName)) return (fs::path(dir) / fileName).string();
     for (const char* root : FontRoots) {
-        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
+        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied,
+                                            error);
         for (; !error && it != fs::recursive_directory_iterator(); it.increment(error))
             if (it->path().filename() == fileName && found(it->path())) return it->path().string();
         error.clear();

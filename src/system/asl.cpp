@@ -15,7 +15,9 @@ namespace {
 
 constexpr CONST_STRPTR AnyFile = "#?";
 
-FileRequester* Requester() { return static_cast<FileRequester*>(AslContext.Requester); }
+FileRequester* Requester() {
+    return static_cast<FileRequester*>(AslContext.Requester);
+}
 
 } // namespace
 
@@ -60,7 +62,8 @@ char* DoAslFileRequest(CONST_STRPTR drawer, CONST_STRPTR pattern) {
     if (!chosen) return nullptr;
 
     // 6. Drawer and file name joined into the full path.
-    ULONG size = static_cast<ULONG>(std::strlen(Requester()->fr_Drawer) + 2 + std::strlen(Requester()->fr_File));
+    ULONG size = static_cast<ULONG>(std::strlen(Requester()->fr_Drawer) + 2 +
+                                    std::strlen(Requester()->fr_File));
     AslContext.Result = static_cast<char*>(std::malloc(size));
     if (!AslContext.Result) return nullptr;
     std::strcpy(AslContext.Result, Requester()->fr_Drawer);

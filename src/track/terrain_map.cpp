@@ -9,10 +9,10 @@ namespace {
 constexpr ULONG MapSize = 1024;        // cells per row and rows per map
 constexpr ULONG MapMask = MapSize - 1; // the map repeats every 1024 cells
 constexpr ULONG RowBytes = 2 * MapSize;
-constexpr ULONG GridSize = 512;        // samples per row of the source grids
+constexpr ULONG GridSize = 512; // samples per row of the source grids
 constexpr ULONG GridSamples = GridSize * GridSize;
 constexpr ULONG TexPaletteBytes = 1024; // the .tex image starts with its palette
-constexpr int CellShift = 14;          // world units per cell: 1 << 14
+constexpr int CellShift = 14;           // world units per cell: 1 << 14
 
 // A colour index is a group (bits 7-5) and a level (bits 4-0). The midpoint
 // keeps the group of the neighbour with the higher row or column number and
@@ -20,7 +20,9 @@ constexpr int CellShift = 14;          // world units per cell: 1 << 14
 constexpr UBYTE GroupBits = 0xE0;
 constexpr UBYTE LevelBits = 0x1F;
 
-inline UBYTE AltMid(UBYTE a, UBYTE b) { return static_cast<UBYTE>((a + b) >> 1); }
+inline UBYTE AltMid(UBYTE a, UBYTE b) {
+    return static_cast<UBYTE>((a + b) >> 1);
+}
 inline UBYTE ColourMid(UBYTE p, UBYTE q) {
     return static_cast<UBYTE>((p & GroupBits) + (((p & LevelBits) + (q & LevelBits)) >> 1));
 }

@@ -28,8 +28,10 @@ int main(int argc, char** argv) {
     }
     BPTR previous = CurrentDir(folder);
     char* path = DoAslFileRequest(drawer, pattern);
-    if (path) std::printf("chosen: %s\n", path);
-    else std::puts("cancelled");
+    if (path)
+        std::printf("chosen: %s\n", path);
+    else
+        std::puts("cancelled");
     std::fflush(stdout);
     CurrentDir(previous);
     UnLock(folder);

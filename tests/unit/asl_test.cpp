@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class AslTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved = Options();
         Options().Headless = true; // never a window in unit tests
@@ -36,7 +36,9 @@ protected:
         HostHook_Reset();
         Options() = saved;
     }
-    const FileRequester* Requester() const { return static_cast<const FileRequester*>(AslContext.Requester); }
+    const FileRequester* Requester() const {
+        return static_cast<const FileRequester*>(AslContext.Requester);
+    }
 
     HostOptions saved;
 };
@@ -57,14 +59,18 @@ TEST_F(AslTest, CancelReturnsNullAndLeavesResultNull) {
 // The chosen file's drawer and name are joined with AddPart: a slash goes
 // between them unless the drawer is empty or ends in ":" or "/".
 TEST_F(AslTest, ChosenPathJoinsDrawerAndFile) {
-    struct Case { const char* track; const char* drawer; const char* file; };
+    struct Case {
+        const char* track;
+        const char* drawer;
+        const char* file;
+    };
     const Case cases[] = {
-        {"RData/Alps.trk", "RData", "Alps.trk"},       // slash inserted
-        {"Alps.trk", "", "Alps.trk"},                  // empty drawer: the file alone
-        {"Work:Alps.trk", "Work:", "Alps.trk"},        // volume: no slash
+        {"RData/Alps.trk", "RData", "Alps.trk"}, // slash inserted
+        {"Alps.trk", "", "Alps.trk"},            // empty drawer: the file alone
+        {"Work:Alps.trk", "Work:", "Alps.trk"},  // volume: no slash
         {"Work:RData/Alps.trk", "Work:RData", "Alps.trk"},
-        {"/Alps.trk", "/", "Alps.trk"},                // the root ends in a slash
-        {"/tracks/Alps.trk", "/tracks", "Alps.trk"},   // a host folder
+        {"/Alps.trk", "/", "Alps.trk"},              // the root ends in a slash
+        {"/tracks/Alps.trk", "/tracks", "Alps.trk"}, // a host folder
         {"RData/Sub/desert.TRK", "RData/Sub", "desert.TRK"},
     };
     for (const Case& k : cases) {
@@ -74,7 +80,8 @@ TEST_F(AslTest, ChosenPathJoinsDrawerAndFile) {
         EXPECT_EQ(result, AslContext.Result) << "the path is the one kept in AslContext";
         EXPECT_STREQ(Requester()->fr_Drawer, k.drawer) << k.track;
         EXPECT_STREQ(Requester()->fr_File, k.file) << k.track;
-        EXPECT_STREQ(result, k.track) << "drawer \"" << k.drawer << "\" and file \"" << k.file << "\"";
+        EXPECT_STREQ(result, k.track)
+            << "drawer \"" << k.drawer << "\" and file \"" << k.file << "\"";
     }
     EXPECT_EQ(HostPubScreenLocks(), 0);
 }
@@ -127,7 +134,8 @@ TEST(HostAslTest, TagListsEndAtTagDone) {
     APTR requester = AllocAslRequestTags(ASL_FileRequest, ASLFR_RejectIcons, TRUE, TAG_DONE);
     ASSERT_NE(requester, nullptr);
     FreeAslRequest(requester);
-    EXPECT_EQ(AllocAslRequestTags(ASL_FileRequest + 1, TAG_DONE), nullptr) << "only file requesters exist";
+    EXPECT_EQ(AllocAslRequestTags(ASL_FileRequest + 1, TAG_DONE), nullptr)
+        << "only file requesters exist";
     FreeAslRequest(nullptr);
 }
 
@@ -135,9 +143,12 @@ TEST(HostAslTest, TagListsEndAtTagDone) {
 
 // A folder made current the way the engine makes "RData" current.
 class RequesterDrawerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("hamscape_requester_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("hamscape_requester_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "Tracks" / "Deep");
         fs::create_directories(root / ".hidden");
@@ -150,15 +161,19 @@ protected:
         UnLock(lock);
         fs::remove_all(root);
     }
-    void Touch(const fs::path& name, std::size_t size = 0) { std::ofstream(root / name) << std::string(size, 'x'); }
+    void Touch(const fs::path& name, std::size_t size = 0) {
+        std::ofstream(root / name) << std::string(size, 'x');
+    }
     static std::vector<std::string> Names(const RequesterListing& listing) {
         std::vector<std::string> names;
-        for (const RequesterEntry& e : listing.Entries) names.push_back((e.IsDrawer ? "[" : "") + e.Name + (e.IsDrawer ? "]" : ""));
+        for (const RequesterEntry& e : listing.Entries)
+            names.push_back((e.IsDrawer ? "[" : "") + e.Name + (e.IsDrawer ? "]" : ""));
         return names;
     }
     static std::string Tokens(const char* pattern) {
         std::string buffer(2 * std::strlen(pattern) + 2, '\0');
-        EXPECT_GE(ParsePatternNoCase(pattern, buffer.data(), static_cast<LONG>(buffer.size())), 0) << pattern;
+        EXPECT_GE(ParsePatternNoCase(pattern, buffer.data(), static_cast<LONG>(buffer.size())), 0)
+            << pattern;
         return buffer;
     }
 
@@ -168,24 +183,28 @@ protected:
 };
 
 TEST_F(RequesterDrawerTest, TrackPatternOffersTrackFilesInAnyLetterCaseAndEveryDrawer) {
-    for (const char* name : {"alps.trk", "DESERT.TRK", "Moon.Trk", "alps.alt", "notes.trk.txt", "trk", "xtrk",
-                             "alps.trk.info", ".secret.trk", "Zebra.tRk"})
+    for (const char* name : {"alps.trk", "DESERT.TRK", "Moon.Trk", "alps.alt", "notes.trk.txt",
+                             "trk", "xtrk", "alps.trk.info", ".secret.trk", "Zebra.tRk"})
         Touch(name, 3);
     Touch("Tracks/inner.trk");
     std::string tokens = Tokens("#?.trk");
     RequesterListing listing = ListRequesterDrawer("", tokens.c_str(), true);
     EXPECT_TRUE(listing.Readable);
-    std::vector<std::string> expected = {"[Tracks]", "alps.trk", "DESERT.TRK", "Moon.Trk", "Zebra.tRk"};
+    std::vector<std::string> expected = {"[Tracks]", "alps.trk", "DESERT.TRK", "Moon.Trk",
+                                         "Zebra.tRk"};
     EXPECT_EQ(Names(listing), expected);
-    auto alps = std::find_if(listing.Entries.begin(), listing.Entries.end(), [](auto& e) { return e.Name == "alps.trk"; });
+    auto alps = std::find_if(listing.Entries.begin(), listing.Entries.end(),
+                             [](auto& e) { return e.Name == "alps.trk"; });
     ASSERT_NE(alps, listing.Entries.end());
     EXPECT_EQ(alps->Size, 3u);
 }
 
 TEST_F(RequesterDrawerTest, IconsAreRejectedOnlyWhenAsked) {
-    for (const char* name : {"a.trk", "a.trk.info", "B.INFO"}) Touch(name);
+    for (const char* name : {"a.trk", "a.trk.info", "B.INFO"})
+        Touch(name);
     std::string any = Tokens("#?");
-    EXPECT_EQ(Names(ListRequesterDrawer("", any.c_str(), true)), (std::vector<std::string>{"[Tracks]", "a.trk"}));
+    EXPECT_EQ(Names(ListRequesterDrawer("", any.c_str(), true)),
+              (std::vector<std::string>{"[Tracks]", "a.trk"}));
     EXPECT_EQ(Names(ListRequesterDrawer("", any.c_str(), false)),
               (std::vector<std::string>{"[Tracks]", "a.trk", "a.trk.info", "B.INFO"}));
 }
@@ -200,24 +219,39 @@ TEST_F(RequesterDrawerTest, SubDrawersAndParentsAreNamedTheAmigaDosWay) {
               (std::vector<std::string>{"[Deep]", "inner.trk"}));
     drawer = RequesterSubDrawer(drawer, "Deep");
     EXPECT_EQ(drawer, "Tracks/Deep");
-    EXPECT_EQ(Names(ListRequesterDrawer(drawer, tokens.c_str(), true)), (std::vector<std::string>{"deep.trk"}));
-    EXPECT_EQ(Names(ListRequesterDrawer("tracks/DEEP", tokens.c_str(), true)), (std::vector<std::string>{"deep.trk"}))
+    EXPECT_EQ(Names(ListRequesterDrawer(drawer, tokens.c_str(), true)),
+              (std::vector<std::string>{"deep.trk"}));
+    EXPECT_EQ(Names(ListRequesterDrawer("tracks/DEEP", tokens.c_str(), true)),
+              (std::vector<std::string>{"deep.trk"}))
         << "drawer names ignore letter case";
     std::string parent = RequesterParentDrawer("", ListRequesterDrawer("", nullptr, true).HostPath);
-    EXPECT_EQ(fs::path(parent), root.parent_path()) << "above the current directory drawers are host folders";
+    EXPECT_EQ(fs::path(parent), root.parent_path())
+        << "above the current directory drawers are host folders";
     EXPECT_EQ(fs::path(ListRequesterDrawer(parent, nullptr, true).HostPath), root.parent_path());
     EXPECT_TRUE(ListRequesterDrawer("NoSuchDrawer", nullptr, true).HostPath.empty());
 }
 
 TEST(RequesterNamesTest, ParentAndSubDrawerNames) {
-    struct Case { const char* drawer; const char* hostPath; const char* parent; };
+    struct Case {
+        const char* drawer;
+        const char* hostPath;
+        const char* parent;
+    };
     for (Case k : {Case{"A/B", "/h/c/A/B", "A"}, Case{"A", "/h/c/A", ""}, Case{"", "/h/c", "/h"},
-                   Case{"Work:", "/h/c", "/h"}, Case{"Work:A", "/h/c/A", "Work:"}, Case{"Work:A/B", "/h/c/A/B", "Work:A"},
-                   Case{"/x/y", "/x/y", "/x"}, Case{"/x", "/x", "/"}, Case{"/", "/", "/"}})
-        EXPECT_EQ(RequesterParentDrawer(k.drawer, k.hostPath), k.parent) << "parent of \"" << k.drawer << "\"";
-    struct Sub { const char* drawer; const char* name; const char* joined; };
-    for (Sub k : {Sub{"", "B", "B"}, Sub{"A", "B", "A/B"}, Sub{"Work:", "B", "Work:B"}, Sub{"/", "B", "/B"}})
-        EXPECT_EQ(RequesterSubDrawer(k.drawer, k.name), k.joined) << "\"" << k.drawer << "\" + \"" << k.name << "\"";
+                   Case{"Work:", "/h/c", "/h"}, Case{"Work:A", "/h/c/A", "Work:"},
+                   Case{"Work:A/B", "/h/c/A/B", "Work:A"}, Case{"/x/y", "/x/y", "/x"},
+                   Case{"/x", "/x", "/"}, Case{"/", "/", "/"}})
+        EXPECT_EQ(RequesterParentDrawer(k.drawer, k.hostPath), k.parent)
+            << "parent of \"" << k.drawer << "\"";
+    struct Sub {
+        const char* drawer;
+        const char* name;
+        const char* joined;
+    };
+    for (Sub k : {Sub{"", "B", "B"}, Sub{"A", "B", "A/B"}, Sub{"Work:", "B", "Work:B"},
+                  Sub{"/", "B", "/B"}})
+        EXPECT_EQ(RequesterSubDrawer(k.drawer, k.name), k.joined)
+            << "\"" << k.drawer << "\" + \"" << k.name << "\"";
 }
 
 } // namespace

@@ -129,7 +129,10 @@ TEST_F(EngineSetup, AFailedAllocationAnywhereInTheSetupLeaksNothing) {
 }
 
 TEST_F(EngineSetup, EngineMainReportsADisplayThatCannotBeMadeAndReleasesEverything) {
-    // The display object cannot be made in this build (no display module yet).
+    // The display object cannot be made in this build (no display module yet;
+    // once there is one, its refusal hook belongs here). Should a display be
+    // made after all, the frame limit ends the run instead of hanging.
+    Options().Frames = 3;
     TrackFolder folder(TrackSet::Valid(), "RData");
     InTrackDir here(folder.Path());
     HostCounts start;
