@@ -63,7 +63,11 @@ void PaintRoad(Land& land, const CourseField& field) {
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
             double d = field.distance.At(x, y);
-            if (d > land.course.halfWidth) continue;
+            if (d > land.course.halfWidth + land.course.verge) continue;
+            if (d > land.course.halfWidth) {
+                if (land.waterDepth.At(x, y) == 0) land.material.At(x, y) = static_cast<std::uint8_t>(land.course.vergeMaterial);
+                continue;
+            }
             land.material.At(x, y) = kRoadMaterial;
             land.waterDepth.At(x, y) = 0;
             float& t = land.texture.At(x, y);
@@ -157,6 +161,8 @@ void ShapeValley(Land& land, std::uint64_t seed) {
     shape.minHeight = kValleyWater + 4;
     shape.maxGrade = 0.16;
     Fields fields = LayCourse(land, shape, random);
+    land.course.verge = 2;
+    land.course.vergeMaterial = 1;
     FillTexture(land, s + 40, 1.6);
     const double theta = random.Range(0, kPi);
     const double ct = std::cos(theta), st = std::sin(theta);
@@ -247,6 +253,8 @@ void ShapeCanyon(Land& land, std::uint64_t seed) {
             h = static_cast<float>(Lerp(floorHeight + 2, h, wall));
         }
     Fields fields = LayCourse(land, shape, random);
+    land.course.verge = 2;
+    land.course.vergeMaterial = 7;
     FillTexture(land, s + 40, 1.4);
     FloatGrid dunes(kGridSize);
     for (int y = 0; y < kGridSize; y++)
@@ -317,6 +325,8 @@ void ShapeAlpine(Land& land, std::uint64_t seed) {
     ErodeHydraulic(land.height, 60000, random, 1.2);
     ErodeThermal(land.height, 7.0, 8);
     Fields fields = LayCourse(land, shape, random);
+    land.course.verge = 2.5;
+    land.course.vergeMaterial = 1;
     FillTexture(land, s + 40, 1.5);
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {

@@ -160,15 +160,30 @@ Course MakeCourse(const FloatGrid& height, const CourseShape& shape, Random& ran
         for (int k = 2; k <= shape.harmonics; k++) r += amplitude[k] * std::sin(k * angle + phase[k]);
         return shape.radius * r;
     };
-    // Walk the loop at an even spacing of half a sample.
+    // Walk the loop at an even spacing of half a sample; tame the wobble
+    // until no bend is tighter than the car can take at full speed.
     double startAngle = random.Range(0, 2 * kPi);
     std::vector<double> px, py;
     const int fine = 8192;
-    for (int i = 0; i < fine; i++) {
-        double angle = startAngle + 2 * kPi * i / fine;
-        double r = radiusAt(angle);
-        px.push_back(centre + r * std::cos(angle));
-        py.push_back(centre + r * std::sin(angle));
+    for (int attempt = 0; attempt < 12; attempt++) {
+        px.clear();
+        py.clear();
+        for (int i = 0; i < fine; i++) {
+            double angle = startAngle + 2 * kPi * i / fine;
+            double r = radiusAt(angle);
+            px.push_back(centre + r * std::cos(angle));
+            py.push_back(centre + r * std::sin(angle));
+        }
+        double tightest = 1e30;
+        for (int i = 0; i < fine; i += 8) {
+            int a = (i + fine - 32) % fine, b = (i + 32) % fine;
+            double ax = px[i] - px[a], ay = py[i] - py[a], bx = px[b] - px[i], by = py[b] - py[i];
+            double cross = std::fabs(ax * by - ay * bx), la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+            double chord = std::hypot(px[b] - px[a], py[b] - py[a]);
+            if (cross > 1e-9) tightest = std::min(tightest, la * lb * chord / (2 * cross));
+        }
+        if (tightest >= shape.minBend) break;
+        for (double& a : amplitude) a *= 0.85;
     }
     double travelled = 0, next = 0;
     for (int i = 0; i < fine; i++) {
