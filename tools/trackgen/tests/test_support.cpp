@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
@@ -66,7 +67,10 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
 
 int RunTrackgen(const std::string& arguments, std::string& output) {
     static int counter = 0;
-    fs::path log = fs::path(HAMSCAPE_BINARY_DIR) / ("trackgen-test-run-" + std::to_string(++counter) + ".log");
+    // Tests run in parallel processes: the log is named after the test.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string tag = test ? std::string(test->test_suite_name()) + "." + test->name() : "run";
+    fs::path log = fs::path(HAMSCAPE_BINARY_DIR) / ("trackgen-test-" + tag + "-" + std::to_string(++counter) + ".log");
     std::string command = std::string(TRACKGEN_EXE) + " " + arguments + " > " + log.string() + " 2>&1";
     int status = std::system(command.c_str());
     Bytes bytes = ReadBytes(log);
