@@ -71,7 +71,7 @@ void PaintRoad(Land& land, const CourseField& field) {
             land.material.At(x, y) = kRoadMaterial;
             land.waterDepth.At(x, y) = 0;
             float& t = land.texture.At(x, y);
-            t *= 0.3f;
+            t *= 0.15f;
             int i = field.nearest.At(x, y);
             if (d < 0.9 && (i / 12) % 2 == 0) t += 9;
             if (d > land.course.halfWidth - 1.2) t += 4; // edge line
@@ -149,9 +149,9 @@ void ShapeValley(Land& land, std::uint64_t seed) {
             double slopeAlong = (riverAt(y + 1) - riverAt(y - 1)) / 2;
             double d = std::fabs(dx) / std::sqrt(1 + slopeAlong * slopeAlong);
             double floor = kValleyWater + 5;
-            double rise = SmoothStep(14, 95, d);
+            double rise = SmoothStep(18, 100, d);
             h = floor + (h - floor) * std::pow(rise, 0.8);
-            if (d < 7) h = Lerp(kValleyWater - 7, h, SmoothStep(3, 7, d));
+            if (d < 12) h = Lerp(kValleyWater - 7, h, SmoothStep(5, 12, d));
             land.height.At(x, y) = static_cast<float>(h);
         }
     ErodeHydraulic(land.height, 50000, random, 1.0);
