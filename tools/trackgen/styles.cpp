@@ -154,6 +154,15 @@ void ShapeValley(Land& land, std::uint64_t seed) {
             if (d < 12) h = Lerp(kValleyWater - 7, h, SmoothStep(5, 12, d));
             land.height.At(x, y) = static_cast<float>(h);
         }
+    // A lake inside the loop, with a ragged shore.
+    const double lakeX = kGridSize / 2 + random.Range(-30, 30), lakeY = kGridSize / 2 + random.Range(-30, 30);
+    const double lakeRadius = random.Range(30, 42);
+    for (int y = 0; y < kGridSize; y++)
+        for (int x = 0; x < kGridSize; x++) {
+            double d = std::hypot(x - lakeX, y - lakeY) / lakeRadius + 0.25 * Fbm(x, y, kGridSize, 8, 3, 0.5, s + 70);
+            float& h = land.height.At(x, y);
+            h = static_cast<float>(Lerp(kValleyWater - 9, h, std::pow(SmoothStep(0.7, 2.6, d), 0.8)));
+        }
     ErodeHydraulic(land.height, 50000, random, 1.0);
     ErodeThermal(land.height, 5.0, 6);
     CourseShape shape;
