@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "  hamscape-trackgen --demo DIR\n"
     "      writes one demo track per style and the shared files into DIR\n"
     "  hamscape-trackgen --style STYLE [--seed N] --out DIR [--name NAME]\n"
-    "      builds a procedural track DIR/NAME.trk (styles: valley, canyon, alpine)\n"
+    "      builds a procedural track DIR/NAME.trk (styles: valley, canyon, alpine, islands)\n"
     "  hamscape-trackgen --height FILE.png [--colour FILE.png] [--style STYLE] --out DIR --name NAME\n"
     "      imports a heightmap (8- or 16-bit grey PNG, any size) and optionally a colour map (RGB PNG);\n"
     "      both are resampled to 512 x 512; without a colour map the colours come from the heights;\n"
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     int style = 0;
     if (o.style) {
         std::optional<int> found = FindStyle(*o.style);
-        if (!found) return Fail("unknown style \"" + *o.style + "\" (valley, canyon or alpine)");
+        if (!found) return Fail("unknown style \"" + *o.style + "\" (valley, canyon, alpine or islands)");
         style = *found;
     }
     std::string name = o.name.value_or(o.height ? "" : std::string(Styles()[style].trackName) + std::to_string(o.seed));
@@ -198,6 +198,6 @@ int main(int argc, char** argv) {
         return WriteTrack(*o.out, *track, o.forceShared, o.preview, o.view);
     }
     if (o.colour) return Fail("--colour needs --height as well");
-    if (!o.style) return Fail("choose --style valley, canyon or alpine, or import with --height (see --help)");
+    if (!o.style) return Fail("choose --style valley, canyon, alpine or islands, or import with --height (see --help)");
     return WriteTrack(*o.out, BuildProceduralTrack(style, o.seed, name), o.forceShared, o.preview, o.view);
 }

@@ -91,6 +91,8 @@ void PlaceScenery(Land& land, const Fields& fields, std::span<const SceneryRule>
             if (fields.course.distance.At(x, y) < land.course.halfWidth + 5) continue;
             int material = land.material.At(x, y);
             double h = land.height.At(x, y), slope = fields.slope.At(x, y);
+            // Rules that fit share the chance: each takes its density's
+            // slice of the roll in turn.
             for (const SceneryRule& rule : rules) {
                 if (rule.material != material || h < rule.minHeight || h > rule.maxHeight ||
                     slope > rule.maxSlope)
@@ -101,13 +103,23 @@ void PlaceScenery(Land& land, const Fields& fields, std::span<const SceneryRule>
                                      std::max(2, static_cast<int>(std::lround(rule.height * size))),
                                      static_cast<int>(std::lround(hue * rule.hueSpread)),
                                      static_cast<int>(std::lround(256 * saturation))});
+                    break;
                 }
-                break;
+                roll -= rule.density;
             }
         }
-    // Keep a random selection of at most limit, in a stable order.
+    // Keep a random selection of at most limit, buildings first (at most a
+    // dozen of them), in a stable order.
     for (std::size_t i = found.size(); i > 1; i--) std::swap(found[i - 1], found[random.Below(static_cast<int>(i))]);
-    if (static_cast<int>(found.size()) > limit) found.resize(limit);
+    auto building = [](const SceneryObject& o) {
+        return o.kind == SpriteKind::Farmhouse || o.kind == SpriteKind::Cabin || o.kind == SpriteKind::Hut;
+    };
+    std::vector<SceneryObject> kept;
+    for (const SceneryObject& o : found)
+        if (building(o) && kept.size() < 12) kept.push_back(o);
+    for (const SceneryObject& o : found)
+        if (!building(o) && static_cast<int>(kept.size()) < limit) kept.push_back(o);
+    found = std::move(kept);
     std::stable_sort(found.begin(), found.end(), [](const SceneryObject& a, const SceneryObject& b) {
         return std::tie(a.y, a.x) < std::tie(b.y, b.x);
     });
@@ -367,8 +379,9 @@ void ShapeAlpine(Land& land, std::uint64_t seed) {
     static const SceneryRule kRules[] = {
         {SpriteKind::SnowPine, 4, 0, 255, 0.7, 0.6, 24, 52, 20},
         {SpriteKind::SnowPine, 6, 0, 255, 0.5, 0.08, 22, 48, 20},
-        {SpriteKind::Cabin, 6, 0, 255, 0.15, 0.03, 56, 30, 0},
+        {SpriteKind::Cabin, 6, 0, 255, 0.35, 0.05, 56, 30, 0},
         {SpriteKind::GreyRock, 3, 0, 255, 0.7, 0.06, 20, 15, 10},
+        {SpriteKind::Cabin, 1, 0, 150, 0.3, 0.02, 56, 30, 0},
         {SpriteKind::GreyRock, 1, 0, 255, 0.5, 0.02, 20, 15, 10},
     };
     PlaceScenery(land, fields, kRules, random, 340);
@@ -432,11 +445,11 @@ void ShapeIslands(Land& land, std::uint64_t seed) {
         }
     PaintRoad(land, fields.course);
     static const SceneryRule kRules[] = {
-        {SpriteKind::Palm, 1, 0, 255, 0.4, 0.35, 24, 46, 20},
-        {SpriteKind::Palm, 2, 0, 255, 0.4, 0.10, 24, 46, 20},
-        {SpriteKind::Oak, 3, 0, 255, 0.7, 0.45, 30, 40, 60},
-        {SpriteKind::Hut, 2, 0, 255, 0.15, 0.025, 48, 30, 0},
-        {SpriteKind::Hut, 1, 0, 255, 0.15, 0.02, 48, 30, 0},
+        {SpriteKind::Hut, 1, 0, 255, 0.45, 0.05, 48, 30, 0},
+        {SpriteKind::Palm, 1, 0, 255, 0.45, 0.6, 24, 46, 20},
+        {SpriteKind::Palm, 2, 0, 255, 0.4, 0.22, 24, 46, 20},
+        {SpriteKind::Oak, 3, 0, 255, 0.7, 0.25, 30, 40, 60},
+        {SpriteKind::Hut, 2, 0, 255, 0.3, 0.03, 48, 30, 0},
     };
     PlaceScenery(land, fields, kRules, random, 320);
 }
