@@ -1,5 +1,8 @@
 #include "render/renderers.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "display/chunky_display.h"
 #include "render/frame_setup.h"
 #include "render/maths.h"
@@ -9,11 +12,19 @@
 
 namespace {
 
+
 constexpr LONG UnitsPerTurn = 2880;
 constexpr LONG SkyDepth = 0x7FFFFFFF;
 // The sky picture: a 1024-byte palette, then 1024 colour indices a row; only
 // the first 128 rows are addressed.
 constexpr LONG PaletteBytes = 1024;
+
+// The colour (three bytes and a spare) of picture coordinates (u, v): column
+// (u >> 8) & 1023, row (v clamped at 0 >> 10) & 127.
+inline const UBYTE* SkyColour(const UBYTE (*colours)[4], const UBYTE* picture, ULONG u, ULONG v) {
+    ULONG rowIndex = static_cast<LONG>(v) >= 0 ? v : 0;
+    return colours[picture[(rowIndex & 0x1FC00) + ((u >> 8) & 0x3FF)]];
+}
 
 } // namespace
 
@@ -47,7 +58,7 @@ SkySetUp SetUpSky(LONG vw, LONG vh) {
 }
 
 // Per pixel: two shifts, two masks, a clamp, a picture read, a palette read,
-// three byte writes, two additions and a depth write. No multiplication,
+// one pixel write, two additions and a depth write. No multiplication,
 // division or floating point below the set-up.
 void DrawSky() {
     ChunkyDisplay* display = mycb;
@@ -55,34 +66,39 @@ void DrawSky() {
     LONG vh = display->ViewBottom - display->ViewTop;
     SkySetUp sky = SetUpSky(vw, vh);
 
-    const UBYTE* palette = TrackSpec.SkyMap;
+    // The working palette, read afresh every frame, as the bytes of a pixel:
+    // red, green, blue (and a fourth that a pixel write may spill).
+    UBYTE colours[256][4];
+    for (int k = 0; k < 256; ++k) {
+        const UBYTE* entry = TrackSpec.SkyMap + 4 * k;
+        colours[k][0] = entry[1];
+        colours[k][1] = entry[2];
+        colours[k][2] = entry[3];
+        colours[k][3] = 0;
+    }
     const UBYTE* picture = TrackSpec.SkyMap + PaletteBytes;
     UBYTE* pixel = display->Pixels + display->ViewTop * display->BytesPerRow +
                    display->ViewLeft * display->BytesPerPixel;
     LONG* depth = ZBuffer + display->ViewTop * display->Width + display->ViewLeft;
-    LONG pixelSkip = display->Modulo + display->BytesPerPixel * (display->Width - vw);
-    LONG depthSkip = display->Width - vw;
+    const LONG bytesPerRow = display->BytesPerRow, width = display->Width;
     // The coordinates run as wrapping 32-bit values.
     const ULONG columnU = ULONG(sky.Column.U), columnV = ULONG(sky.Column.V);
     const ULONG rowU = ULONG(sky.Row.U), rowV = ULONG(sky.Row.V);
     ULONG startU = ULONG(sky.Start.U), startV = ULONG(sky.Start.V);
 
-    for (LONG row = 0; row < vh; ++row) {
+    for (LONG row = 0; row < vh; ++row, pixel += bytesPerRow, depth += width) {
         ULONG u = startU, v = startV;
         startU += rowU;
         startV += rowV;
-        for (LONG column = 0; column < vw; ++column) {
-            ULONG rowIndex = static_cast<LONG>(v) >= 0 ? v : 0;
-            const UBYTE* entry = palette + 4 * picture[(rowIndex & 0x1FC00) + ((u >> 8) & 0x3FF)];
-            pixel[0] = entry[1];
-            pixel[1] = entry[2];
-            pixel[2] = entry[3];
-            pixel += 3;
+        // Four bytes a pixel; the fourth lands on the next pixel, which is
+        // written next. The row's last pixel gets exactly three.
+        UBYTE* p = pixel;
+        for (LONG column = 1; column < vw; ++column, p += 3) {
+            std::memcpy(p, SkyColour(colours, picture, u, v), 4);
             u += columnU;
             v += columnV;
-            *depth++ = SkyDepth;
         }
-        pixel += pixelSkip;
-        depth += depthSkip;
+        std::memcpy(p, SkyColour(colours, picture, u, v), 3);
+        std::fill_n(depth, vw, SkyDepth);
     }
 }
