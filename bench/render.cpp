@@ -149,7 +149,8 @@ void BM_Reference(benchmark::State& state) {
     for (auto _ : state) {
         UBYTE* p = world.Pixels.data();
         for (int row = 0; row < 256; ++row, p += 320)
-            for (int i = 0; i < 106 * 3; ++i) p[i] = UBYTE(value + i);
+            for (int i = 0; i < 106 * 3; ++i)
+                p[i] = UBYTE(value + i);
         ++value;
         benchmark::ClobberMemory();
     }
@@ -196,17 +197,21 @@ void BM_SkyAndTerrain(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (int size : {0, 4, 10}) b->Arg(size);
+    for (int size : {0, 4, 10})
+        b->Arg(size);
 }
 
 void SizesAndCameras(benchmark::internal::Benchmark* b) {
     for (int size : {0, 4, 10})
-        for (int camera = 0; camera < int(std::size(Cameras)); ++camera) b->Args({size, camera});
+        for (int camera = 0; camera < int(std::size(Cameras)); ++camera)
+            b->Args({size, camera});
 }
 
 // With repetitions, the fastest run beside the median: on a shared machine it
 // is the one least disturbed by others.
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 BENCHMARK(BM_Reference)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_DrawSky)->Apply(Sizes)->ComputeStatistics("min", Fastest);

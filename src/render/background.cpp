@@ -17,7 +17,8 @@ constexpr ULONG PaletteBytes = 1024;
 // pixels, so that drawing never reads past its end.
 bool HoldsPicture(const UBYTE* image, LONG width, LONG height) {
     if (width <= 0 || height <= 0) return false;
-    unsigned long long needed = PaletteBytes + (unsigned long long)width * (unsigned long long)height;
+    unsigned long long needed =
+        PaletteBytes + (unsigned long long)width * (unsigned long long)height;
     return BlockSize(image) >= needed;
 }
 
@@ -49,7 +50,8 @@ BackgroundPicture* Background_Create(CONST_STRPTR name, LONG width, LONG height)
 void Background_Draw(BackgroundPicture* object, ChunkyDisplay* display) {
     LONG step = (object->Width << 8) / display->Width;
     for (LONG y = 0; y < display->Height; ++y) {
-        const UBYTE* source = object->Pixels + (object->Height * y) / display->Height * object->Width;
+        const UBYTE* source =
+            object->Pixels + (object->Height * y) / display->Height * object->Width;
         UBYTE* destination = display->Pixels + y * display->BytesPerRow;
         LONG x8 = 0;
         for (LONG x = 0; x < display->Width; ++x) {

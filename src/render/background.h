@@ -4,8 +4,8 @@
 #include "display/chunky_display.h"
 
 struct BackgroundPicture {
-    UBYTE* Palette;   // start of FileImage
-    UBYTE* Pixels;    // FileImage + 1024
+    UBYTE* Palette; // start of FileImage
+    UBYTE* Pixels;  // FileImage + 1024
     LONG Width;
     LONG Height;
     void (*Dispose)(BackgroundPicture*);

@@ -14,14 +14,26 @@ struct Vector {
 
 // 32-bit two's-complement arithmetic that wraps on overflow, as the engine's
 // integer steps do.
-inline LONG AddWrap(LONG a, LONG b) { return static_cast<LONG>(ULONG(a) + ULONG(b)); }
-inline LONG SubWrap(LONG a, LONG b) { return static_cast<LONG>(ULONG(a) - ULONG(b)); }
-inline LONG MulWrap(LONG a, LONG b) { return static_cast<LONG>(ULONG(a) * ULONG(b)); }
-inline LONG NegWrap(LONG a) { return static_cast<LONG>(0u - ULONG(a)); }
-inline LONG ShlWrap(LONG a, int bits) { return static_cast<LONG>(ULONG(a) << bits); }
+inline LONG AddWrap(LONG a, LONG b) {
+    return static_cast<LONG>(ULONG(a) + ULONG(b));
+}
+inline LONG SubWrap(LONG a, LONG b) {
+    return static_cast<LONG>(ULONG(a) - ULONG(b));
+}
+inline LONG MulWrap(LONG a, LONG b) {
+    return static_cast<LONG>(ULONG(a) * ULONG(b));
+}
+inline LONG NegWrap(LONG a) {
+    return static_cast<LONG>(0u - ULONG(a));
+}
+inline LONG ShlWrap(LONG a, int bits) {
+    return static_cast<LONG>(ULONG(a) << bits);
+}
 // Signed division truncating toward zero; the one quotient that does not fit
 // (-2^31 / -1) wraps to -2^31.
-inline LONG DivWrap(LONG a, LONG b) { return b == -1 ? NegWrap(a) : a / b; }
+inline LONG DivWrap(LONG a, LONG b) {
+    return b == -1 ? NegWrap(a) : a / b;
+}
 
 // A double truncated toward zero into an int32; values beyond the range
 // saturate and NaN gives the lowest value, as the PowerPC's conversion does.

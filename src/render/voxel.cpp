@@ -18,14 +18,18 @@ constexpr int Octaves = 3;
 // Byte offset of the map cell under world (x, y): row (y >> 14) & 1023 of
 // 2048 bytes, column (x >> 14) & 1023 of 2 bytes. Shifts and masks only; the
 // map repeats in both directions.
-inline ULONG CellOffset(ULONG x, ULONG y) { return ((y >> 3) & 0x1FF800) | ((x >> 13) & 0x7FE); }
+inline ULONG CellOffset(ULONG x, ULONG y) {
+    return ((y >> 3) & 0x1FF800) | ((x >> 13) & 0x7FE);
+}
 
 // A vector's components as wrapping 32-bit values for the march.
 struct March {
     ULONG X, Y, Z;
 };
 
-inline March FromVector(const Vector& v) { return {ULONG(v.X), ULONG(v.Y), ULONG(v.Z)}; }
+inline March FromVector(const Vector& v) {
+    return {ULONG(v.X), ULONG(v.Y), ULONG(v.Z)};
+}
 inline void Add(March& to, const March& step) {
     to.X += step.X;
     to.Y += step.Y;
@@ -172,6 +176,10 @@ VoxelSetUp SetUpVoxel(LONG vw, LONG vh) {
     return {forward, column, row, first, (vh >> 2) + OctaveExtraEvents};
 }
 
-void DrawVoxel() { MarchColumnsOneByOne<false>(SetUpFrame()); }
+void DrawVoxel() {
+    MarchColumnsOneByOne<false>(SetUpFrame());
+}
 
-ULONG DrawVoxel_CountEvents() { return MarchColumnsOneByOne<true>(SetUpFrame()); }
+ULONG DrawVoxel_CountEvents() {
+    return MarchColumnsOneByOne<true>(SetUpFrame());
+}

@@ -24,12 +24,14 @@ struct TrigCase {
 // radian constant, and negative products truncate up.
 TEST(RSinRCos, TruncateTowardZero) {
     const TrigCase cases[] = {
-        {1000, 240, 499, 866}, {1000, 480, 866, 500}, {100, -1, 0, 99},
+        {1000, 240, 499, 866},    {1000, 480, 866, 500},  {100, -1, 0, 99},
         {-1000, 240, -499, -866}, {16384, 720, 16383, 0},
     };
     for (const TrigCase& c : cases) {
-        EXPECT_EQ(RSin(c.Magnitude, c.Angle), c.Sin) << "RSin(" << c.Magnitude << ", " << c.Angle << ")";
-        EXPECT_EQ(RCos(c.Magnitude, c.Angle), c.Cos) << "RCos(" << c.Magnitude << ", " << c.Angle << ")";
+        EXPECT_EQ(RSin(c.Magnitude, c.Angle), c.Sin)
+            << "RSin(" << c.Magnitude << ", " << c.Angle << ")";
+        EXPECT_EQ(RCos(c.Magnitude, c.Angle), c.Cos)
+            << "RCos(" << c.Magnitude << ", " << c.Angle << ")";
     }
 }
 
@@ -55,9 +57,9 @@ struct RotateCase {
 
 TEST(Rotate, TurnsByEachAngleInItsPlaneInOrder) {
     const RotateCase cases[] = {
-        {{16384, 0, 0}, 0, 0, 240, {14188, 8191, 0}},    // yaw: forward turns toward +Y
-        {{16384, 0, 0}, 0, 240, 0, {14188, 0, -8191}},   // pitch: forward tilts down
-        {{0, 16384, 0}, 240, 0, 0, {0, 14188, 8191}},    // roll: left side rises
+        {{16384, 0, 0}, 0, 0, 240, {14188, 8191, 0}},       // yaw: forward turns toward +Y
+        {{16384, 0, 0}, 0, 240, 0, {14188, 0, -8191}},      // pitch: forward tilts down
+        {{0, 16384, 0}, 240, 0, 0, {0, 14188, 8191}},       // roll: left side rises
         {{16384, 0, 0}, 0, 240, 240, {12288, 7094, -8191}}, // pitch before yaw
         {{123, -456, 789}, 0, 0, 0, {123, -456, 789}},
         {{INT_MAX, INT_MIN, -1}, 0, 0, 0, {INT_MAX, INT_MIN, -1}},

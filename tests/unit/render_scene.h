@@ -52,7 +52,8 @@ class Scene {
         savedZBuffer = ZBuffer;
         ZBuffer = nullptr;
         MakeZBuffer(&Display);
-        for (LONG i = 0; i < DisplayWidth * DisplayHeight; ++i) ZBuffer[i] = UntouchedDepth;
+        for (LONG i = 0; i < DisplayWidth * DisplayHeight; ++i)
+            ZBuffer[i] = UntouchedDepth;
     }
     ~Scene() {
         Free(ZBuffer);
@@ -75,8 +76,8 @@ class Scene {
     LONG Depth(LONG column, LONG row) const { return ZBuffer[row * DisplayWidth + column]; }
     void SetViewSize(LONG size) { SetDisplaySize(&Display, size); }
     bool InView(LONG column, LONG row) const {
-        return column >= Display.ViewLeft && column < Display.ViewRight &&
-               row >= Display.ViewTop && row < Display.ViewBottom;
+        return column >= Display.ViewLeft && column < Display.ViewRight && row >= Display.ViewTop &&
+               row < Display.ViewBottom;
     }
 
     // Palette entry k (byte 0 unused, then red, green, blue).
@@ -92,7 +93,8 @@ class Scene {
     }
     void FillMap(UBYTE height, UBYTE colour) {
         for (int r = 0; r < 1024; ++r)
-            for (int c = 0; c < 1024; ++c) SetCell(r, c, height, colour);
+            for (int c = 0; c < 1024; ++c)
+                SetCell(r, c, height, colour);
     }
 
     ChunkyDisplay Display{};

@@ -13,7 +13,9 @@ using render_test::Scene;
 
 // Palette entry k of the test sky: red k, green and blue other functions of
 // k, byte 0 set to something that must not show.
-Rgb SkyColour(int k) { return {UBYTE(k), UBYTE(k ^ 0xFF), UBYTE(k ^ 0x5A)}; }
+Rgb SkyColour(int k) {
+    return {UBYTE(k), UBYTE(k ^ 0xFF), UBYTE(k ^ 0x5A)};
+}
 
 struct PictureCell {
     int Row, Column;
@@ -24,7 +26,8 @@ struct PictureCell {
 // reads back which picture cell every viewport pixel shows. Fails when a
 // pixel's colour is not the full palette entry of its index.
 std::vector<PictureCell> DrawAndDecode(Scene& scene) {
-    for (int k = 0; k < 256; ++k) Scene::SetEntry(scene.SkyMap.data(), k, SkyColour(k), 0xEE);
+    for (int k = 0; k < 256; ++k)
+        Scene::SetEntry(scene.SkyMap.data(), k, SkyColour(k), 0xEE);
     const LONG vw = scene.Display.ViewRight - scene.Display.ViewLeft;
     const LONG vh = scene.Display.ViewBottom - scene.Display.ViewTop;
     std::vector<PictureCell> cells(vw * vh);

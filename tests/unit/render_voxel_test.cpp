@@ -115,7 +115,7 @@ TEST(DrawVoxel, FlatMapColumnsDrawTheirBottom106RowsAndRunOutBeforeTheHorizon) {
                 ASSERT_GE(scene.DepthUp(x, row), scene.DepthUp(x, row - 1));
             }
         }
-        EXPECT_EQ(scene.DepthUp(x, 0), 507904);   // hit after 31 ray lengths
+        EXPECT_EQ(scene.DepthUp(x, 0), 507904); // hit after 31 ray lengths
         EXPECT_EQ(scene.DepthUp(x, 105), 11190272);
         // Rows 106 to 109 would be hit further away; 110 and up look above
         // the horizon. All keep the sky picture and the far depth.
@@ -186,8 +186,10 @@ TEST(DrawVoxel, RaysLeavingTheMapContinueOnTheFarSide) {
         scene.FillMap(0, GroundColour);
         int wall = c.Yaw == 1440 ? 1020 : 3;
         for (int i = 0; i < 1024; ++i) {
-            if (c.WallAcross) scene.SetCell(i, wall, 255, WallColour);
-            else scene.SetCell(wall, i, 255, WallColour);
+            if (c.WallAcross)
+                scene.SetCell(i, wall, 255, WallColour);
+            else
+                scene.SetCell(wall, i, 255, WallColour);
         }
         ViewSpec.X = c.X;
         ViewSpec.Y = c.Y;
@@ -244,7 +246,8 @@ TEST(DrawVoxel, CoordinatesAtTheLimitsWrapAround) {
     for (const auto& c : cameras) {
         Terrain scene;
         for (int r = 0; r < 1024; ++r)
-            for (int k = 0; k < 1024; ++k) scene.SetCell(r, k, UBYTE((r * 7 + k * 13) & 0xFF), 7);
+            for (int k = 0; k < 1024; ++k)
+                scene.SetCell(r, k, UBYTE((r * 7 + k * 13) & 0xFF), 7);
         ViewSpec.X = c.X, ViewSpec.Y = c.Y, ViewSpec.Z = c.Z;
         ViewSpec.Roll = c.Roll, ViewSpec.Pitch = c.Pitch, ViewSpec.Yaw = c.Yaw;
         ULONG events = scene.Draw();
