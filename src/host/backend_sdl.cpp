@@ -14,12 +14,14 @@
 // LIMITATIONS: keys are translated by position (scancode), through the one
 // table below; keys without an Amiga counterpart are ignored, except the
 // documented substitutes (README: "Keys").
-// DEPENDENCIES: SDL2 (video, events), intuition.h, screenshot.h, options.h.
+// DEPENDENCIES: SDL2 (video, events), the environment (DISPLAY, WAYLAND_DISPLAY,
+// SDL_VIDEODRIVER), intuition.h, screenshot.h, options.h.
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/backend.h"
@@ -103,16 +105,30 @@ void UpdateMouseMode() {
     SDL_ShowCursor(!focused && pointerVisible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-bool Start() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {
-        std::fprintf(stderr,
-                     "hamscape: no display to open a window on (%s); run it in a desktop session, or with "
-                     "--headless\n",
-                     SDL_GetError());
+// Starts SDL's video when a display can be reached. SDL's stand-in drivers
+// (offscreen, dummy) draw nowhere and count only when asked for by name
+// (SDL_VIDEODRIVER); without DISPLAY or WAYLAND_DISPLAY nothing is tried.
+bool StartVideo() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool named = asked && *asked;
+    if (!named && !(x11 && *x11) && !(wayland && *wayland)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if ((!named && (name == "offscreen" || name == "dummy")) || SDL_GetNumVideoDisplays() < 1) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     return true;
+}
+
+bool Start() {
+    if (StartVideo()) return true;
+    std::fprintf(stderr, "hamscape: no display to open a window on; run it in a desktop session, or with "
+                         "--headless\n");
+    return false;
 }
 
 void Stop() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }

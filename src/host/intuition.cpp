@@ -109,6 +109,7 @@ Screen* OpenScreenTagList(const NewScreen*, const TagItem* tags) {
     screen->BitMap = bitmap;
     picture.assign(static_cast<std::size_t>(width) * height * 3, 0);
     pictureValid = false;
+    framesShown = 0;
     openScreen = screen;
     liveScreens++;
     return screen;

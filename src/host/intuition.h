@@ -175,7 +175,7 @@ bool HostIntuition_PostButton(UWORD code);
 bool HostIntuition_PostActive(bool active);
 // Whether the open window is the active one (false without a window).
 bool HostIntuition_WindowActive();
-// Frames shown by ChangeScreenBuffer since the program started.
+// Frames shown by ChangeScreenBuffer since the screen opened.
 unsigned long HostIntuition_FramesShown();
 // The picture last shown (PlanarWidth × PlanarHeight RGB triples, no gap
 // between rows), or null before the first frame. Owned by the host.
