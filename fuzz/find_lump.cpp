@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The data found lies inside the image, all of it.
         if (found < image + 16 || found + LumpLength(found) > image + size) __builtin_trap();
         volatile UBYTE sink = 0;
-        for (ULONG i = 0; i < LumpLength(found); i++) sink = sink ^ found[i];
+        for (ULONG i = 0; i < LumpLength(found); i++)
+            sink = sink ^ found[i];
     }
     Free(image);
     return 0;

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 fs::path trackDir;
@@ -28,7 +29,8 @@ fs::path trackDir;
 const fs::path& TrackDir() {
     if (trackDir.empty()) {
         std::random_device seed;
-        fs::path path = fs::temp_directory_path() / ("hamscape-fuzz-track-" + std::to_string(seed()));
+        fs::path path =
+            fs::temp_directory_path() / ("hamscape-fuzz-track-" + std::to_string(seed()));
         fs::create_directories(path);
         WriteFile(path / "B.alt", std::vector<std::uint8_t>(0x40000, 1));
         WriteFile(path / "B.tex", std::vector<std::uint8_t>(0x40400, 2));

@@ -38,12 +38,15 @@ constexpr int ExitSetupFailed = 1;
 using Step = void (*)();
 constexpr Step DrivingFrame[] = {HandleInput, UpdateCars, PutCameraBehindCar, UpdateCarObjects,
                                  DrawSky,     DrawVoxel,  DrawObjects,        DrawOSD};
-constexpr Step DepthViewFrame[] = {HandleInput, UpdateCars,  PutCameraBehindCar, UpdateCarObjects, DrawSky,
-                                   DrawVoxel,   DrawObjects, ShowZBuffer,        DrawOSD};
-constexpr Step FlyingFrame[] = {HandleInput, UpdateCarObjects, DrawSky, DrawVoxel, DrawObjects, DrawOSD};
+constexpr Step DepthViewFrame[] = {HandleInput,      UpdateCars,  PutCameraBehindCar,
+                                   UpdateCarObjects, DrawSky,     DrawVoxel,
+                                   DrawObjects,      ShowZBuffer, DrawOSD};
+constexpr Step FlyingFrame[] = {HandleInput, UpdateCarObjects, DrawSky,
+                                DrawVoxel,   DrawObjects,      DrawOSD};
 
 template <std::size_t N> void Run(const Step (&steps)[N]) {
-    for (Step step : steps) step();
+    for (Step step : steps)
+        step();
 }
 
 } // namespace
@@ -146,7 +149,9 @@ void HandleInput() {
     HandleInput_ColourBalance();
 }
 
-void FlushInput() { myic->Flush(myic); }
+void FlushInput() {
+    myic->Flush(myic);
+}
 
 void Main_Cleanup() {
     FreeTrack();

@@ -13,8 +13,8 @@ constexpr ULONG TimerUnit = UNIT_VBLANK;
 LONG Timing_Setup() {
     TimingContext.Port = CreateMsgPort();
     if (!TimingContext.Port) return 0;
-    TimingContext.Request = reinterpret_cast<timerequest*>(
-        CreateIORequest(TimingContext.Port, sizeof(timerequest)));
+    TimingContext.Request =
+        reinterpret_cast<timerequest*>(CreateIORequest(TimingContext.Port, sizeof(timerequest)));
     if (!TimingContext.Request) return 0;
     if (OpenDevice("timer.device", TimerUnit, &TimingContext.Request->tr_node, 0) != 0) {
         DeleteIORequest(&TimingContext.Request->tr_node);
@@ -40,7 +40,9 @@ void Timing_Cleanup() {
     }
 }
 
-void Timing_Restart() { TimingContext.Frequency = ReadEClock(&TimingContext.Last); }
+void Timing_Restart() {
+    TimingContext.Frequency = ReadEClock(&TimingContext.Last);
+}
 
 ULONG Timing_Elapsed(ULONG scale) {
     ReadEClock(&TimingContext.Now);

@@ -37,9 +37,11 @@ namespace {
 
 BPTR currentDir = nullptr; // null: the directory the program was started in
 long openHandles = 0;
-std::string startPath;     // kept so HostCurrentDirPath can return a stable pointer
+std::string startPath; // kept so HostCurrentDirPath can return a stable pointer
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -72,7 +74,8 @@ fs::path MatchComponent(const fs::path& folder, std::string_view component) {
 fs::path Resolve(CONST_STRPTR name) {
     if (!name) return {};
     std::string_view rest = name;
-    if (std::size_t colon = rest.find(':'); colon != std::string_view::npos) rest.remove_prefix(colon + 1);
+    if (std::size_t colon = rest.find(':'); colon != std::string_view::npos)
+        rest.remove_prefix(colon + 1);
     fs::path path = BaseDir();
     if (!rest.empty() && rest.front() == '/' && rest.data() == name) {
         path = "/";
@@ -181,7 +184,9 @@ bool HostResolvePath(CONST_STRPTR name, char* out, ULONG size) {
     return true;
 }
 
-long HostHook_OpenFiles() { return openHandles; }
+long HostHook_OpenFiles() {
+    return openHandles;
+}
 
 // --- names -----------------------------------------------------------------------
 

@@ -37,10 +37,12 @@ enum : UBYTE {
     LIT = 16,       // the next byte is a literal character
 };
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 class Tokeniser {
-public:
+  public:
     Tokeniser(const char* pattern, char* out, long size) : in(pattern), out(out), size(size) {}
 
     LONG Run() {
@@ -48,7 +50,7 @@ public:
         return wild ? 1 : 0;
     }
 
-private:
+  private:
     const char* in;
     char* out;
     long size;
@@ -193,7 +195,8 @@ bool ClassMatches(Tok p, char c) {
             high = ClassChar(p);
         }
         auto u = static_cast<unsigned char>(c);
-        if (u >= static_cast<unsigned char>(low) && u <= static_cast<unsigned char>(high)) found = true;
+        if (u >= static_cast<unsigned char>(low) && u <= static_cast<unsigned char>(high))
+            found = true;
     }
     return found != negate;
 }

@@ -37,8 +37,12 @@ Node** SuccSlot(Node* node) {
 Node** PredSlot(Node* node) {
     return reinterpret_cast<Node**>(reinterpret_cast<char*>(node) + offsetof(Node, ln_Pred));
 }
-Node* HeadSentinel(List* list) { return reinterpret_cast<Node*>(&list->lh_Head); }
-Node* TailSentinel(List* list) { return reinterpret_cast<Node*>(&list->lh_Tail); }
+Node* HeadSentinel(List* list) {
+    return reinterpret_cast<Node*>(&list->lh_Head);
+}
+Node* TailSentinel(List* list) {
+    return reinterpret_cast<Node*>(&list->lh_Tail);
+}
 
 // Links node in between pred and succ (either may be a sentinel).
 void InsertBetween(Node* node, Node* pred, Node* succ) {
@@ -141,7 +145,8 @@ void NewList(List* list) {
 
 void Enqueue(List* list, Node* node) {
     Node* next = list->lh_Head;
-    while (*SuccSlot(next) && next->ln_Pri >= node->ln_Pri) next = next->ln_Succ;
+    while (*SuccSlot(next) && next->ln_Pri >= node->ln_Pri)
+        next = next->ln_Succ;
     InsertBetween(node, *PredSlot(next), next);
 }
 
@@ -275,8 +280,11 @@ BYTE DoIO(IORequest* request) {
 
 long HostHook_OpenLibraries() {
     long count = 0;
-    for (const LibraryEntry& entry : libraries) count += entry.Base.lib_OpenCnt;
+    for (const LibraryEntry& entry : libraries)
+        count += entry.Base.lib_OpenCnt;
     return count;
 }
 
-long HostHook_LivePorts() { return livePorts; }
+long HostHook_LivePorts() {
+    return livePorts;
+}

@@ -120,8 +120,12 @@ void Remove(Node* node);
 void CopyMemQuick(const void* source, void* dest, ULONG size);
 
 // --- message ports ---------------------------------------------------------
-// The caller owns the port until DeleteMsgPort; null when none can be made.
+// Called by the frame timing (reply port of its timer request) and the display
+// (window and buffer-swap ports). Each port takes one of 16 signal bits; null
+// when none is left or there is no memory. The caller owns the port until
+// DeleteMsgPort; messages still queued stay their senders'.
 MsgPort* CreateMsgPort();
+// Frees the port and its signal bit; null is ignored.
 void DeleteMsgPort(MsgPort* port);
 // Blocks until a message is queued and returns it without removing it; null
 // only when the port's wait hook says no message can ever come.
@@ -145,9 +149,11 @@ Library* OpenLibrary(CONST_STRPTR name, ULONG version);
 // Gives back one open count; null is ignored.
 void CloseLibrary(Library* library);
 
-// Allocates a cleared request of the given size (at least sizeof(IORequest))
-// whose reply port is port; null on failure or when port is null.
+// Called by the frame timing at set-up. Allocates a cleared request of the
+// given size (at least sizeof(IORequest)) whose reply port is port; null on
+// failure or when port is null. The caller owns it until DeleteIORequest.
 IORequest* CreateIORequest(MsgPort* port, ULONG size);
+// Frees a request from CreateIORequest (close its device first); null is ignored.
 void DeleteIORequest(IORequest* request);
 // 0 on success, otherwise an error code; fills io_Device and io_Unit. The only
 // device is "timer.device", units 0 (UNIT_MICROHZ) and 1 (UNIT_VBLANK).

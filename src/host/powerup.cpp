@@ -17,7 +17,7 @@
 namespace {
 
 constexpr std::size_t Alignment = 16;
-constexpr ULONG Mark = 0x50504356; // "PPCV"
+constexpr ULONG Mark = 0x50504356;      // "PPCV"
 constexpr ULONG FreedMark = 0x44454144; // "DEAD"
 
 struct alignas(Alignment) VecHeader {
@@ -46,8 +46,8 @@ VecHeader* CheckedHeader(const void* block, const char* caller) {
 
 APTR PPCAllocVec(ULONG size, ULONG attributes) {
     if (size == 0 || HostHook_AllocationFails()) return nullptr;
-    void* memory = ::operator new(sizeof(VecHeader) + std::size_t(size), std::align_val_t(Alignment),
-                                  std::nothrow);
+    void* memory = ::operator new(sizeof(VecHeader) + std::size_t(size),
+                                  std::align_val_t(Alignment), std::nothrow);
     if (!memory) return nullptr;
     auto* header = new (memory) VecHeader{size, Mark};
     void* block = header + 1;
@@ -68,4 +68,6 @@ ULONG PPCVecSize(const void* block) {
     return block ? CheckedHeader(block, "PPCVecSize")->Size : 0;
 }
 
-long HostHook_LiveAllocations() { return liveAllocations; }
+long HostHook_LiveAllocations() {
+    return liveAllocations;
+}

@@ -31,7 +31,8 @@ LONG EasyRequestArgs(Window* window, const EasyStruct* easy, ULONG* idcmp, APTR 
     (void)args;
     if (!easy || !DisplayReachable()) return 0;
     SDL_MessageBoxButtonData button{};
-    button.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    button.flags =
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     button.buttonid = 0;
     button.text = easy->es_GadgetFormat;
     SDL_MessageBoxData box{};

@@ -14,16 +14,22 @@ int allocationsUntilFailure = 0; // 0: no failure asked for
 
 } // namespace
 
-void HostHook_SetMissing(const char* name) { missing.insert(name); }
+void HostHook_SetMissing(const char* name) {
+    missing.insert(name);
+}
 
-void HostHook_FailAllocation(int n) { allocationsUntilFailure = n > 0 ? n : 0; }
+void HostHook_FailAllocation(int n) {
+    allocationsUntilFailure = n > 0 ? n : 0;
+}
 
 void HostHook_Reset() {
     missing.clear();
     allocationsUntilFailure = 0;
 }
 
-bool HostHook_IsMissing(const char* name) { return name && missing.count(name) != 0; }
+bool HostHook_IsMissing(const char* name) {
+    return name && missing.count(name) != 0;
+}
 
 bool HostHook_AllocationFails() {
     if (allocationsUntilFailure == 0) return false;

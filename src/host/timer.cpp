@@ -29,7 +29,9 @@ std::uint64_t MonotonicTicks() {
     return u / 1000000000u * EClockFrequency + u % 1000000000u * EClockFrequency / 1000000000u;
 }
 
-std::uint64_t Ticks() { return useVirtual ? virtualTicks : MonotonicTicks(); }
+std::uint64_t Ticks() {
+    return useVirtual ? virtualTicks : MonotonicTicks();
+}
 
 } // namespace
 
@@ -46,9 +48,13 @@ void HostClock_UseVirtual(bool on) {
     useVirtual = on;
 }
 
-bool HostClock_IsVirtual() { return useVirtual; }
+bool HostClock_IsVirtual() {
+    return useVirtual;
+}
 
-void HostClock_Advance(std::uint64_t ticks) { virtualTicks += ticks; }
+void HostClock_Advance(std::uint64_t ticks) {
+    virtualTicks += ticks;
+}
 
 void HostClock_Wait(ULONG seconds, ULONG microseconds) {
     if (useVirtual) {
@@ -56,5 +62,6 @@ void HostClock_Wait(ULONG seconds, ULONG microseconds) {
                         std::uint64_t(microseconds) * EClockFrequency / 1000000u;
         return;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(seconds) + std::chrono::microseconds(microseconds));
+    std::this_thread::sleep_for(std::chrono::seconds(seconds) +
+                                std::chrono::microseconds(microseconds));
 }

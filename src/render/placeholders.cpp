@@ -42,7 +42,9 @@ BackgroundPicture* Background_Create(CONST_STRPTR name, LONG width, LONG height)
 }
 
 // Placeholder until the on-screen display lands: nothing to load.
-LONG OSD_Setup() { return 1; }
+LONG OSD_Setup() {
+    return 1;
+}
 // Placeholder until the on-screen display lands.
 void OSD_Cleanup() {}
 // Placeholder until the on-screen display lands: nothing is drawn.

@@ -46,11 +46,17 @@ void CloseLibs() {
     }
 }
 
-APTR Alloc(ULONG size, ULONG kind) { return PPCAllocVec(size, kind); }
+APTR Alloc(ULONG size, ULONG kind) {
+    return PPCAllocVec(size, kind);
+}
 
-void Free(APTR block) { PPCFreeVec(block); }
+void Free(APTR block) {
+    PPCFreeVec(block);
+}
 
-ULONG BlockSize(const void* block) { return PPCVecSize(block); }
+ULONG BlockSize(const void* block) {
+    return PPCVecSize(block);
+}
 
 void ErrorRequest(CONST_STRPTR text) {
     EasyStruct easy = errorRequester;

@@ -13,14 +13,14 @@ TrackRecord TrackSpec = {};
 
 namespace {
 
-constexpr ULONG PaletteSize = 1024;             // 256 entries of 4 bytes
-constexpr ULONG TerrainMapSize = 0x200000;      // 1024 × 1024 cells of 2 bytes
-constexpr ULONG HeightFileSize = 0x40000;       // 512 × 512 heights
-constexpr ULONG TextureFileSize = 0x40400;      // palette, then 512 × 512 colour indices
+constexpr ULONG PaletteSize = 1024;        // 256 entries of 4 bytes
+constexpr ULONG TerrainMapSize = 0x200000; // 1024 × 1024 cells of 2 bytes
+constexpr ULONG HeightFileSize = 0x40000;  // 512 × 512 heights
+constexpr ULONG TextureFileSize = 0x40400; // palette, then 512 × 512 colour indices
 constexpr ULONG SkyMapMinimumSize = PaletteSize + 128 * 1024; // palette, then 128 rows of 1024
-constexpr ULONG StartPointSize = 32;            // eight 32-bit words
-constexpr ULONG LumpHeaderSize = 8;             // identifier, length
-constexpr ULONG ContainerHeaderSize = 8;        // "VTrk", a word never read
+constexpr ULONG StartPointSize = 32;                          // eight 32-bit words
+constexpr ULONG LumpHeaderSize = 8;                           // identifier, length
+constexpr ULONG ContainerHeaderSize = 8;                      // "VTrk", a word never read
 
 // The start point's words, as byte offsets into the "SpPt" data.
 constexpr ULONG SpPt_ViewX = 0;
@@ -28,9 +28,13 @@ constexpr ULONG SpPt_ViewY = 4;
 constexpr ULONG SpPt_ViewAngle = 12;
 
 // Coordinates in the start point count two map cells (1 << 15 world units).
-LONG StartCoordinate(LONG units) { return static_cast<LONG>(static_cast<ULONG>(units) << 15); }
+LONG StartCoordinate(LONG units) {
+    return static_cast<LONG>(static_cast<ULONG>(units) << 15);
+}
 // Bearings from +Y toward +X become a yaw from +X toward +Y.
-LONG StartYaw(LONG angle) { return static_cast<LONG>(720u - static_cast<ULONG>(angle)); }
+LONG StartYaw(LONG angle) {
+    return static_cast<LONG>(720u - static_cast<ULONG>(angle));
+}
 
 // Opens a file and reads at most maximum bytes of it into buffer. The count
 // read, or -1 when the file could not be opened.
@@ -104,7 +108,9 @@ UBYTE* FindLump(const UBYTE* container, ULONG identifier) {
     return nullptr;
 }
 
-ULONG LumpLength(const UBYTE* data) { return ReadBE32(data - 4); }
+ULONG LumpLength(const UBYTE* data) {
+    return ReadBE32(data - 4);
+}
 
 LONG LoadTrack(STRPTR name) {
     // 1. A name needs room for the extension.

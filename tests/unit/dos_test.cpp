@@ -10,10 +10,12 @@
 
 namespace {
 
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes Text(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 class Dos : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder.Write("RData/OSD.cbm", Text("glyphs"));
         folder.Write("RData/Cars/Car1.lcc", Text("car"));
@@ -43,12 +45,14 @@ TEST_F(Dos, EveryPathComponentIsMatchedWithoutRegardToCase) {
         const char* content;
     };
     const Case cases[] = {
-        {"RData/OSD.cbm", "glyphs"},     {"rdata/OSD.cbm", "glyphs"},      {"RDATA/osd.CBM", "glyphs"},
-        {"rdata/cars/car1.lcc", "car"},  {"RData/valley.trk", "0123456789"}, {"Work:rdata/osd.cbm", "glyphs"},
-        {"RData/Cars//osd.cbm", "glyphs"}, {"rdata/missing.cbm", "<none>"},  {"nodata/osd.cbm", "<none>"},
-        {"RData", "<none>"},
+        {"RData/OSD.cbm", "glyphs"},        {"rdata/OSD.cbm", "glyphs"},
+        {"RDATA/osd.CBM", "glyphs"},        {"rdata/cars/car1.lcc", "car"},
+        {"RData/valley.trk", "0123456789"}, {"Work:rdata/osd.cbm", "glyphs"},
+        {"RData/Cars//osd.cbm", "glyphs"},  {"rdata/missing.cbm", "<none>"},
+        {"nodata/osd.cbm", "<none>"},       {"RData", "<none>"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadAll(c.name), c.content) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadAll(c.name), c.content) << c.name;
 }
 
 TEST_F(Dos, SeekingToTheEndThenTheStartYieldsTheLength) {
@@ -122,20 +126,47 @@ TEST(DosPatterns, TheWildcardFamilyMatchesWholeNamesWithoutRegardToCase) {
         bool matches;
     };
     const Case cases[] = {
-        {"#?.trk", "Valley.trk", true},   {"#?.trk", "VALLEY.TRK", true},  {"#?.trk", ".trk", true},
-        {"#?.trk", "Valley.trk2", false}, {"#?.trk", "Valley.tr", false},  {"#?.TRK", "a.trk", true},
-        {"?", "a", true},                 {"?", "", false},                {"?", "ab", false},
-        {"a?c", "abc", true},             {"a?c", "ac", false},            {"#a", "", true},
-        {"#a", "aaaa", true},             {"#a", "aab", false},            {"b#ab", "bAAb", true},
-        {"#(ab)", "ababAB", true},        {"#(ab)", "aba", false},         {"(a|bc)d", "bcd", true},
-        {"(a|bc)d", "ad", true},          {"(a|bc)d", "bd", false},        {"x(a|)y", "xy", true},
-        {"[abc]x", "Bx", true},           {"[abc]x", "dx", false},         {"[a-z]1", "Q1", true},
-        {"[a-z]1", "01", false},          {"[~a-c]", "d", true},           {"[~a-c]", "b", false},
-        {"[-a]", "-", true},              {"~(#?.info)", "disk.info", false}, {"~(#?.info)", "disk", true},
-        {"~a", "", true},                 {"~a", "a", false},              {"~a", "bb", true},
-        {"'#?", "#?", true},              {"'#?", "ab", false},            {"a'?", "a?", true},
-        {"a%b", "ab", true},              {"*.trk", "*.trk", true},        {"*.trk", "a.trk", false},
-        {"#?#?#?x", "aaaaaaaaaaaaaaaaaaay", false}, {"#[0-9].lcc", "2024.LCC", true},
+        {"#?.trk", "Valley.trk", true},
+        {"#?.trk", "VALLEY.TRK", true},
+        {"#?.trk", ".trk", true},
+        {"#?.trk", "Valley.trk2", false},
+        {"#?.trk", "Valley.tr", false},
+        {"#?.TRK", "a.trk", true},
+        {"?", "a", true},
+        {"?", "", false},
+        {"?", "ab", false},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"#a", "", true},
+        {"#a", "aaaa", true},
+        {"#a", "aab", false},
+        {"b#ab", "bAAb", true},
+        {"#(ab)", "ababAB", true},
+        {"#(ab)", "aba", false},
+        {"(a|bc)d", "bcd", true},
+        {"(a|bc)d", "ad", true},
+        {"(a|bc)d", "bd", false},
+        {"x(a|)y", "xy", true},
+        {"[abc]x", "Bx", true},
+        {"[abc]x", "dx", false},
+        {"[a-z]1", "Q1", true},
+        {"[a-z]1", "01", false},
+        {"[~a-c]", "d", true},
+        {"[~a-c]", "b", false},
+        {"[-a]", "-", true},
+        {"~(#?.info)", "disk.info", false},
+        {"~(#?.info)", "disk", true},
+        {"~a", "", true},
+        {"~a", "a", false},
+        {"~a", "bb", true},
+        {"'#?", "#?", true},
+        {"'#?", "ab", false},
+        {"a'?", "a?", true},
+        {"a%b", "ab", true},
+        {"*.trk", "*.trk", true},
+        {"*.trk", "a.trk", false},
+        {"#?#?#?x", "aaaaaaaaaaaaaaaaaaay", false},
+        {"#[0-9].lcc", "2024.LCC", true},
         {"a|b", "b", true},
     };
     for (const Case& c : cases) {
@@ -152,8 +183,8 @@ TEST(DosPatterns, ParsingReportsWildcardsAndRefusesBadPatterns) {
         LONG result;
     };
     const Case cases[] = {
-        {"Valley.trk", 0}, {"#?.trk", 1},  {"a'?", 0},  {"(a|b)", 1}, {"[ab]", 1}, {"~a", 1},
-        {"(ab", -1},       {"ab)", -1},    {"[ab", -1}, {"a'", -1},   {"#", -1},   {"(#)", -1},
+        {"Valley.trk", 0}, {"#?.trk", 1}, {"a'?", 0},  {"(a|b)", 1}, {"[ab]", 1}, {"~a", 1},
+        {"(ab", -1},       {"ab)", -1},   {"[ab", -1}, {"a'", -1},   {"#", -1},   {"(#)", -1},
     };
     for (const Case& c : cases) {
         char tokens[64];

@@ -80,7 +80,8 @@ TEST(ExecLists, AddTailAppendsRemHeadTakesTheFirstAndRemoveUnlinks) {
     EXPECT_EQ(RemHead(&list), &a.node);
     EXPECT_EQ(RemHead(&list), &c.node);
     EXPECT_EQ(RemHead(&list), nullptr);
-    EXPECT_EQ(list.lh_TailPred, reinterpret_cast<Node*>(&list.lh_Head)) << "an emptied list is empty again";
+    EXPECT_EQ(list.lh_TailPred, reinterpret_cast<Node*>(&list.lh_Head))
+        << "an emptied list is empty again";
     AddTail(&list, &b.node);
     EXPECT_EQ(Labels(list), "b");
 }
@@ -89,7 +90,8 @@ TEST(ExecCopy, CopyMemQuickCopiesWholeWordsOnly) {
     alignas(4) UBYTE source[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     alignas(4) UBYTE dest[12] = {};
     CopyMemQuick(source, dest, 10); // the two low bits of the size are ignored
-    for (int i = 0; i < 8; i++) EXPECT_EQ(dest[i], source[i]) << "byte " << i;
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(dest[i], source[i]) << "byte " << i;
     EXPECT_EQ(dest[8], 0);
     EXPECT_EQ(dest[9], 0);
 }
@@ -155,7 +157,7 @@ TEST(ExecPorts, WaitPortRunsTheHookUntilAMessageComesOrNoneCan) {
 }
 
 class ExecLibraries : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { HostHook_Reset(); }
 };
 
@@ -166,9 +168,11 @@ TEST_F(ExecLibraries, OpenLibraryKnowsTheTableAndItsVersions) {
         bool opens;
     };
     const Case cases[] = {
-        {"intuition.library", 39, true}, {"graphics.library", 39, true}, {"asl.library", 38, true},
-        {"keymap.library", 0, true},     {"dos.library", 36, true},      {"graphics.library", 41, false},
-        {"cybergraphics.library", 0, false}, {"timer.device", 0, false}, {"Graphics.library", 39, false},
+        {"intuition.library", 39, true},     {"graphics.library", 39, true},
+        {"asl.library", 38, true},           {"keymap.library", 0, true},
+        {"dos.library", 36, true},           {"graphics.library", 41, false},
+        {"cybergraphics.library", 0, false}, {"timer.device", 0, false},
+        {"Graphics.library", 39, false},
     };
     long open = HostHook_OpenLibraries();
     for (const Case& c : cases) {

@@ -10,7 +10,7 @@
 namespace {
 
 class PowerUp : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { HostHook_Reset(); }
 };
 
@@ -26,7 +26,8 @@ TEST_F(PowerUp, BlocksKnowTheirSizeAreAlignedAndClearedOnRequest) {
         EXPECT_EQ(PPCVecSize(block), 4093u);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
         int nonZero = 0;
-        for (int i = 0; i < 4093; i++) nonZero += block[i] != 0;
+        for (int i = 0; i < 4093; i++)
+            nonZero += block[i] != 0;
         EXPECT_EQ(nonZero, 0) << "kind 0x" << std::hex << kind;
         PPCFreeVec(block);
     }

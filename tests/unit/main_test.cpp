@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
+#include "display/chunky_display.h"
 #include "engine/main.h"
 #include "engine/timing.h"
 #include "host/dos.h"
@@ -11,7 +12,6 @@
 #include "host/options.h"
 #include "host/test_hooks.h"
 #include "host/timer.h"
-#include "display/chunky_display.h"
 #include "input/input.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
@@ -42,7 +42,7 @@ void ExpectReleased(const HostCounts& start, const std::string& what) {
 }
 
 class EngineSetup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Options() = HostOptions{};
         Options().Headless = true;
@@ -61,7 +61,8 @@ protected:
         LONG result = Main_Setup();
         std::string printed = testing::internal::GetCapturedStdout();
         if (out) *out = printed;
-        EXPECT_EQ(std::string(HostCurrentDirPath()), start.dir) << what << ": the directory is restored";
+        EXPECT_EQ(std::string(HostCurrentDirPath()), start.dir)
+            << what << ": the directory is restored";
         Main_Cleanup();
         HostHook_Reset();
         ExpectReleased(start, what);
@@ -152,7 +153,7 @@ TEST_F(EngineSetup, EngineMainEndsWithStatus1WhenTheSetupFails) {
 }
 
 class FrameStep : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HostClock_UseVirtual(true);
         ASSERT_EQ(Timing_Setup(), 1);
@@ -173,12 +174,12 @@ TEST_F(FrameStep, HandleInputClampsDeltaTimeToAQuarterSecond) {
     };
     const Case cases[] = {
         {0, 0},
-        {14188, 20},              // one PAL frame
-        {709379 / 4 + 1, 256},    // a quarter of a second
+        {14188, 20},           // one PAL frame
+        {709379 / 4 + 1, 256}, // a quarter of a second
         {709379 / 4 - 600, 255},
-        {709379, 256},            // a second is clamped
+        {709379, 256},              // a second is clamped
         {(1u << 24) + 709379, 256}, // the wrapped product reads 1024: clamped
-        {1u << 24, 0},            // wraps to 0, which passes
+        {1u << 24, 0},              // wraps to 0, which passes
     };
     EngineState = 1;
     for (const Case& c : cases) {
@@ -218,8 +219,8 @@ struct LoopProbe {
     std::vector<LONG> volatileAtShow; // DisplayVolatile seen by each Show
     std::vector<LONG> stateAtShow;
     int flushes = 0, flushesBeforeFirstShow = -1, hidden = 0, disposed = 0;
-    int escFrame = 0;   // 0: never
-    int stopFrame = 0;  // frame whose Show sets EngineState to 0; 0: never
+    int escFrame = 0;  // 0: never
+    int stopFrame = 0; // frame whose Show sets EngineState to 0; 0: never
 };
 LoopProbe* probe = nullptr;
 
@@ -229,19 +230,25 @@ void ProbeShow(ChunkyDisplay*) {
     probe->stateAtShow.push_back(EngineState);
     if (int(probe->volatileAtShow.size()) == probe->stopFrame) EngineState = 0;
 }
-void ProbeDispose(ChunkyDisplay*) { probe->disposed++; }
-void ProbeHide(ChunkyDisplay*) { probe->hidden++; }
+void ProbeDispose(ChunkyDisplay*) {
+    probe->disposed++;
+}
+void ProbeHide(ChunkyDisplay*) {
+    probe->hidden++;
+}
 UBYTE ProbeCheckKey(InputContext*, UWORD key) {
     int frame = int(probe->volatileAtShow.size());
     return key == 0x45 && probe->escFrame != 0 && frame >= probe->escFrame ? 1 : 0;
 }
-void ProbeFlush(InputContext*) { probe->flushes++; }
+void ProbeFlush(InputContext*) {
+    probe->flushes++;
+}
 
 // The loop runs the real frame pipeline, so it gets what a real start gives
 // it: a loaded track and a display of the engine's geometry (320 × 256 screen
 // pixels, 106 RGB pixels a row).
 class MainLoopTest : public FrameStep {
-protected:
+  protected:
     void SetUp() override {
         FrameStep::SetUp();
         {

@@ -10,7 +10,7 @@
 namespace {
 
 class SystemLibraries : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { open = HostHook_OpenLibraries(); }
     void TearDown() override {
         CloseLibs();
@@ -44,7 +44,8 @@ TEST_F(SystemLibraries, AMissingLibraryIsNamedOnStandardOutputAndCloseLibsCloses
         HostHook_SetMissing(c.missing);
         testing::internal::CaptureStdout();
         EXPECT_EQ(OpenLibs(), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Can't open ") + c.missing + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("Can't open ") + c.missing + "\n");
         EXPECT_EQ(IntuitionBase != nullptr, c.intuitionOpen) << c.missing;
         EXPECT_EQ(GfxBase, nullptr);
         CloseLibs();
@@ -59,7 +60,8 @@ TEST(SystemMemory, AllocHonoursTheKindAndBlockSizeGivesTheLength) {
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(BlockSize(block), 1000u);
     bool clear = true;
-    for (int i = 0; i < 1000; i++) clear = clear && block[i] == 0;
+    for (int i = 0; i < 1000; i++)
+        clear = clear && block[i] == 0;
     EXPECT_TRUE(clear);
     Free(block);
     Free(nullptr);

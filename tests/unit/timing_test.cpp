@@ -7,7 +7,7 @@
 namespace {
 
 class Timing : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ports = HostHook_LivePorts();
         open = HostHook_OpenLibraries();
@@ -43,7 +43,8 @@ TEST_F(Timing, SetupOpensTheTimerWaitsOnceAndStartsAnInterval) {
     EXPECT_EQ(TimerBase, TimingContext.Request->tr_node.io_Device);
     EXPECT_EQ(TimingContext.Request->tr_node.io_Unit->unit_Number, UNIT_VBLANK);
     EXPECT_EQ(TimingContext.Frequency, 709379u);
-    EXPECT_EQ(TimingContext.Last.ev_lo - before.ev_lo, 709379u * 200 / 1000000) << "the 200 µs wait";
+    EXPECT_EQ(TimingContext.Last.ev_lo - before.ev_lo, 709379u * 200 / 1000000)
+        << "the 200 µs wait";
     EXPECT_EQ(HostHook_OpenLibraries(), open + 1);
 }
 
@@ -74,12 +75,10 @@ TEST_F(Timing, ElapsedQuartersScaleAndFrequencyBeforeDividing) {
         ULONG frequency, ticks, scale, expected;
     };
     const Case cases[] = {
-        {709379, 14188, 1024, 20}, // one PAL frame
-        {709379, 0, 1024, 0},
-        {709379, 692, 1024, 0},   // under 1/1024 s rounds down
-        {709379, 693, 1024, 1},
-        {7, 7, 1024, 1792},       // frequency 7 quarters to 1: 256 × 7
-        {709379, 709379, 3, 0},   // scale 3 quarters to 0
+        {709379, 14188, 1024, 20},                            // one PAL frame
+        {709379, 0, 1024, 0},         {709379, 692, 1024, 0}, // under 1/1024 s rounds down
+        {709379, 693, 1024, 1},       {7, 7, 1024, 1792},     // frequency 7 quarters to 1: 256 × 7
+        {709379, 709379, 3, 0},                               // scale 3 quarters to 0
         {709379, 709379, 1000, 1000},
     };
     for (const Case& c : cases) {
@@ -107,8 +106,8 @@ TEST_F(Timing, IntervalsOf2To24TicksOverflowTheProduct) {
         ULONG ticks, expected;
     };
     const Case cases[] = {
-        {(1u << 24) - 1, 24218},   // the last interval without overflow: 23.65 s
-        {1u << 24, 0},             // 256 × 2^24 wraps to 0
+        {(1u << 24) - 1, 24218},     // the last interval without overflow: 23.65 s
+        {1u << 24, 0},               // 256 × 2^24 wraps to 0
         {(1u << 24) + 709379, 1024}, // reads as the one second beyond the wrap
     };
     for (const Case& c : cases) {

@@ -8,11 +8,13 @@ namespace fs = std::filesystem;
 namespace {
 
 void PutBE32(Bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 void PutId(Bytes& out, const std::string& id) {
-    for (int i = 0; i < 4; i++) out.push_back(i < int(id.size()) ? static_cast<std::uint8_t>(id[i]) : ' ');
+    for (int i = 0; i < 4; i++)
+        out.push_back(i < int(id.size()) ? static_cast<std::uint8_t>(id[i]) : ' ');
 }
 
 } // namespace
@@ -25,15 +27,17 @@ Bytes MakeContainer(const std::vector<FixtureLump>& lumps) {
         PutId(out, lump.Id);
         PutBE32(out, lump.Length.value_or(static_cast<std::uint32_t>(lump.Data.size())));
         out.insert(out.end(), lump.Data.begin(), lump.Data.end());
-        while (out.size() % 4) out.push_back(0);
+        while (out.size() % 4)
+            out.push_back(0);
     }
     return out;
 }
 
-Bytes MakeStartPoint(std::int32_t viewX, std::int32_t viewY, std::int32_t viewAngle, std::int32_t carX,
-                     std::int32_t carY, std::int32_t carAngle) {
+Bytes MakeStartPoint(std::int32_t viewX, std::int32_t viewY, std::int32_t viewAngle,
+                     std::int32_t carX, std::int32_t carY, std::int32_t carAngle) {
     Bytes out;
-    for (std::int32_t word : {viewX, viewY, std::int32_t(0), viewAngle, carX, carY, std::int32_t(0), carAngle})
+    for (std::int32_t word :
+         {viewX, viewY, std::int32_t(0), viewAngle, carX, carY, std::int32_t(0), carAngle})
         PutBE32(out, static_cast<std::uint32_t>(word));
     return out;
 }
@@ -41,7 +45,8 @@ Bytes MakeStartPoint(std::int32_t viewX, std::int32_t viewY, std::int32_t viewAn
 Bytes MakeText(const std::string& text) {
     Bytes out(text.begin(), text.end());
     out.push_back(0);
-    while (out.size() % 4) out.push_back(0);
+    while (out.size() % 4)
+        out.push_back(0);
     return out;
 }
 
@@ -56,15 +61,21 @@ Bytes MakePalette(std::uint8_t seed) {
     return out;
 }
 
-std::uint8_t FixtureHeight(int x, int y) { return static_cast<std::uint8_t>((x * 3 + y * 5) & 0xFF); }
-std::uint8_t FixtureColour(int x, int y) { return static_cast<std::uint8_t>((x ^ y) & 0xFF); }
+std::uint8_t FixtureHeight(int x, int y) {
+    return static_cast<std::uint8_t>((x * 3 + y * 5) & 0xFF);
+}
+std::uint8_t FixtureColour(int x, int y) {
+    return static_cast<std::uint8_t>((x ^ y) & 0xFF);
+}
 
 TrackSet TrackSet::Valid() {
     TrackSet set;
     set.Trk = MakeContainer({
         {"SkyM", MakeText(set.SkyName), std::nullopt},
-        {"SpPt", MakeStartPoint(FixtureViewX, FixtureViewY, FixtureViewAngle, FixtureCarX, FixtureCarY,
-                                FixtureCarAngle), std::nullopt},
+        {"SpPt",
+         MakeStartPoint(FixtureViewX, FixtureViewY, FixtureViewAngle, FixtureCarX, FixtureCarY,
+                        FixtureCarAngle),
+         std::nullopt},
         {"FEnd", {}, std::nullopt},
     });
     Bytes alt, tex = MakePalette(TexturePaletteSeed);
@@ -79,13 +90,15 @@ TrackSet TrackSet::Valid() {
     std::string obs = "End\n"; // no sprites, no objects
     set.Obs = Bytes(obs.begin(), obs.end());
     Bytes sky = MakePalette(SkyPaletteSeed);
-    for (int i = 0; i < 128 * 1024; i++) sky.push_back(static_cast<std::uint8_t>(i / 1024));
+    for (int i = 0; i < 128 * 1024; i++)
+        sky.push_back(static_cast<std::uint8_t>(i / 1024));
     set.Sky = sky;
     Bytes wave = MakePalette(3);
     wave.resize(wave.size() + 64 * 64, 7);
     set.WaveMap = wave;
     Bytes background = MakePalette(4);
-    for (int i = 0; i < 320 * 256; i++) background.push_back(static_cast<std::uint8_t>(i % 251));
+    for (int i = 0; i < 320 * 256; i++)
+        background.push_back(static_cast<std::uint8_t>(i % 251));
     set.Background = background;
     return set;
 }
@@ -108,16 +121,20 @@ void TempFolder::Write(const std::string& name, const Bytes& bytes) const {
     fs::path file = path / name;
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 TrackFolder::TrackFolder(const TrackSet& set, const std::string& subfolder)
     : trackDir(subfolder.empty() ? Path() : Path() / subfolder) {
     fs::create_directories(trackDir);
     const std::pair<std::string, const std::optional<Bytes>*> files[] = {
-        {set.Base + ".trk", &set.Trk},    {set.Base + ".alt", &set.Alt},
-        {set.Base + ".tex", &set.Tex},    {set.Base + ".obs", &set.Obs},
-        {set.SkyName, &set.Sky},          {"WaveMap.lcc", &set.WaveMap},
+        {set.Base + ".trk", &set.Trk},
+        {set.Base + ".alt", &set.Alt},
+        {set.Base + ".tex", &set.Tex},
+        {set.Base + ".obs", &set.Obs},
+        {set.SkyName, &set.Sky},
+        {"WaveMap.lcc", &set.WaveMap},
         {"Background.lcc", &set.Background},
     };
     for (const auto& [name, bytes] : files) {

@@ -47,8 +47,8 @@ constexpr std::int32_t FixtureViewX = 3, FixtureViewY = 5, FixtureViewAngle = 90
 constexpr std::int32_t FixtureCarX = 4, FixtureCarY = 6, FixtureCarAngle = 180;
 
 struct TrackSet {
-    std::string Base = "B";           // B.trk, B.alt, B.tex, B.obs
-    std::string SkyName = "Sky.lcc";  // the name in the "SkyM" lump, and the sky file
+    std::string Base = "B";          // B.trk, B.alt, B.tex, B.obs
+    std::string SkyName = "Sky.lcc"; // the name in the "SkyM" lump, and the sky file
     std::optional<Bytes> Trk, Alt, Tex, Obs, Sky, WaveMap, Background;
 
     // Every file present and valid: "SkyM", "SpPt", "FEnd"; a sky map of
@@ -58,7 +58,7 @@ struct TrackSet {
 
 // A temporary folder, removed with everything in it at destruction.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -66,34 +66,35 @@ public:
     const std::filesystem::path& Path() const { return path; }
     void Write(const std::string& name, const Bytes& bytes) const;
 
-private:
+  private:
     std::filesystem::path path;
 };
 
 // A temporary folder holding a track set, either at its top or in a
 // subfolder (e.g. "RData", for tests of the whole set-up).
 class TrackFolder : public TempFolder {
-public:
-    explicit TrackFolder(const TrackSet& set = TrackSet::Valid(), const std::string& subfolder = "");
+  public:
+    explicit TrackFolder(const TrackSet& set = TrackSet::Valid(),
+                         const std::string& subfolder = "");
     // Where the track files are.
     const std::filesystem::path& TrackDir() const { return trackDir; }
     void WriteTrackFile(const std::string& name, const Bytes& bytes) const;
 
-private:
+  private:
     std::filesystem::path trackDir;
 };
 
 // Makes a folder the dos current directory for the scope, as the set-up
 // does with "RData"; restores the previous one and unlocks at the end.
 class InTrackDir {
-public:
+  public:
     explicit InTrackDir(const std::filesystem::path& folder);
     ~InTrackDir();
     InTrackDir(const InTrackDir&) = delete;
     InTrackDir& operator=(const InTrackDir&) = delete;
     bool Ok() const { return lock != nullptr; }
 
-private:
+  private:
     BPTR lock;
     BPTR previous;
 };

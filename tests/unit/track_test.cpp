@@ -15,7 +15,7 @@ namespace {
 // A container copied into an Alloc'd block of exactly its length, as LoadFile
 // would give it.
 class Image {
-public:
+  public:
     explicit Image(const Bytes& bytes) : block(static_cast<UBYTE*>(Alloc(ULONG(bytes.size()), 0))) {
         if (block) std::memcpy(block, bytes.data(), bytes.size());
     }
@@ -23,12 +23,12 @@ public:
     const UBYTE* Data() const { return block; }
     long OffsetOf(const UBYTE* p) const { return p ? long(p - block) : -1; }
 
-private:
+  private:
     UBYTE* block;
 };
 
 TEST(FindLump, WalksTheLumpsAndStaysInsideTheImage) {
-    const Bytes sky = MakeText("Sky.lcc"); // 8 bytes
+    const Bytes sky = MakeText("Sky.lcc");                // 8 bytes
     const Bytes start = MakeStartPoint(1, 2, 3, 4, 5, 6); // 32 bytes
     struct Case {
         const char* what;
@@ -37,20 +37,39 @@ TEST(FindLump, WalksTheLumpsAndStaysInsideTheImage) {
         long offset; // of the data, -1: not found
     };
     const Case cases[] = {
-        {"SkyM first", MakeContainer({{"SkyM", sky, {}}, {"SpPt", start, {}}, {"FEnd", {}, {}}}), ID_SKYM, 16},
-        {"SpPt second", MakeContainer({{"SkyM", sky, {}}, {"SpPt", start, {}}, {"FEnd", {}, {}}}), ID_SPPT, 32},
-        {"either order", MakeContainer({{"SpPt", start, {}}, {"SkyM", sky, {}}, {"FEnd", {}, {}}}), ID_SKYM, 56},
-        {"after FEnd", MakeContainer({{"SpPt", start, {}}, {"FEnd", {}, {}}, {"SkyM", sky, {}}}), ID_SKYM, -1},
+        {"SkyM first", MakeContainer({{"SkyM", sky, {}}, {"SpPt", start, {}}, {"FEnd", {}, {}}}),
+         ID_SKYM, 16},
+        {"SpPt second", MakeContainer({{"SkyM", sky, {}}, {"SpPt", start, {}}, {"FEnd", {}, {}}}),
+         ID_SPPT, 32},
+        {"either order", MakeContainer({{"SpPt", start, {}}, {"SkyM", sky, {}}, {"FEnd", {}, {}}}),
+         ID_SKYM, 56},
+        {"after FEnd", MakeContainer({{"SpPt", start, {}}, {"FEnd", {}, {}}, {"SkyM", sky, {}}}),
+         ID_SKYM, -1},
         {"FEnd itself", MakeContainer({{"SkyM", sky, {}}, {"FEnd", {}, {}}}), ID_FEND, 32},
-        {"length 6 steps 12 bytes", MakeContainer({{"Odd ", Bytes(4, 9), 6u}, {"SkyM", sky, {}}}), ID_SKYM, 28},
-        {"no FEnd, not there", MakeContainer({{"SkyM", sky, {}}, {"Pad ", Bytes(12, 0), {}}}), ID_SPPT, -1},
-        {"no FEnd, there", MakeContainer({{"Pad ", Bytes(12, 0), {}}, {"SkyM", sky, {}}}), ID_SKYM, 36},
+        {"length 6 steps 12 bytes", MakeContainer({{"Odd ", Bytes(4, 9), 6u}, {"SkyM", sky, {}}}),
+         ID_SKYM, 28},
+        {"no FEnd, not there", MakeContainer({{"SkyM", sky, {}}, {"Pad ", Bytes(12, 0), {}}}),
+         ID_SPPT, -1},
+        {"no FEnd, there", MakeContainer({{"Pad ", Bytes(12, 0), {}}, {"SkyM", sky, {}}}), ID_SKYM,
+         36},
         {"data past the end", MakeContainer({{"SkyM", sky, 9u}}), ID_SKYM, -1},
         {"data just fits", MakeContainer({{"SkyM", sky, 8u}}), ID_SKYM, 16},
-        {"length past the end skipped", MakeContainer({{"Big ", sky, 0xFFFFFFF0u}, {"SkyM", sky, {}}}), ID_SKYM, -1},
-        {"header cut short", [] { Bytes b = MakeContainer({{"SkyM", {}, {}}}); b.resize(b.size() - 1); return b; }(),
+        {"length past the end skipped",
+         MakeContainer({{"Big ", sky, 0xFFFFFFF0u}, {"SkyM", sky, {}}}), ID_SKYM, -1},
+        {"header cut short",
+         [] {
+             Bytes b = MakeContainer({{"SkyM", {}, {}}});
+             b.resize(b.size() - 1);
+             return b;
+         }(),
          ID_SKYM, -1},
-        {"wrong magic", [] { Bytes b = MakeContainer({{"SkyM", {}, {}}}); b[0] = 'X'; return b; }(), ID_SKYM, -1},
+        {"wrong magic",
+         [] {
+             Bytes b = MakeContainer({{"SkyM", {}, {}}});
+             b[0] = 'X';
+             return b;
+         }(),
+         ID_SKYM, -1},
         {"shorter than the header", Bytes{'V', 'T', 'r', 'k'}, ID_SKYM, -1},
     };
     for (const Case& c : cases) {
@@ -69,7 +88,7 @@ TEST(FindLump, LumpLengthReadsTheLengthWord) {
 }
 
 class TrackLoading : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         live = HostHook_LiveAllocations();
         files = HostHook_OpenFiles();
@@ -113,16 +132,19 @@ TEST_F(TrackLoading, AValidTrackFillsTheRecord) {
 
     EXPECT_EQ(BlockSize(TrackSpec.TrackFile), set.Trk->size());
     EXPECT_EQ(BlockSize(TrackSpec.TerrainMap), 0x200000u);
-    EXPECT_EQ(TrackSpec.TextureFile, nullptr) << "the colour grid is released after the map is built";
+    EXPECT_EQ(TrackSpec.TextureFile, nullptr)
+        << "the colour grid is released after the map is built";
     EXPECT_EQ(BlockSize(TrackSpec.SkyMap), set.Sky->size());
     EXPECT_EQ(BlockSize(TrackSpec.WaveMap), set.WaveMap->size());
     ASSERT_EQ(BlockSize(TrackSpec.ObjectSpecs), set.Obs->size());
     EXPECT_EQ(std::memcmp(TrackSpec.ObjectSpecs, set.Obs->data(), set.Obs->size()), 0);
 
-    const Bytes texPalette = MakePalette(TexturePaletteSeed), skyPalette = MakePalette(SkyPaletteSeed);
+    const Bytes texPalette = MakePalette(TexturePaletteSeed),
+                skyPalette = MakePalette(SkyPaletteSeed);
     ASSERT_EQ(BlockSize(TrackSpec.TexturePalette), 2048u);
     EXPECT_EQ(std::memcmp(TrackSpec.TexturePalette, texPalette.data(), 1024), 0) << "working copy";
-    EXPECT_EQ(std::memcmp(TrackSpec.TexturePalette + 1024, texPalette.data(), 1024), 0) << "loaded copy";
+    EXPECT_EQ(std::memcmp(TrackSpec.TexturePalette + 1024, texPalette.data(), 1024), 0)
+        << "loaded copy";
     ASSERT_EQ(BlockSize(TrackSpec.LoadedSkyPalette), 1024u);
     EXPECT_EQ(std::memcmp(TrackSpec.LoadedSkyPalette, skyPalette.data(), 1024), 0);
 
@@ -152,15 +174,17 @@ TEST_F(TrackLoading, TheStartPointPlacesTheView) {
         LONG x, y, yaw;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 720},                        // looking along +Y
-        {1, 2, 720, 1 << 15, 2 << 15, 0},            // along +X
+        {0, 0, 0, 0, 0, 720},             // looking along +Y
+        {1, 2, 720, 1 << 15, 2 << 15, 0}, // along +X
         {-1, 31, 2880, -(1 << 15), 31 << 15, -2160},
         {0x10000, 0x1FFFF, -720, LONG(0x80000000u), LONG(0xFFFF8000u), 1440}, // the shift wraps
     };
     for (const Case& c : cases) {
         TrackSet set = TrackSet::Valid();
-        set.Trk = MakeContainer({{"SpPt", MakeStartPoint(c.viewX, c.viewY, c.viewAngle, 0, 0, 0), {}},
-                                 {"SkyM", MakeText(set.SkyName), {}}, {"FEnd", {}, {}}});
+        set.Trk =
+            MakeContainer({{"SpPt", MakeStartPoint(c.viewX, c.viewY, c.viewAngle, 0, 0, 0), {}},
+                           {"SkyM", MakeText(set.SkyName), {}},
+                           {"FEnd", {}, {}}});
         ASSERT_EQ(Load(set), 1);
         EXPECT_EQ(ViewSpec.X, c.x) << c.viewX;
         EXPECT_EQ(ViewSpec.Y, c.y) << c.viewY;
@@ -182,7 +206,8 @@ TEST_F(TrackLoading, ASecondLoadReusesTheSharedBlocksAndReplacesTheRest) {
     second.WaveMap.reset(); // not there: it must not be loaded again
     second.SkyName = "Dusk.lcc";
     second.Trk = MakeContainer({{"SkyM", MakeText("Dusk.lcc"), {}},
-                                {"SpPt", MakeStartPoint(7, 7, 7, 0, 0, 0), {}}, {"FEnd", {}, {}}});
+                                {"SpPt", MakeStartPoint(7, 7, 7, 0, 0, 0), {}},
+                                {"FEnd", {}, {}}});
     ASSERT_EQ(Load(second), 1);
     EXPECT_EQ(TrackSpec.WaveMap, wave);
     EXPECT_EQ(TrackSpec.TerrainMap, map);
@@ -195,8 +220,10 @@ TEST_F(TrackLoading, ASecondLoadReusesTheSharedBlocksAndReplacesTheRest) {
 TEST_F(TrackLoading, AMissingOrEmptyObjectTextIsNoFailure) {
     for (bool empty : {false, true}) {
         TrackSet set = TrackSet::Valid();
-        if (empty) set.Obs = Bytes{};
-        else set.Obs.reset();
+        if (empty)
+            set.Obs = Bytes{};
+        else
+            set.Obs.reset();
         ASSERT_EQ(Load(set), 1) << (empty ? "empty" : "missing");
         EXPECT_EQ(TrackSpec.ObjectSpecs, nullptr);
         FreeTrack();
@@ -217,13 +244,19 @@ TEST_F(TrackLoading, EachFaultOfTheTrackFilesFailsTheLoad) {
         {"no .trk", [](TrackSet& s) { s.Trk.reset(); }},
         {"empty .trk", [](TrackSet& s) { s.Trk = Bytes{}; }},
         {"not a container", [](TrackSet& s) { (*s.Trk)[3] = 'X'; }},
-        {"no SkyM", [&](TrackSet& s) { s.Trk = MakeContainer({{"SpPt", start, {}}, {"FEnd", {}, {}}}); }},
+        {"no SkyM",
+         [&](TrackSet& s) {
+             s.Trk = MakeContainer({{"SpPt", start, {}}, {"FEnd", {}, {}}});
+         }},
         {"SkyM after FEnd",
-         [&](TrackSet& s) { s.Trk = MakeContainer({{"SpPt", start, {}}, {"FEnd", {}, {}}, {"SkyM", sky, {}}}); }},
+         [&](TrackSet& s) {
+             s.Trk = MakeContainer({{"SpPt", start, {}}, {"FEnd", {}, {}}, {"SkyM", sky, {}}});
+         }},
         {"sky name not terminated in its lump",
          [&](TrackSet& s) {
              s.Trk = MakeContainer({{"SkyM", Bytes{'S', 'k', 'y', '.', 'l', 'c', 'c', 'x'}, {}},
-                                    {"SpPt", start, {}}, {"FEnd", {}, {}}});
+                                    {"SpPt", start, {}},
+                                    {"FEnd", {}, {}}});
          }},
         {"no sky map", [](TrackSet& s) { s.Sky.reset(); }},
         {"short sky map", [](TrackSet& s) { s.Sky->resize(1024 + 128 * 1024 - 1); }},
@@ -231,9 +264,15 @@ TEST_F(TrackLoading, EachFaultOfTheTrackFilesFailsTheLoad) {
         {"short .alt", [](TrackSet& s) { s.Alt->resize(0x40000 - 1); }},
         {"no .tex", [](TrackSet& s) { s.Tex.reset(); }},
         {"short .tex", [](TrackSet& s) { s.Tex->resize(0x40400 - 1); }},
-        {"no SpPt", [&](TrackSet& s) { s.Trk = MakeContainer({{"SkyM", sky, {}}, {"FEnd", {}, {}}}); }},
+        {"no SpPt",
+         [&](TrackSet& s) {
+             s.Trk = MakeContainer({{"SkyM", sky, {}}, {"FEnd", {}, {}}});
+         }},
         {"short SpPt",
-         [&](TrackSet& s) { s.Trk = MakeContainer({{"SkyM", sky, {}}, {"SpPt", Bytes(28, 0), {}}, {"FEnd", {}, {}}}); }},
+         [&](TrackSet& s) {
+             s.Trk =
+                 MakeContainer({{"SkyM", sky, {}}, {"SpPt", Bytes(28, 0), {}}, {"FEnd", {}, {}}});
+         }},
     };
     for (const Case& c : cases) {
         TrackSet set = TrackSet::Valid();
@@ -241,7 +280,8 @@ TEST_F(TrackLoading, EachFaultOfTheTrackFilesFailsTheLoad) {
         EXPECT_EQ(Load(set), 0) << c.what;
         EXPECT_EQ(TrackSpec.TextureFile, nullptr) << c.what << ": no colour grid is left behind";
         FreeTrack();
-        EXPECT_EQ(HostHook_LiveAllocations(), live) << c.what << ": FreeTrack releases what was loaded";
+        EXPECT_EQ(HostHook_LiveAllocations(), live)
+            << c.what << ": FreeTrack releases what was loaded";
     }
 }
 
