@@ -8,6 +8,7 @@
 #include "engine/main.h"
 #include "engine/timing.h"
 #include "host/dos.h"
+#include "host/intuition.h"
 #include "host/options.h"
 #include "host/test_hooks.h"
 #include "host/timer.h"
@@ -129,13 +130,11 @@ TEST_F(EngineSetup, AFailedAllocationAnywhereInTheSetupLeaksNothing) {
 }
 
 TEST_F(EngineSetup, EngineMainReportsADisplayThatCannotBeMadeAndReleasesEverything) {
-    // The display object cannot be made in this build (no display module yet;
-    // once there is one, its refusal hook belongs here). Should a display be
-    // made after all, the frame limit ends the run instead of hanging.
-    Options().Frames = 3;
+    // The screen refuses to open, so the display object cannot be made.
     TrackFolder folder(TrackSet::Valid(), "RData");
     InTrackDir here(folder.Path());
     HostCounts start;
+    HostHook_RefuseScreen();
     testing::internal::CaptureStdout();
     int status = EngineMain();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Problems with Display Modules!\n");
