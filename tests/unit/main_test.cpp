@@ -190,7 +190,38 @@ TEST_F(FrameStep, HandleInputClampsDeltaTimeToAQuarterSecond) {
     }
 }
 
-TEST_F(FrameStep, WavePhaseAdvancesBy7Modulo128InEveryRunningState) {
+// The pipelines' renderers draw into a one-pixel display over a flat map.
+class FramePipeline : public FrameStep {
+  protected:
+    void SetUp() override {
+        FrameStep::SetUp();
+        display.Width = display.Height = 1;
+        display.BytesPerRow = 4;
+        display.Modulo = 1;
+        display.BytesPerPixel = 3;
+        display.ViewRight = display.ViewBottom = 1;
+        display.Pixels = pixels;
+        mycb = &display;
+        ZBuffer = depths;
+        TrackSpec.TerrainMap = map.data();
+        TrackSpec.TexturePalette = palette.data();
+        TrackSpec.SkyMap = sky.data();
+    }
+    void TearDown() override {
+        mycb = nullptr;
+        ZBuffer = nullptr;
+        TrackSpec = {};
+        FrameStep::TearDown();
+    }
+    ChunkyDisplay display{};
+    UBYTE pixels[4] = {};
+    LONG depths[1] = {};
+    std::vector<UBYTE> map = std::vector<UBYTE>(0x200000);
+    std::vector<UBYTE> palette = std::vector<UBYTE>(2048);
+    std::vector<UBYTE> sky = std::vector<UBYTE>(1024 + 1024 * 128);
+};
+
+TEST_F(FramePipeline, WavePhaseAdvancesBy7Modulo128InEveryRunningState) {
     struct Case {
         LONG state;
         WORD before, after;
