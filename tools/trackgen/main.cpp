@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -147,6 +148,8 @@ int WriteTrack(const fs::path& folder, const TrackBuild& track, bool forceShared
 }
 
 int RunCheck(const std::string& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) return Fail(path + " is a folder; give the track's .trk file");
     CheckReport report = CheckTrackSet(path);
     for (const std::string& w : report.warnings) std::printf("warning: %s\n", w.c_str());
     for (const std::string& f : report.faults) std::printf("fault: %s\n", f.c_str());
@@ -159,11 +162,17 @@ int RunCheck(const std::string& path) {
 }
 
 int RunDemo(const fs::path& folder) {
-    std::vector<OutputFile> files = SharedFiles();
-    for (int s = 0; s < static_cast<int>(Styles().size()); s++) {
-        TrackBuild track = BuildProceduralTrack(s, 1, Styles()[s].trackName);
-        for (OutputFile& f : track.Files()) files.push_back(std::move(f));
+    // One thread per demo track; each build is independent and deterministic.
+    const int count = static_cast<int>(Styles().size());
+    std::vector<std::vector<OutputFile>> built(count);
+    {
+        std::vector<std::jthread> workers;
+        for (int s = 0; s < count; s++)
+            workers.emplace_back([s, &built] { built[s] = BuildProceduralTrack(s, 1, Styles()[s].trackName).Files(); });
     }
+    std::vector<OutputFile> files = SharedFiles();
+    for (std::vector<OutputFile>& track : built)
+        for (OutputFile& f : track) files.push_back(std::move(f));
     std::string message;
     if (!WriteFileSet(folder, files, message)) return Fail(message);
     for (const Style& s : Styles()) std::printf("wrote %s (%s)\n", (folder / (std::string(s.trackName) + ".trk")).string().c_str(), s.title);

@@ -116,6 +116,7 @@ TEST(ImportCommand, BadInputGivesAClearMessageAndNoTrack) {
         {"--style mud --out " + out, "unknown style \"mud\""},
         {"--style valley --seed x --out " + out, "--seed needs a whole number"},
         {"--frobnicate", "unknown option"},
+        {"--check " + folder.Path().string(), "is a folder; give the track's .trk file"},
     };
     for (const Case& c : cases) {
         std::string output;
