@@ -50,7 +50,7 @@ std::optional<PngImage> ReadPng(const std::string& path, std::string& error) {
         if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
         if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
         if (colourType & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(png);
-        png_set_strip_alpha(png);
+        png_set_interlace_handling(png);
         png_read_update_info(png, info);
         image.width = static_cast<int>(png_get_image_width(png, info));
         image.height = static_cast<int>(png_get_image_height(png, info));
