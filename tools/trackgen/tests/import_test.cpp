@@ -25,10 +25,11 @@ TEST(HeightImport, GreyPicturesOfAnySizeAndDepthBecomeTheSameRamp) {
     ScratchFolder folder("import-ramp");
     struct Case {
         int width, height, depth;
-    } cases[] = {{100, 37, 8}, {1500, 20, 16}, {512, 512, 8}, {3, 700, 16}};
+        bool interlaced;
+    } cases[] = {{100, 37, 8, false}, {1500, 20, 16, false}, {512, 512, 8, true}, {3, 700, 16, true}};
     for (const Case& c : cases) {
         auto path = folder.Path() / "ramp.png";
-        ASSERT_TRUE(testing::WriteTestPng(path, c.width, c.height, 1, c.depth, Ramp(c.width, c.height, (1 << c.depth) - 1)));
+        ASSERT_TRUE(testing::WriteTestPng(path, c.width, c.height, 1, c.depth, Ramp(c.width, c.height, (1 << c.depth) - 1), c.interlaced));
         std::string error;
         std::optional<TrackBuild> track = ImportTrack({path.string(), std::nullopt, 0, 1, "Ramp", false}, error);
         ASSERT_TRUE(track) << error;
