@@ -33,7 +33,8 @@ constexpr const char* kUsage =
     "  hamscape-trackgen --height FILE.png [--colour FILE.png] [--style STYLE] --out DIR --name NAME\n"
     "      imports a heightmap (8- or 16-bit grey PNG, any size) and optionally a colour map (RGB PNG);\n"
     "      both are resampled to 512 x 512; without a colour map the colours come from the heights;\n"
-    "      --stretch spreads the heights over the full range 0..255\n"
+    "      --stretch spreads the heights over the full range 0..255; --water H makes everything below\n"
+    "      height H a flat water surface; --seamless N blends N samples at the edges so the map tiles\n"
     "  hamscape-trackgen --check DIR/NAME.trk\n"
     "      checks a whole track set; prints each fault and exits with 1 when there is one\n"
     "options:\n"
@@ -48,6 +49,8 @@ struct Options {
     std::optional<std::string> demo, style, out, name, height, colour, check, preview, view;
     std::uint64_t seed = 1;
     bool stretch = false, forceShared = false;
+    int seamless = 0;
+    std::optional<int> water;
 };
 
 int Fail(const std::string& message) {
@@ -96,6 +99,17 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
                 error = "--seed needs a whole number, not \"" + *text + "\"";
                 return false;
             }
+        } else if (a == "--seamless" || a == "--water") {
+            std::optional<std::string> text;
+            if (!value(text)) return false;
+            char* end = nullptr;
+            long v = std::strtol(text->c_str(), &end, 10);
+            if (text->empty() || *end || v < 0 || v > 255) {
+                error = std::string(a) + " needs a whole number from 0 to 255, not \"" + *text + "\"";
+                return false;
+            }
+            if (a == "--water") o.water = static_cast<int>(v);
+            else o.seamless = static_cast<int>(v);
         } else if (a == "--stretch") {
             o.stretch = true;
         } else if (a == "--force-shared") {
@@ -201,7 +215,7 @@ int main(int argc, char** argv) {
     std::string name = o.name.value_or(o.height ? "" : std::string(Styles()[style].trackName) + std::to_string(o.seed));
     if (!ValidName(name)) return Fail("give the track a name with --name NAME (no spaces, slashes or colons)");
     if (o.height) {
-        ImportOptions import{*o.height, o.colour, style, o.seed, name, o.stretch};
+        ImportOptions import{*o.height, o.colour, style, o.seed, name, o.stretch, o.seamless, o.water};
         std::optional<TrackBuild> track = ImportTrack(import, error);
         if (!track) return Fail(error);
         return WriteTrack(*o.out, *track, o.forceShared, o.preview, o.view);
