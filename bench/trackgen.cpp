@@ -23,7 +23,7 @@ void BuildTrack(benchmark::State& state) {
     }
     state.SetLabel(Styles()[style].key);
 }
-BENCHMARK(BuildTrack)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildTrack)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BakeTerrainLight(benchmark::State& state) {
     FloatGrid height;

@@ -99,6 +99,10 @@ bool focused = false;
 bool pointerVisible = true;
 bool fullscreen = false;
 bool swallowReturnRelease = false; // the Return of an Alt+Enter never reaches the engine
+// The picture last presented (the caller's buffer, alive while the screen is
+// open), drawn again when the window is uncovered or resized during a pause.
+const UBYTE* lastPicture = nullptr;
+LONG lastWidth = 0, lastHeight = 0;
 
 void UpdateMouseMode() {
     SDL_SetRelativeMouseMode(focused ? SDL_TRUE : SDL_FALSE);
@@ -149,6 +153,7 @@ void CloseDisplay() {
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    lastPicture = nullptr;
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
 }
@@ -204,6 +209,9 @@ SDL_Rect PictureRect(int outWidth, int outHeight, LONG width, LONG height) {
 
 void Present(const UBYTE* rgb, LONG width, LONG height) {
     if (!texture) return;
+    lastPicture = rgb;
+    lastWidth = width;
+    lastHeight = height;
     SDL_UpdateTexture(texture, nullptr, rgb, width * 3);
     int outWidth = 0, outHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
@@ -274,6 +282,9 @@ void Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (!window || e.window.windowID != SDL_GetWindowID(window)) break;
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequested();
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (lastPicture) Present(lastPicture, lastWidth, lastHeight);
+        }
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             UpdateMouseMode();

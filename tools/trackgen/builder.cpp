@@ -119,8 +119,8 @@ TrackBuild BuildProceduralTrack(int styleIndex, std::uint64_t seed, const std::s
             double level;
             if (group == style.waterMaterial) {
                 // Water: shallows light, depths dark, a little shimmer.
-                level = 25 - 2.0 * land.waterDepth.At(x, y) + 0.6 * land.texture.At(x, y);
-                level = std::max(level, 6.0);
+                level = 27 - style.waterFalloff * land.waterDepth.At(x, y) + 0.6 * land.texture.At(x, y);
+                level = std::max(level, 7.0);
             } else {
                 level = light.At(x, y) * (kLitLevel / 0.88) + land.texture.At(x, y);
             }

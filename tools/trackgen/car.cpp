@@ -144,8 +144,8 @@ Model BuildModel() {
     for (int i = 0; i < segments; i++) {
         double a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
         m.triangles.push_back({{0, 0, 0.005},
-                               {2.2 * std::cos(a0), 1.0 * std::sin(a0), 0.005},
-                               {2.2 * std::cos(a1), 1.0 * std::sin(a1), 0.005},
+                               {2.15 * std::cos(a0), 0.95 * std::sin(a0), 0.005},
+                               {2.15 * std::cos(a1), 0.95 * std::sin(a1), 0.005},
                                Surface::Shadow,
                                {0, 0, 1}});
     }
@@ -202,7 +202,7 @@ Rgb Colour(Surface s, Vec p, Vec normal, const View& v) {
     case Surface::TailLight: return Hex(0xFF3020) * (0.8 + 0.3 * diffuse);
     case Surface::HeadLight: return Hex(0xFFF4C8) * (0.8 + 0.2 * diffuse);
     case Surface::Plate: return Hex(0xE8E4C8) * (0.7 + 0.3 * diffuse);
-    case Surface::Shadow: return Hex(0x141414);
+    case Surface::Shadow: return Hex(0x2A2A2C);
     }
     return {};
 }

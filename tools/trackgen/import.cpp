@@ -311,7 +311,7 @@ namespace {
 struct Roles {
     int low, wood, steep, high;
 };
-constexpr Roles kRoles[] = {{2, 3, 4, 7}, {0, 6, 1, 4}, {6, 4, 2, 1}};
+constexpr Roles kRoles[] = {{2, 3, 4, 7}, {0, 6, 1, 4}, {6, 4, 2, 1}, {2, 3, 4, 6}};
 
 void DeriveColours(TrackBuild& track, const FloatGrid& height, const Style& style, const Roles& roles,
                    std::uint64_t seed) {

@@ -6,6 +6,7 @@
 #include "import.h"
 #include "shared_files.h"
 #include "styles.h"
+#include "view_preview.h"
 
 #include "host/png_writer.h"
 
@@ -27,7 +28,7 @@ constexpr const char* kUsage =
     "  hamscape-trackgen --demo DIR\n"
     "      writes one demo track per style and the shared files into DIR\n"
     "  hamscape-trackgen --style STYLE [--seed N] --out DIR [--name NAME]\n"
-    "      builds a procedural track DIR/NAME.trk (styles: valley, canyon, alpine)\n"
+    "      builds a procedural track DIR/NAME.trk (styles: valley, canyon, alpine, islands)\n"
     "  hamscape-trackgen --height FILE.png [--colour FILE.png] [--style STYLE] --out DIR --name NAME\n"
     "      imports a heightmap (8- or 16-bit grey PNG, any size) and optionally a colour map (RGB PNG);\n"
     "      both are resampled to 512 x 512; without a colour map the colours come from the heights;\n"
@@ -36,13 +37,14 @@ constexpr const char* kUsage =
     "      checks a whole track set; prints each fault and exits with 1 when there is one\n"
     "options:\n"
     "  --preview FILE.png   also writes a top-down picture of the colour map\n"
+    "  --view FILE.png      also writes a rough picture of the start view (320 x 256)\n"
     "  --force-shared       rewrites the shared files even when they exist\n"
     "A track build also writes the shared files (WaveMap.lcc, Background.lcc, OSD.cbm,\n"
     "Cars/Car1.lcc) into DIR when they are missing. Every file is written to a temporary\n"
     "name first and renamed into place, so a failed run leaves no half-written track.\n";
 
 struct Options {
-    std::optional<std::string> demo, style, out, name, height, colour, check, preview;
+    std::optional<std::string> demo, style, out, name, height, colour, check, preview, view;
     std::uint64_t seed = 1;
     bool stretch = false, forceShared = false;
 };
@@ -82,6 +84,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.check)) return false;
         } else if (a == "--preview") {
             if (!value(o.preview)) return false;
+        } else if (a == "--view") {
+            if (!value(o.view)) return false;
         } else if (a == "--seed") {
             std::optional<std::string> text;
             if (!value(text)) return false;
@@ -118,8 +122,7 @@ bool ValidName(const std::string& name) {
     return true;
 }
 
-bool WritePreview(const std::string& path, const TrackBuild& track) {
-    Canvas canvas = PreviewOf(track);
+bool WriteCanvas(const std::string& path, const Canvas& canvas) {
     std::vector<std::uint8_t> rgb;
     for (const Rgb& c : canvas.pixels) {
         Rgb8 p = ToRgb8(c);
@@ -129,7 +132,7 @@ bool WritePreview(const std::string& path, const TrackBuild& track) {
 }
 
 int WriteTrack(const fs::path& folder, const TrackBuild& track, bool forceShared,
-               const std::optional<std::string>& preview) {
+               const std::optional<std::string>& preview, const std::optional<std::string>& view) {
     std::vector<OutputFile> files = MissingShared(folder, forceShared);
     for (OutputFile& f : track.Files()) files.push_back(std::move(f));
     std::string message;
@@ -138,7 +141,8 @@ int WriteTrack(const fs::path& folder, const TrackBuild& track, bool forceShared
     if (track.colourError)
         std::printf("colour map quantised into 8 groups x 32 shades: mean colour error %.2f, 95th percentile %.2f (of 441)\n",
                     *track.colourError, track.colourErrorP95.value_or(0));
-    if (preview && !WritePreview(*preview, track)) return Fail("cannot write " + *preview);
+    if (preview && !WriteCanvas(*preview, PreviewOf(track))) return Fail("cannot write " + *preview);
+    if (view && !WriteCanvas(*view, RenderStartView(track))) return Fail("cannot write " + *view);
     return 0;
 }
 
@@ -182,7 +186,7 @@ int main(int argc, char** argv) {
     int style = 0;
     if (o.style) {
         std::optional<int> found = FindStyle(*o.style);
-        if (!found) return Fail("unknown style \"" + *o.style + "\" (valley, canyon or alpine)");
+        if (!found) return Fail("unknown style \"" + *o.style + "\" (valley, canyon, alpine or islands)");
         style = *found;
     }
     std::string name = o.name.value_or(o.height ? "" : std::string(Styles()[style].trackName) + std::to_string(o.seed));
@@ -191,9 +195,9 @@ int main(int argc, char** argv) {
         ImportOptions import{*o.height, o.colour, style, o.seed, name, o.stretch};
         std::optional<TrackBuild> track = ImportTrack(import, error);
         if (!track) return Fail(error);
-        return WriteTrack(*o.out, *track, o.forceShared, o.preview);
+        return WriteTrack(*o.out, *track, o.forceShared, o.preview, o.view);
     }
     if (o.colour) return Fail("--colour needs --height as well");
-    if (!o.style) return Fail("choose --style valley, canyon or alpine, or import with --height (see --help)");
-    return WriteTrack(*o.out, BuildProceduralTrack(style, o.seed, name), o.forceShared, o.preview);
+    if (!o.style) return Fail("choose --style valley, canyon, alpine or islands, or import with --height (see --help)");
+    return WriteTrack(*o.out, BuildProceduralTrack(style, o.seed, name), o.forceShared, o.preview, o.view);
 }

@@ -11,30 +11,37 @@ namespace {
 
 double Fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
-// Gradient at a lattice point: one of 16 unit directions.
-double Dot(int ix, int iy, int period, std::uint32_t seed, double dx, double dy) {
-    int wx = ((ix % period) + period) % period;
-    int wy = ((iy % period) + period) % period;
+// One of 16 unit gradient directions for a wrapped lattice point.
+const double* Gradient(int wx, int wy, std::uint32_t seed) {
     static const double kDirections[16][2] = {
         {1, 0},           {0.92388, 0.38268},   {0.70711, 0.70711},   {0.38268, 0.92388},
         {0, 1},           {-0.38268, 0.92388},  {-0.70711, 0.70711},  {-0.92388, 0.38268},
         {-1, 0},          {-0.92388, -0.38268}, {-0.70711, -0.70711}, {-0.38268, -0.92388},
         {0, -1},          {0.38268, -0.92388},  {0.70711, -0.70711},  {0.92388, -0.38268}};
-    const double* g = kDirections[Hash3(wx, wy, seed) & 15];
-    return g[0] * dx + g[1] * dy;
+    return kDirections[Hash3(wx, wy, seed) & 15];
+}
+
+int WrapLattice(int i, int period) {
+    i %= period;
+    return i < 0 ? i + period : i;
 }
 
 } // namespace
 
 double TiledNoise(double x, double y, int period, std::uint32_t seed) {
     double fx = std::floor(x), fy = std::floor(y);
-    int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
     double dx = x - fx, dy = y - fy;
+    int x0 = WrapLattice(static_cast<int>(fx), period), y0 = WrapLattice(static_cast<int>(fy), period);
+    int x1 = x0 + 1 == period ? 0 : x0 + 1, y1 = y0 + 1 == period ? 0 : y0 + 1;
     double u = Fade(dx), v = Fade(dy);
-    double a = Dot(ix, iy, period, seed, dx, dy);
-    double b = Dot(ix + 1, iy, period, seed, dx - 1, dy);
-    double c = Dot(ix, iy + 1, period, seed, dx, dy - 1);
-    double d = Dot(ix + 1, iy + 1, period, seed, dx - 1, dy - 1);
+    const double* ga = Gradient(x0, y0, seed);
+    const double* gb = Gradient(x1, y0, seed);
+    const double* gc = Gradient(x0, y1, seed);
+    const double* gd = Gradient(x1, y1, seed);
+    double a = ga[0] * dx + ga[1] * dy;
+    double b = gb[0] * (dx - 1) + gb[1] * dy;
+    double c = gc[0] * dx + gc[1] * (dy - 1);
+    double d = gd[0] * (dx - 1) + gd[1] * (dy - 1);
     double top = a + (b - a) * u, bottom = c + (d - c) * u;
     return (top + (bottom - top) * v) * 1.41421356;
 }

@@ -288,6 +288,56 @@ void Cabin(Painter& p, int w, int h) {
     }
 }
 
+void Palm(Painter& p, int w, int h) {
+    // A leaning trunk of rings, then fronds drooping from the crown.
+    const double baseX = w * 0.42, topX = w * 0.58, topY = h * 0.3;
+    const int rings = 14;
+    for (int i = 0; i < rings; i++) {
+        double t0 = static_cast<double>(i) / rings, t1 = static_cast<double>(i + 1) / rings;
+        auto at = [&](double t, double& x, double& y) {
+            x = baseX + (topX - baseX) * t + 6 * std::sin(t * 2.6);
+            y = h - 1 - (h - 1 - topY) * t;
+        };
+        double x0, y0, x1, y1;
+        at(t0, x0, y0);
+        at(t1, x1, y1);
+        Rgb bark = (i % 2) ? Hex(0x8A6A44) : Hex(0x7A5C3A);
+        p.Limb(x0, y0, x1, y1, 4.2 - 1.5 * t0, 4.2 - 1.5 * t1, bark);
+    }
+    const double crownX = topX + 6 * std::sin(2.6), crownY = topY;
+    for (int k = 0; k < 9; k++) {
+        double a = -3.14159 + k * 3.14159 / 8 + 0.08 * std::sin(k * 7.0);
+        double reach = (k == 0 || k == 8) ? 24 : 28;
+        Rgb leaf = Mix(Hex(0x2E7A2A), Hex(0x5AA038), (k % 3) / 2.0);
+        for (int j = 0; j < 16; j++) {
+            double t = j / 15.0;
+            double x = crownX + std::cos(a) * reach * t;
+            double y = crownY + std::sin(a) * reach * t * 0.55 + 16 * t * t; // droop
+            double r = 3.6 * (1 - t) + 0.8;
+            p.Ball(x, y, r * 1.5, r, leaf, 0.1, 300 + k * 16 + j, 0.45);
+        }
+    }
+    for (double dx : {-2.5, 2.0, 0.0}) p.Ball(crownX + dx, crownY + 3 + (dx == 0.0 ? 2 : 0), 2.2, 2.2, Hex(0x6A4A20), 0, 0);
+}
+
+void Hut(Painter& p, int w, int h) {
+    const double ground = h - 2.0, floorY = h * 0.78, eaves = h * 0.5, ridge = h * 0.12;
+    const double left = 16, right = w - 16.0;
+    for (double x : {left + 4, (left + right) / 2, right - 4}) p.Limb(x, ground, x, floorY, 1.6, 1.6, Hex(0x5A4024));
+    p.Box(left, floorY - 1, right, floorY + 2, Hex(0x6A4A2A));
+    p.Polygon({{left + 6, floorY}, {right - 6, floorY}, {right - 6, eaves}, {left + 6, eaves}}, [](double x, double y) {
+        double plank = 0.85 + 0.15 * std::cos(x * 1.4);
+        return Hex(0xB08A58) * (plank * (0.92 + 0.08 * TiledNoise(x * 0.4, y * 0.4, 256, 91)));
+    });
+    p.Box(w / 2.0 - 6, eaves + 6, w / 2.0 + 6, floorY, Hex(0x3A2818));
+    p.Box(left + 16, eaves + 6, left + 28, eaves + 14, Hex(0x3A2818));
+    p.Box(right - 28, eaves + 6, right - 16, eaves + 14, Hex(0x3A2818));
+    p.Polygon({{left - 6, eaves + 3}, {(left + right) / 2, ridge}, {right + 6, eaves + 3}}, [](double x, double y) {
+        double straw = 0.8 + 0.2 * TiledNoise(x * 1.5, y * 0.25, 256, 92);
+        return Hex(0xD8B868) * straw;
+    });
+}
+
 } // namespace
 
 IndexedPicture DrawScenery(SpriteKind kind) {
@@ -303,6 +353,8 @@ IndexedPicture DrawScenery(SpriteKind kind) {
     case SpriteKind::SnowPine: SnowPine(p, info.width, info.height); break;
     case SpriteKind::GreyRock: Rock(p, info.width, info.height, Hex(0x8A8A8C), true, 80); break;
     case SpriteKind::Cabin: Cabin(p, info.width, info.height); break;
+    case SpriteKind::Palm: Palm(p, info.width, info.height); break;
+    case SpriteKind::Hut: Hut(p, info.width, info.height); break;
     }
     return p.Finish();
 }

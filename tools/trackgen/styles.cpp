@@ -21,7 +21,8 @@ constexpr SpriteInfo kSprites[] = {
     {SpriteKind::Farmhouse, "FarmHous", 128, 64}, {SpriteKind::Saguaro, "Saguaro1", 64, 128},
     {SpriteKind::Boulder, "Boulder1", 64, 64},  {SpriteKind::Hoodoo, "Hoodoo01", 32, 128},
     {SpriteKind::SnowPine, "SnowPine", 64, 128}, {SpriteKind::GreyRock, "GreyRock", 64, 64},
-    {SpriteKind::Cabin, "Cabin001", 128, 64},
+    {SpriteKind::Cabin, "Cabin001", 128, 64},    {SpriteKind::Palm, "PalmTree", 64, 128},
+    {SpriteKind::Hut, "BeachHut", 128, 64},
 };
 
 // One kind of scenery and where it grows: on which material, between which
@@ -71,7 +72,7 @@ void PaintRoad(Land& land, const CourseField& field) {
             land.material.At(x, y) = kRoadMaterial;
             land.waterDepth.At(x, y) = 0;
             float& t = land.texture.At(x, y);
-            t *= 0.3f;
+            t *= 0.15f;
             int i = field.nearest.At(x, y);
             if (d < 0.9 && (i / 12) % 2 == 0) t += 9;
             if (d > land.course.halfWidth - 1.2) t += 4; // edge line
@@ -90,6 +91,8 @@ void PlaceScenery(Land& land, const Fields& fields, std::span<const SceneryRule>
             if (fields.course.distance.At(x, y) < land.course.halfWidth + 5) continue;
             int material = land.material.At(x, y);
             double h = land.height.At(x, y), slope = fields.slope.At(x, y);
+            // Rules that fit share the chance: each takes its density's
+            // slice of the roll in turn.
             for (const SceneryRule& rule : rules) {
                 if (rule.material != material || h < rule.minHeight || h > rule.maxHeight ||
                     slope > rule.maxSlope)
@@ -100,13 +103,23 @@ void PlaceScenery(Land& land, const Fields& fields, std::span<const SceneryRule>
                                      std::max(2, static_cast<int>(std::lround(rule.height * size))),
                                      static_cast<int>(std::lround(hue * rule.hueSpread)),
                                      static_cast<int>(std::lround(256 * saturation))});
+                    break;
                 }
-                break;
+                roll -= rule.density;
             }
         }
-    // Keep a random selection of at most limit, in a stable order.
+    // Keep a random selection of at most limit, buildings first (at most a
+    // dozen of them), in a stable order.
     for (std::size_t i = found.size(); i > 1; i--) std::swap(found[i - 1], found[random.Below(static_cast<int>(i))]);
-    if (static_cast<int>(found.size()) > limit) found.resize(limit);
+    auto building = [](const SceneryObject& o) {
+        return o.kind == SpriteKind::Farmhouse || o.kind == SpriteKind::Cabin || o.kind == SpriteKind::Hut;
+    };
+    std::vector<SceneryObject> kept;
+    for (const SceneryObject& o : found)
+        if (building(o) && kept.size() < 12) kept.push_back(o);
+    for (const SceneryObject& o : found)
+        if (!building(o) && static_cast<int>(kept.size()) < limit) kept.push_back(o);
+    found = std::move(kept);
     std::stable_sort(found.begin(), found.end(), [](const SceneryObject& a, const SceneryObject& b) {
         return std::tie(a.y, a.x) < std::tie(b.y, b.x);
     });
@@ -149,10 +162,19 @@ void ShapeValley(Land& land, std::uint64_t seed) {
             double slopeAlong = (riverAt(y + 1) - riverAt(y - 1)) / 2;
             double d = std::fabs(dx) / std::sqrt(1 + slopeAlong * slopeAlong);
             double floor = kValleyWater + 5;
-            double rise = SmoothStep(14, 95, d);
+            double rise = SmoothStep(18, 100, d);
             h = floor + (h - floor) * std::pow(rise, 0.8);
-            if (d < 7) h = Lerp(kValleyWater - 7, h, SmoothStep(3, 7, d));
+            if (d < 12) h = Lerp(kValleyWater - 7, h, SmoothStep(5, 12, d));
             land.height.At(x, y) = static_cast<float>(h);
+        }
+    // A lake inside the loop, with a ragged shore.
+    const double lakeX = kGridSize / 2 + random.Range(-30, 30), lakeY = kGridSize / 2 + random.Range(-30, 30);
+    const double lakeRadius = random.Range(30, 42);
+    for (int y = 0; y < kGridSize; y++)
+        for (int x = 0; x < kGridSize; x++) {
+            double d = std::hypot(x - lakeX, y - lakeY) / lakeRadius + 0.25 * Fbm(x, y, kGridSize, 8, 3, 0.5, s + 70);
+            float& h = land.height.At(x, y);
+            h = static_cast<float>(Lerp(kValleyWater - 9, h, std::pow(SmoothStep(0.7, 2.6, d), 0.8)));
         }
     ErodeHydraulic(land.height, 50000, random, 1.0);
     ErodeThermal(land.height, 5.0, 6);
@@ -357,11 +379,79 @@ void ShapeAlpine(Land& land, std::uint64_t seed) {
     static const SceneryRule kRules[] = {
         {SpriteKind::SnowPine, 4, 0, 255, 0.7, 0.6, 24, 52, 20},
         {SpriteKind::SnowPine, 6, 0, 255, 0.5, 0.08, 22, 48, 20},
-        {SpriteKind::Cabin, 6, 0, 255, 0.15, 0.03, 56, 30, 0},
+        {SpriteKind::Cabin, 6, 0, 255, 0.35, 0.05, 56, 30, 0},
         {SpriteKind::GreyRock, 3, 0, 255, 0.7, 0.06, 20, 15, 10},
+        {SpriteKind::Cabin, 1, 0, 150, 0.3, 0.02, 56, 30, 0},
         {SpriteKind::GreyRock, 1, 0, 255, 0.5, 0.02, 20, 15, 10},
     };
     PlaceScenery(land, fields, kRules, random, 340);
+}
+
+// ---- Tropical islands: a large island ringed by beaches and a lagoon,
+// jungle hills round an old volcano, islets in a turquoise sea; the course
+// follows the coastal plain.
+
+constexpr double kIslandWater = 40;
+
+void ShapeIslands(Land& land, std::uint64_t seed) {
+    Random random(seed ^ 0x49736C61ull);
+    const std::uint32_t s = SeedOf(seed, 4);
+    const double cx = kGridSize / 2 + random.Range(-12, 12), cy = kGridSize / 2 + random.Range(-12, 12);
+    for (int y = 0; y < kGridSize; y++)
+        for (int x = 0; x < kGridSize; x++) {
+            double wx, wy;
+            Warp(x, y, 30, s + 3, wx, wy);
+            double r = std::hypot(wx - cx, wy - cy) / 200.0 + 0.18 * Fbm(x, y, kGridSize, 4, 4, 0.5, s + 5);
+            double island = 1 - SmoothStep(0.75, 1.05, r);            // the main island
+            double islets = SmoothStep(0.22, 0.42, Fbm(wx, wy, kGridSize, 6, 4, 0.5, s + 7)) * (1 - island);
+            double hills = 0.5 + 0.5 * Fbm(wx, wy, kGridSize, 4, 6, 0.5, s + 9);
+            double volcano = std::exp(-std::pow(std::hypot(x - cx, y - cy) / 70.0, 2));
+            double crater = std::exp(-std::pow(std::hypot(x - cx, y - cy) / 16.0, 2));
+            double h = 18 + 30 * island + 34 * islets + island * (70 * hills * SmoothStep(0.2, 0.75, 1 - r) + 150 * volcano - 60 * crater);
+            land.height.At(x, y) = static_cast<float>(h);
+        }
+    ErodeHydraulic(land.height, 45000, random, 0.9);
+    ErodeThermal(land.height, 6.0, 5);
+    CourseShape shape;
+    shape.radius = 135;
+    shape.wobble = 0.25;
+    shape.minHeight = kIslandWater + 4;
+    shape.maxGrade = 0.14;
+    Fields fields = LayCourse(land, shape, random);
+    land.course.verge = 2.5;
+    land.course.vergeMaterial = 1;
+    FillTexture(land, s + 40, 1.5);
+    for (int y = 0; y < kGridSize; y++)
+        for (int x = 0; x < kGridSize; x++) {
+            double h = land.height.At(x, y), slope = fields.slope.At(x, y);
+            double jungle = Fbm(x, y, kGridSize, 8, 4, 0.5, s + 50);
+            int m;
+            if (h < kIslandWater + 0.5) {
+                m = kIslandWater - h < 0.9 ? 7 : 0; // surf on the shallowest water
+                land.waterDepth.At(x, y) = static_cast<float>(kIslandWater - h);
+                land.height.At(x, y) = static_cast<float>(kIslandWater);
+            } else if (h < kIslandWater + 4 && slope < 0.4) {
+                m = 1; // beach
+            } else if (slope > 0.8 || h > 175) {
+                m = 4; // volcanic rock
+            } else if (jungle > -0.1 && h > kIslandWater + 14) {
+                m = 3;
+            } else if (jungle < -0.3) {
+                m = 6; // dry grass
+            } else {
+                m = 2;
+            }
+            land.material.At(x, y) = static_cast<std::uint8_t>(m);
+        }
+    PaintRoad(land, fields.course);
+    static const SceneryRule kRules[] = {
+        {SpriteKind::Hut, 1, 0, 255, 0.45, 0.05, 48, 30, 0},
+        {SpriteKind::Palm, 1, 0, 255, 0.45, 0.6, 24, 46, 20},
+        {SpriteKind::Palm, 2, 0, 255, 0.4, 0.22, 24, 46, 20},
+        {SpriteKind::Oak, 3, 0, 255, 0.7, 0.25, 30, 40, 60},
+        {SpriteKind::Hut, 2, 0, 255, 0.3, 0.03, 48, 30, 0},
+    };
+    PlaceScenery(land, fields, kRules, random, 320);
 }
 
 constexpr Style kStyles[] = {
@@ -374,7 +464,7 @@ constexpr Style kStyles[] = {
       {"road", 0x262426, 0x6A666A, 0xE8E8E0},
       {"fields", 0x3A2C10, 0xB89A48, 0xEED888},
       {"snow", 0x6878A0, 0xE4EAF2, 0xFFFFFF}},
-     0, 225, 38,
+     0, 2.0, 225, 38,
      {0x2A64C8, 0xB8D8F2, 0x9CB8B0, 0xFFF4D0, 0xFFFFFF, 0x98A4B8, 0x5C7C8C, 0x8CA4B0, 0.45, 0, 14},
      ShapeValley},
     {"canyon", "Canyon", "Desert canyon",
@@ -386,7 +476,7 @@ constexpr Style kStyles[] = {
       {"road", 0x201C1C, 0x5A5250, 0xF0E0B0},
       {"scrub", 0x28280E, 0x7E7A3A, 0xB4AE68},
       {"wash", 0x6A5A48, 0xE8DCC4, 0xFFF8EC}},
-     -1, 200, 30,
+     -1, 0, 200, 30,
      {0x1C48A8, 0xF2C890, 0xD8A878, 0xFFE8B0, 0xFFF4E0, 0xC89888, 0x9C6458, 0xB47A62, 0.12, 1, 20},
      ShapeCanyon},
     {"alpine", "Alpine", "Snowy mountains",
@@ -398,9 +488,21 @@ constexpr Style kStyles[] = {
       {"road", 0x1C1C20, 0x585860, 0xF0F0F0},
       {"meadow", 0x24300E, 0x7E9A40, 0xC0D07A},
       {"glacier", 0x4A7898, 0xC4E2F4, 0xF4FCFF}},
-     0, 150, 26,
+     0, 2.0, 150, 26,
      {0x2E5CB4, 0xD8E6F2, 0xB4C4D4, 0xFFFFF0, 0xFFFFFF, 0xA8B4C8, 0x7C90B0, 0xE8F0FA, 0.3, 2, 30},
      ShapeAlpine},
+    {"islands", "Islands", "Tropical islands",
+     {{"sea", 0x06284A, 0x1C8CB0, 0x8CF0E8},
+      {"beach", 0x6A5A3A, 0xEADCA8, 0xFFF8E0},
+      {"grass", 0x1A3A10, 0x62B03A, 0xB0E070},
+      {"jungle", 0x062010, 0x1E6A2C, 0x58A048},
+      {"lava rock", 0x1A1614, 0x5A4C44, 0xA09080},
+      {"road", 0x242226, 0x6C686C, 0xF4F4EC},
+      {"dry grass", 0x3A3414, 0xA8A050, 0xE0D890},
+      {"surf", 0x5A7A8A, 0xE0F4F8, 0xFFFFFF}},
+     0, 0.75, 250, 45,
+     {0x1A6AD8, 0xC8ECFA, 0x9CD4E4, 0xFFF8E0, 0xFFFFFF, 0xA8B8CC, 0x4C8CA0, 0x6AA4A8, 0.35, 0, 10},
+     ShapeIslands},
 };
 
 } // namespace

@@ -22,7 +22,7 @@ struct Material {
 };
 
 // The scenery sprites the builder draws (files Sprites/<name>.lcc).
-enum class SpriteKind { Oak, Poplar, Farmhouse, Saguaro, Boulder, Hoodoo, SnowPine, GreyRock, Cabin };
+enum class SpriteKind { Oak, Poplar, Farmhouse, Saguaro, Boulder, Hoodoo, SnowPine, GreyRock, Cabin, Palm, Hut };
 
 struct SpriteInfo {
     SpriteKind kind;
@@ -63,6 +63,7 @@ struct Style {
     const char* title;
     Material materials[8];
     int waterMaterial;     // material drawn with depth shades, or -1
+    double waterFalloff;   // shade levels lost per height step of depth
     double sunAzimuth, sunElevation; // degrees; azimuth 0 along +X, towards +Y
     SkyLook sky;
     void (*shape)(Land& land, std::uint64_t seed);

@@ -312,8 +312,9 @@ FloatGrid BakeLight(const FloatGrid& height, double azimuth, double elevation) {
             // only grazes the ray.
             double h0 = height.At(x, y) + 0.5, shade = 1;
             for (int k = 1; k < 96; k++) {
-                double excess = height.At(static_cast<int>(std::lround(x + stepX * k)),
-                                          static_cast<int>(std::lround(y + stepY * k))) -
+                // Nearest sample (offset keeps the truncation a rounding).
+                double excess = height.At(static_cast<int>(x + stepX * k + 1024.5) - 1024,
+                                          static_cast<int>(y + stepY * k + 1024.5) - 1024) -
                                 (h0 + rise * k);
                 if (excess > 0) {
                     shade = std::min(shade, std::max(0.0, 1 - excess / 3));

@@ -1,6 +1,7 @@
 // Track container and file set writing.
 #include "track_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <system_error>
@@ -28,7 +29,9 @@ std::int32_t BearingFromHeading(double headingUnits) {
 
 namespace {
 
-void PutId(Bytes& out, const char* id) { out.insert(out.end(), id, id + 4); }
+void PutId(Bytes& out, const char* id) {
+    for (int i = 0; i < 4; i++) out.push_back(static_cast<std::uint8_t>(id[i]));
+}
 
 } // namespace
 
@@ -65,7 +68,20 @@ bool WriteFileSet(const std::filesystem::path& folder, const std::vector<OutputF
         message = text;
         return false;
     };
+    // The same file may come from several tracks (shared sprites): write it
+    // once.
+    std::vector<const OutputFile*> unique;
     for (const OutputFile& file : files) {
+        auto same = std::find_if(unique.begin(), unique.end(), [&](const OutputFile* u) { return u->name == file.name; });
+        if (same == unique.end()) {
+            unique.push_back(&file);
+        } else if ((*same)->bytes != file.bytes) {
+            message = "two different files would be written as " + file.name;
+            return false;
+        }
+    }
+    for (const OutputFile* entry : unique) {
+        const OutputFile& file = *entry;
         fs::path target = folder / file.name;
         std::error_code error;
         fs::create_directories(target.parent_path(), error);
@@ -82,9 +98,9 @@ bool WriteFileSet(const std::filesystem::path& folder, const std::vector<OutputF
         stream.close();
         if (!stream) return fail("cannot write " + temporary.string() + " (disk full?)");
     }
-    for (std::size_t i = 0; i < files.size(); i++) {
+    for (std::size_t i = 0; i < unique.size(); i++) {
         std::error_code error;
-        fs::rename(temporaries[i], folder / files[i].name, error);
+        fs::rename(temporaries[i], folder / unique[i]->name, error);
         if (error) {
             temporaries.erase(temporaries.begin(), temporaries.begin() + i);
             return fail("cannot rename " + temporaries.front().string() + ": " + error.message());

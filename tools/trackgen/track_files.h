@@ -38,7 +38,8 @@ struct OutputFile {
 };
 
 // Writes every file under folder: each to a temporary name first, then all
-// renamed into place in the given order (put the .trk last). On failure
+// renamed into place in the given order (put the .trk last). A name given
+// twice is written once (its bytes must agree). On failure
 // the temporary files are removed and message says what went wrong.
 bool WriteFileSet(const std::filesystem::path& folder, const std::vector<OutputFile>& files,
                   std::string& message);
