@@ -18,7 +18,8 @@ bool HostScreenshot_WritePNG(const char* path, const UBYTE* rgb, LONG width, LON
 // Writes bitmap as an ILBM with the colour registers (0x00RRGGBB) and the
 // display mode (HAM_KEY for hold-and-modify) in its CAMG chunk. False when the
 // file cannot be written. Writes to a temporary name and renames it into place.
-bool HostScreenshot_WriteILBM(const char* path, const BitMap* bitmap, const ULONG colours[256], ULONG mode);
+bool HostScreenshot_WriteILBM(const char* path, const BitMap* bitmap, const ULONG colours[256],
+                              ULONG mode);
 
 // Chooses the next free "<dir>/hamscape-NNNN" (without extension) for a
 // screenshot pair; dir empty means the current directory.
