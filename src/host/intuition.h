@@ -108,6 +108,8 @@ struct NewWindow;
 // the tags ask for anything else, when no memory, or by a test hook. Called by
 // the screen set-up; the caller owns the screen until CloseScreen.
 Screen* OpenScreenTagList(const NewScreen* newScreen, const TagItem* tags);
+// Closes the screen (its window and buffers closed first). Called by the
+// display's clean-up; null is ignored.
 void CloseScreen(Screen* screen);
 
 // A screen buffer for bitmap (flags 0: the given bitmap is used as it is);
@@ -120,6 +122,8 @@ ScreenBuffer* AllocScreenBuffer(Screen* screen, BitMap* bitmap, ULONG flags);
 // Returns 0, changing nothing, while the display is not ready (test hook).
 // Called by the display's Show once per frame.
 ULONG ChangeScreenBuffer(Screen* screen, ScreenBuffer* buffer);
+// Frees a buffer from AllocScreenBuffer (not its bitmap, which stays the
+// caller's). Called by the display's clean-up; null is ignored.
 void FreeScreenBuffer(Screen* screen, ScreenBuffer* buffer);
 
 // Opens the window on WA_CustomScreen (required) with the message classes of
@@ -131,9 +135,10 @@ void CloseWindow(Window* window);
 
 // Sets the window's pointer image (height rows of width pixels); an image of
 // all zero words is invisible, and the back-end hides the pointer then.
+// Called by the display's HidePointer; the image stays the caller's.
 void SetPointer(Window* window, UWORD* pointer, LONG height, LONG width, LONG xOffset,
                 LONG yOffset);
-// Restores the standard pointer.
+// Restores the standard pointer. Called by the display's ShowPointer.
 void ClearPointer(Window* window);
 
 // The varargs forms: tag, value pairs ending with TAG_DONE.
