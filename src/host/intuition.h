@@ -114,7 +114,8 @@ void CloseScreen(Screen* screen);
 
 // A screen buffer for bitmap (flags 0: the given bitmap is used as it is);
 // its DBufInfo carries no reply ports until the caller sets one. Null when no
-// memory or by a test hook. Owned by the caller until FreeScreenBuffer.
+// memory or by a test hook. Called by the screen set-up; owned by the caller
+// until FreeScreenBuffer.
 ScreenBuffer* AllocScreenBuffer(Screen* screen, BitMap* bitmap, ULONG flags);
 // Puts the buffer's bitmap on display: decodes it, presents the picture, lets
 // the back-end deliver the window's events, then sends the buffer's safe
@@ -128,7 +129,8 @@ void FreeScreenBuffer(Screen* screen, ScreenBuffer* buffer);
 
 // Opens the window on WA_CustomScreen (required) with the message classes of
 // WA_IDCMP; WA_Activate makes it the active window. Null without a screen,
-// when no memory, or by a test hook. The caller owns it until CloseWindow,
+// when no memory, or by a test hook. Called by the screen set-up; the caller
+// owns it until CloseWindow,
 // which also frees the messages still queued at its port.
 Window* OpenWindowTagList(const NewWindow* newWindow, const TagItem* tags);
 void CloseWindow(Window* window);
