@@ -130,8 +130,8 @@ void FreeScreenBuffer(Screen* screen, ScreenBuffer* buffer);
 // Opens the window on WA_CustomScreen (required) with the message classes of
 // WA_IDCMP; WA_Activate makes it the active window. Null without a screen,
 // when no memory, or by a test hook. Called by the screen set-up; the caller
-// owns it until CloseWindow,
-// which also frees the messages still queued at its port.
+// owns it until CloseWindow, which also frees the messages still queued at
+// its port.
 Window* OpenWindowTagList(const NewWindow* newWindow, const TagItem* tags);
 void CloseWindow(Window* window);
 
