@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case IDCMP_MOUSEMOVE:
         case IDCMP_ACTIVEWINDOW:
-        case IDCMP_INACTIVEWINDOW: break;
-        default: std::abort();
+        case IDCMP_INACTIVEWINDOW:
+            break;
+        default:
+            std::abort();
         }
     }
     return 0;
