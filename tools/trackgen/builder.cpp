@@ -57,7 +57,10 @@ std::vector<OutputFile> TrackBuild::Files() const {
 void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, double startX, double startY,
                  double heading) {
     track.skyName = SkyFileName(track.name);
-    track.sky = MakeSky(style.sky, style.sunAzimuth, style.sunElevation, seed);
+    Rgb ground;
+    for (std::uint8_t c : track.colours.Cells()) ground = ground + FromRgb8(track.palette[c]);
+    ground = ground * (1.0 / (kGridSize * kGridSize));
+    track.sky = MakeSky(style.sky, style.sunAzimuth, style.sunElevation, seed, ground);
     // Start point: the car on the course facing along it, the camera where
     // the chase camera will put it, looking at the car.
     auto wrap = [](double v) {

@@ -43,7 +43,8 @@ double SkyColumnOf(double heading) {
     return c < 0 ? c + kSkyWidth : c;
 }
 
-IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation, std::uint64_t seed) {
+IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation, std::uint64_t seed,
+                       Rgb ground) {
     Canvas canvas(kSkyWidth, kSkyRows);
     const std::uint32_t s = static_cast<std::uint32_t>(seed * 2654435761u) ^ 0x5C1E5u;
     const Rgb zenith = Hex(look.zenith), horizon = Hex(look.horizon), haze = Hex(look.haze),
@@ -96,8 +97,9 @@ IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevati
                 if (look.silhouette == 1) land = Mix(land, farTop, 0.5 * SmoothStep(0.7, 1.0, std::sin(c * 0.9) * 0.5 + 0.5) * (1 - depth));
                 colour = Mix(land, haze, 0.45 * (1 - depth));
             }
-            if (above < nearLine[c]) colour = Mix(Mix(far, haze, 0.25), Hex(0x000000), 0.18);
-            if (elevation < 0) colour = Mix(Mix(far, haze, 0.6), haze, Clamp01(-elevation / 20));
+            const Rgb distantGround = Mix(ground, horizon, 0.35);
+            if (above < nearLine[c]) colour = Mix(distantGround, far, 0.25 * (above / std::max(nearLine[c], 1.0)));
+            if (elevation < 0) colour = Mix(distantGround, ground, Clamp01(-elevation / 12));
             canvas.At(c, r) = colour;
         }
     }
