@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Writes the built-in demo tracks and the shared files into a track folder
-# (default RData/) unless they are there already.
+# (default RData/). Does nothing when they were written by this very build
+# of hamscape-trackgen already, so it is cheap to call before every run; the
+# builder is deterministic, so a rebuild writes the same bytes.
 # usage: make-demo-tracks.sh BUILD_DIR [RDATA_DIR]
 set -euo pipefail
 build=${1:-build}
 rdata=${2:-RData}
-[ -f "$rdata/.demo-tracks" ] && exit 0
-if [ ! -x "$build/tools/trackgen/hamscape-trackgen" ]; then
+trackgen="$build/tools/trackgen/hamscape-trackgen"
+marker="$rdata/.demo-tracks"
+if [ ! -x "$trackgen" ]; then
   echo "hamscape-trackgen is not built yet" >&2
   exit 1
 fi
-"$build/tools/trackgen/hamscape-trackgen" --demo "$rdata"
-touch "$rdata/.demo-tracks"
+[ -f "$marker" ] && [ "$marker" -nt "$trackgen" ] && exit 0
+"$trackgen" --demo "$rdata"
+touch "$marker"

@@ -1,4 +1,175 @@
-// Placeholder entry point until the engine's spine lands.
+// The engine's spine: set-up in a fixed order, the display start, the main
+// loop over the engine states, and the clean-up that serves every exit path.
 #include "engine/main.h"
 
-int EngineMain() { return 0; }
+#include "colour/colour_balance.h"
+#include "display/display.h"
+#include "engine/keys.h"
+#include "engine/timing.h"
+#include "host/dos.h"
+#include "input/input_setup.h"
+#include "objects/objects.h"
+#include "render/background.h"
+#include "render/osd.h"
+#include "render/renderers.h"
+#include "render/view.h"
+#include "render/zbuffer.h"
+#include "system/asl.h"
+#include "system/system.h"
+#include "track/track.h"
+#include "vehicles/vehicles.h"
+
+LONG EngineState = 0;
+LONG DisplaySize = 4;
+LONG DisplayVolatile = 0;
+
+namespace {
+
+constexpr LONG ScreenWidth = 320;
+constexpr LONG ScreenHeight = 256;
+constexpr UWORD RawKeyEsc = 0x45;
+constexpr LONG MaximumDeltaTime = 256; // a quarter of a second, in 1/1024 s
+
+// Exit statuses of the program.
+constexpr int ExitNormal = 0;
+constexpr int ExitSetupFailed = 1;
+
+// The frame pipelines, by engine state. States 1 and 2 drive, 3 flies.
+using Step = void (*)();
+constexpr Step DrivingFrame[] = {HandleInput, UpdateCars, PutCameraBehindCar, UpdateCarObjects,
+                                 DrawSky,     DrawVoxel,  DrawObjects,        DrawOSD};
+constexpr Step DepthViewFrame[] = {HandleInput,      UpdateCars,  PutCameraBehindCar,
+                                   UpdateCarObjects, DrawSky,     DrawVoxel,
+                                   DrawObjects,      ShowZBuffer, DrawOSD};
+constexpr Step FlyingFrame[] = {HandleInput, UpdateCarObjects, DrawSky,
+                                DrawVoxel,   DrawObjects,      DrawOSD};
+
+template <std::size_t N> void Run(const Step (&steps)[N]) {
+    for (Step step : steps)
+        step();
+}
+
+} // namespace
+
+int EngineMain() {
+    int status = ExitSetupFailed;
+    if (Main_Setup()) {
+        mycb = C2PH_New(ScreenWidth, ScreenHeight);
+        if (!mycb) {
+            ErrorRequest("Problems with Display Modules!");
+        } else if (MainLoop()) {
+            status = ExitNormal;
+        }
+    }
+    Main_Cleanup();
+    return status;
+}
+
+LONG MainLoop() {
+    mycb->HidePointer(mycb);
+    LONG ran = MakeZBuffer(mycb) != 0;
+    if (ran) {
+        SetDisplaySize(mycb, 0);
+        // Without a background picture the border stays as the display made it.
+        if (mybg) mybg->Draw(mybg, mycb);
+        SetDisplaySize(mycb, DisplaySize);
+        DisplayVolatile = 2;
+        EngineState = 1;
+        SetFieldOfVision();
+        myic->Flush(myic);
+        for (;;) {
+            HandleKeys(myic, mycb);
+            DrawFrame();
+            // The first frames after a change of the border are converted whole.
+            if (DisplayVolatile != 0) SetDisplaySize(mycb, 0);
+            mycb->Show(mycb);
+            if (DisplayVolatile != 0) {
+                SetDisplaySize(mycb, DisplaySize);
+                DisplayVolatile = DisplayVolatile - 1;
+            }
+            if (myic->CheckKey(myic, RawKeyEsc) != 0) break;
+            if (EngineState == 0) break;
+        }
+    }
+    mycb->Dispose(mycb);
+    mycb = nullptr;
+    return ran;
+}
+
+LONG Main_Setup() {
+    if (!OpenLibs()) return 0;
+    if (!Asl_Setup()) return 0;
+    if (!Input_Setup()) return 0;
+    if (!Timing_Setup()) return 0;
+    if (!OSD_Setup()) return 0;
+    myic = Input_Create();
+    if (!myic) return 0;
+
+    // The track and its files are found in the track directory.
+    BPTR lock = Lock("RData", ACCESS_READ);
+    if (!lock) return 0;
+    BPTR previous = CurrentDir(lock);
+    char* name = DoAslFileRequest(nullptr, "#?.trk");
+    if (!name || !LoadTrack(name)) {
+        CurrentDir(previous);
+        UnLock(lock);
+        return 0;
+    }
+    mybg = Background_Create("Background.lcc", ScreenWidth, ScreenHeight);
+    CurrentDir(previous);
+    UnLock(lock);
+    return 1;
+}
+
+void DrawFrame() {
+    switch (EngineState) {
+    case 1:
+        Run(DrivingFrame);
+        break;
+    case 2:
+        Run(DepthViewFrame);
+        break;
+    case 3:
+        Run(FlyingFrame);
+        break;
+    default: // the chunky buffer keeps the previous frame
+        break;
+    }
+}
+
+void HandleInput() {
+    ULONG elapsed = Timing_Elapsed(1024);
+    DeltaTime = elapsed > ULONG(MaximumDeltaTime) ? MaximumDeltaTime : static_cast<LONG>(elapsed);
+    ViewSpec.WavePhase = static_cast<WORD>((ViewSpec.WavePhase + 7) & 0x7f);
+    if (EngineState == 1 || EngineState == 2) {
+        HandleInput_Driving();
+    } else if (EngineState == 3) {
+        HandleInput_Flying();
+    }
+    HandleInput_ColourBalance();
+}
+
+void FlushInput() {
+    myic->Flush(myic);
+}
+
+void Main_Cleanup() {
+    FreeTrack();
+    OSD_Cleanup();
+    Timing_Cleanup();
+    Input_Cleanup();
+    Asl_Cleanup();
+    if (ZBuffer) {
+        Free(ZBuffer);
+        ZBuffer = nullptr;
+    }
+    if (mybg) {
+        mybg->Dispose(mybg);
+        mybg = nullptr;
+    }
+    if (myic) {
+        myic->Dispose(myic);
+        myic = nullptr;
+    }
+    CloseLibs();
+}

@@ -11,7 +11,14 @@ extern LONG DisplayVolatile; // frames still to convert over the whole display
 // the start-up options. Returns the process exit status.
 int EngineMain();
 
+// 1 when every set-up step succeeded, 0 at the first failure; the caller runs
+// Main_Cleanup in either case.
 LONG Main_Setup();
+// With the display object mycb made: hides the pointer, makes the depth
+// buffer, draws the border, runs frames until Esc or EngineState 0, then
+// disposes mycb. 0 when the depth buffer could not be made.
+LONG MainLoop();
+// Releases whatever exists; safe after a set-up that stopped at any step.
 void Main_Cleanup();
 void DrawFrame();
 void HandleInput();

@@ -4,8 +4,11 @@
 //
 // LIMITATIONS: files are opened read-only (MODE_OLDFILE). Every path
 // component is matched without regard to letter case, as AmigaDOS does, so
-// "rdata/OSD.cbm" finds "RData/osd.cbm". A name "vol:path" has its volume part
-// ignored; "/" at the start of a relative name means the parent drawer.
+// "rdata/OSD.cbm" finds "RData/osd.cbm" (an exact match first, else the first
+// match in name order). A name "vol:path" has its volume part ignored; an
+// empty component ("a//b") means the parent drawer; a name starting with "/"
+// is a host absolute path (the engine never uses AmigaDOS's leading-slash
+// parent form, host tools and tests need absolute paths).
 // DEPENDENCIES: exec.h, the C++ standard library's filesystem.
 #pragma once
 
@@ -22,7 +25,9 @@ constexpr LONG OFFSET_CURRENT = 0;
 constexpr LONG OFFSET_END = 1;
 constexpr LONG ACCESS_READ = -2;
 
-// Opens a file by a name relative to the current directory; 0 on failure.
+// Opens a file by a name relative to the current directory; 0 on failure
+// (missing, a drawer, or a mode other than MODE_OLDFILE). Called by the
+// loaders; the caller owns the handle until Close.
 BPTR Open(CONST_STRPTR name, LONG mode);
 // Moves the file position; returns the position before the move, or -1.
 LONG Seek(BPTR file, LONG position, LONG mode);
@@ -30,8 +35,11 @@ LONG Seek(BPTR file, LONG position, LONG mode);
 LONG Read(BPTR file, APTR buffer, LONG length);
 LONG Close(BPTR file);
 
-// Locks a directory (or file) by name; 0 when it does not exist.
+// Locks a directory (or file) by name; 0 when it does not exist. Called by
+// the set-up for "RData"; the caller owns the lock until UnLock.
 BPTR Lock(CONST_STRPTR name, LONG mode);
+// Releases a lock (null is ignored); unlocking the current directory makes
+// the start directory current again.
 void UnLock(BPTR lock);
 // Makes lock the current directory and returns the previous one. The lock 0
 // stands for the directory the program was started in.
@@ -43,7 +51,8 @@ const char* HostCurrentDirPath();
 bool HostResolvePath(CONST_STRPTR name, char* out, ULONG size);
 
 // Appends file to the path in dirname (a buffer of size bytes), inserting
-// "/" unless dirname is empty or ends in ":" or "/". False when it won't fit.
+// "/" unless dirname is empty or ends in ":" or "/"; a file with a volume
+// ("Work:x") replaces dirname. False, dirname unchanged, when it won't fit.
 BOOL AddPart(STRPTR dirname, CONST_STRPTR file, ULONG size);
 
 // Tokenises an AmigaDOS pattern for MatchPatternNoCase into buffer (at least

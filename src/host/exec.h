@@ -27,6 +27,7 @@ constexpr BOOL FALSE = 0;
 // Node types used by the host (the engine writes its own into ln_Type).
 constexpr UBYTE NT_UNKNOWN = 0;
 constexpr UBYTE NT_MESSAGE = 5;
+constexpr UBYTE NT_FREEMSG = 6;
 constexpr UBYTE NT_REPLYMSG = 7;
 constexpr UBYTE NT_MSGPORT = 4;
 constexpr UBYTE NT_LIBRARY = 9;
@@ -101,7 +102,8 @@ struct IORequest {
 };
 
 // --- lists -----------------------------------------------------------------
-// Called by the object, sprite and car lists. Nodes are owned by the caller.
+// Called by the object, sprite and car lists and by the host's ports. Nodes are
+// owned by the caller; a node is in at most one list at a time.
 void NewList(List* list);
 // Inserts in front of the first node of lower priority: descending priority,
 // first come first among equals.
@@ -109,21 +111,29 @@ void Enqueue(List* list, Node* node);
 void AddTail(List* list, Node* node);
 // Removes and returns the first node, or null when the list is empty.
 Node* RemHead(List* list);
+// Unlinks a node from whatever list holds it.
 void Remove(Node* node);
 
-// Copies size bytes (a whole number of 32-bit words) between aligned blocks.
+// Copies size bytes (a whole number of 32-bit words; the two low bits of size
+// are ignored) between aligned blocks. Called by the track loader and the
+// object text.
 void CopyMemQuick(const void* source, void* dest, ULONG size);
 
 // --- message ports ---------------------------------------------------------
-// The caller owns the port until DeleteMsgPort; null when none can be made.
+// Called by the frame timing (reply port of its timer request) and the display
+// (window and buffer-swap ports). Each port takes one of 16 signal bits; null
+// when none is left or there is no memory. The caller owns the port until
+// DeleteMsgPort; messages still queued stay their senders'.
 MsgPort* CreateMsgPort();
+// Frees the port and its signal bit; null is ignored.
 void DeleteMsgPort(MsgPort* port);
 // Blocks until a message is queued and returns it without removing it; null
 // only when the port's wait hook says no message can ever come.
 Message* WaitPort(MsgPort* port);
 // Takes the oldest message, or null.
 Message* GetMsg(MsgPort* port);
-// Sends the message back to its reply port (does nothing without one).
+// Sends the message back to its reply port, marking it NT_REPLYMSG (without
+// a reply port it is only marked NT_FREEMSG).
 void ReplyMsg(Message* message);
 // Queues a message at a port: the host's own senders (window events, the
 // display's buffer-swap messages) use it.
@@ -131,16 +141,25 @@ void PutMsg(MsgPort* port, Message* message);
 
 // --- libraries and devices -------------------------------------------------
 // Opens a library of the host's table by name and minimum version; null when
-// it is unknown, too old, or made missing by a test hook.
+// it is unknown, too old, or made missing by a test hook. The table holds
+// intuition, graphics, asl, keymap and dos.library, each claiming version 40.
+// Called by the set-up steps of each subsystem; the base stays the host's,
+// the caller owns one open count until CloseLibrary.
 Library* OpenLibrary(CONST_STRPTR name, ULONG version);
+// Gives back one open count; null is ignored.
 void CloseLibrary(Library* library);
 
-// Allocates a cleared request of the given size (at least sizeof(IORequest))
-// whose reply port is port; null on failure or when port is null.
+// Called by the frame timing at set-up. Allocates a cleared request of the
+// given size (at least sizeof(IORequest)) whose reply port is port; null on
+// failure or when port is null. The caller owns it until DeleteIORequest.
 IORequest* CreateIORequest(MsgPort* port, ULONG size);
+// Frees a request from CreateIORequest (close its device first); null is ignored.
 void DeleteIORequest(IORequest* request);
-// 0 on success, otherwise an error code; fills io_Device and io_Unit.
+// 0 on success, otherwise an error code; fills io_Device and io_Unit. The only
+// device is "timer.device", units 0 (UNIT_MICROHZ) and 1 (UNIT_VBLANK).
 BYTE OpenDevice(CONST_STRPTR name, ULONG unit, IORequest* request, ULONG flags);
+// Closes the device the request was opened on; a request never opened is ignored.
 void CloseDevice(IORequest* request);
-// Performs the request synchronously; returns io_Error.
+// Performs the request synchronously; returns io_Error. timer.device knows
+// TR_ADDREQUEST (wait tr_time) on a request of at least sizeof(timerequest).
 BYTE DoIO(IORequest* request);

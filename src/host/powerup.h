@@ -20,6 +20,7 @@ APTR PPCAllocVec(ULONG size, ULONG attributes);
 // Releases a block from PPCAllocVec; null is ignored.
 void PPCFreeVec(APTR block);
 
-// Host only: the size asked for when the block was allocated. Loaders use it
-// to bound every read by the length of what they loaded.
+// Host only: the size asked for when the block was allocated (0 for null).
+// Loaders use it to bound every read by the length of what they loaded.
+// Freeing or sizing anything else aborts with a message.
 ULONG PPCVecSize(const void* block);

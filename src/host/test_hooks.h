@@ -11,5 +11,16 @@ void HostHook_SetMissing(const char* name);
 void HostHook_FailAllocation(int n);
 // Number of PPCAllocVec blocks not yet freed (for leak checks in tests).
 long HostHook_LiveAllocations();
-// Forgets every hook.
+// Library and device opens not yet closed, over the whole host table.
+long HostHook_OpenLibraries();
+// Message ports and I/O requests not yet deleted.
+long HostHook_LivePorts();
+// dos file handles and locks not yet closed or unlocked.
+long HostHook_OpenFiles();
+// Forgets every hook (the counters above keep counting).
 void HostHook_Reset();
+
+// Host only: consulted by the host services themselves.
+bool HostHook_IsMissing(const char* name);
+// True when this allocation is the one a test asked to fail.
+bool HostHook_AllocationFails();

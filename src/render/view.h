@@ -6,17 +6,17 @@
 #include "host/exec.h"
 
 struct ViewRecord {
-    LONG Roll;           // bank; positive raises the left side of the view
-    LONG Pitch;          // positive tilts the view down
-    LONG Yaw;            // 0 looks along +X, positive turns toward +Y
-    LONG X, Y, Z;        // camera position
-    LONG ScreenWidth;    // projection window at FocalLength in front of the camera
-    LONG ScreenHeight;   // the viewing axis passes one third of the way down it
-    LONG FocalLength;    // 0: projection not set up yet
-    LONG HorizontalFov;  // angle units
+    LONG Roll;          // bank; positive raises the left side of the view
+    LONG Pitch;         // positive tilts the view down
+    LONG Yaw;           // 0 looks along +X, positive turns toward +Y
+    LONG X, Y, Z;       // camera position
+    LONG ScreenWidth;   // projection window at FocalLength in front of the camera
+    LONG ScreenHeight;  // the viewing axis passes one third of the way down it
+    LONG FocalLength;   // 0: projection not set up yet
+    LONG HorizontalFov; // angle units
     LONG VerticalFov;
-    WORD WavePhase;      // 0..127, advanced by 7 each frame; nothing reads it
-    WORD Gamma;          // colour balance settings
+    WORD WavePhase; // 0..127, advanced by 7 each frame; nothing reads it
+    WORD Gamma;     // colour balance settings
     WORD Contrast;
     WORD Brightness;
     WORD MaxObjectPriority; // objects of higher priority are not drawn; stays 0

@@ -24,12 +24,19 @@ UBYTE* LoadFile(CONST_STRPTR name, ULONG kind);
 // Reads at most maximum bytes of a file into buffer; 1 when it could be opened.
 LONG LoadAbsolute(CONST_STRPTR name, APTR buffer, ULONG maximum);
 // The data of the first lump with that identifier in a container loaded by
-// LoadFile, or null. Never reads past the loaded image.
+// LoadFile (or any Alloc'd block), or null. Never reads past the loaded image:
+// the walk stops at its end when "FEnd" is missing, and a lump whose length
+// runs past the end is not found.
 UBYTE* FindLump(const UBYTE* container, ULONG identifier);
+// The length word of the lump whose data FindLump returned.
+ULONG LumpLength(const UBYTE* data);
 
 // Loads the track whose name (at least four characters, writable) ends in its
 // extension; the last four characters are replaced in turn by ".trk", ".alt",
-// ".tex" and ".obs". 1 on success, 0 on failure.
+// ".tex" and ".obs". 1 on success, 0 on failure; what was loaded before a
+// failure stays in TrackSpec until FreeTrack. Besides a missing file, a short
+// sky map (palette and 128 rows of 1024), a short .alt (0x40000) or .tex
+// (0x40400), and a container without "SkyM" or "SpPt" (32 bytes) fail.
 LONG LoadTrack(STRPTR name);
 // Releases every block of TrackSpec and the object lists.
 void FreeTrack();

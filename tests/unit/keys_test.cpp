@@ -1,129 +1,50 @@
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <set>
 
-#include "display/chunky_display.h"
-#include "engine/keys.h"
-#include "engine/main.h"
-#include "input/input_setup.h"
-#include "render/background.h"
-#include "render/zbuffer.h"
+#include "host/keys.h"
 
 namespace {
 
-int backgroundDraws = 0;
-void CountDraw(BackgroundPicture*, ChunkyDisplay*) { backgroundDraws++; }
-
-class GlobalKeys : public ::testing::Test {
-protected:
-    void SetUp() override {
-        display = ChunkyDisplay{};
-        display.Width = 106, display.Height = 256;
-        display.BytesPerRow = 320, display.BytesPerPixel = 3, display.Modulo = 2;
-        background = BackgroundPicture{};
-        background.Draw = CountDraw;
-        saved = {mycb, mybg};
-        mycb = &display;
-        mybg = &background;
-        input = Input_Create();
-        ASSERT_NE(input, nullptr);
-        backgroundDraws = 0;
-        EngineState = 1, DisplaySize = 4, DisplayVolatile = 0;
-    }
-    void TearDown() override {
-        input->Dispose(input);
-        mycb = saved.first;
-        mybg = saved.second;
-    }
-    void Press(UWORD key) { input->StoreKey(input, key); }
-    void Release(UWORD key) { input->StoreKey(input, key | 0x80); }
-    void Frame() { HandleKeys(input, &display); }
-
-    ChunkyDisplay display{};
-    BackgroundPicture background{};
-    InputContext* input = nullptr;
-    std::pair<ChunkyDisplay*, BackgroundPicture*> saved;
-};
-
-TEST_F(GlobalKeys, OnePressOfMinusOrPlusStepsOnce) {
-    Press(0x0B), Release(0x0B);
-    Frame();
-    EXPECT_EQ(DisplaySize, 5);
-    EXPECT_EQ(DisplayVolatile, 2);
-    EXPECT_EQ(backgroundDraws, 1);
-
-    DisplaySize = 4, DisplayVolatile = 0;
-    Press(0x0C), Release(0x0C);
-    Frame();
-    EXPECT_EQ(DisplaySize, 3);
-    EXPECT_EQ(DisplayVolatile, 0) << "growing converts the view only";
-    EXPECT_EQ(backgroundDraws, 1) << "growing draws no background";
-}
-
-TEST_F(GlobalKeys, HeldMinusShrinksEveryFrameAndStillRedrawsAtTheLimit) {
-    Press(0x4A);
-    for (int frame = 0; frame < 8; frame++) Frame();
-    EXPECT_EQ(DisplaySize, 10);
-    DisplayVolatile = 0;
-    Frame();
-    EXPECT_EQ(DisplaySize, 10);
-    EXPECT_EQ(DisplayVolatile, 2);
-    EXPECT_EQ(backgroundDraws, 9);
-    EXPECT_EQ(display.ViewLeft, 10 * 106 / 22) << "the view follows the size";
-}
-
-TEST_F(GlobalKeys, HeldPlusStopsAtTheFullView) {
-    Press(0x5E);
-    for (int frame = 0; frame < 6; frame++) Frame();
-    EXPECT_EQ(DisplaySize, 0);
-    EXPECT_EQ(display.ViewLeft, 0);
-    EXPECT_EQ(display.ViewRight, 106);
-}
-
-TEST_F(GlobalKeys, BothKeysOfAPairActOnceAndBothLatchesClear) {
-    Press(0x0B), Release(0x0B);
-    Press(0x4A), Release(0x4A);
-    Frame();
-    EXPECT_EQ(DisplaySize, 5);
-    EXPECT_EQ(backgroundDraws, 1);
-    Frame();
-    EXPECT_EQ(DisplaySize, 5) << "the pad key's latch was cleared by the first frame";
-}
-
-TEST_F(GlobalKeys, TheLastStateKeyOfACallWins) {
+// Key positions by SDL's names and the raw key codes they give.
+TEST(KeyTranslation, KeysByPosition) {
     struct Case {
-        std::vector<UWORD> keys;
-        LONG state;
-    } cases[] = {
-        {{0x45}, 0},        // Esc
-        {{0x46}, 1},        // Del
-        {{0x5F}, 2},        // Help
-        {{0x59}, 3},        // F10
-        {{0x45, 0x59}, 3},  // Esc and F10: the loop still ends on the held Esc
-        {{0x5F, 0x46}, 2},  // Help is asked after Del
+        const char* key;
+        int raw;
     };
-    for (const Case& c : cases) {
-        input->Flush(input);
-        EngineState = 1;
-        for (UWORD key : c.keys) Press(key), Release(key);
-        Frame();
-        EXPECT_EQ(EngineState, c.state) << "first key " << c.keys[0];
+    const Case cases[] = {
+        {"Escape", 0x45},  {"`", 0x00},        {"1", 0x01},         {"0", 0x0A},       {"-", 0x0B},
+        {"=", 0x0C},       {"Q", 0x10},        {"A", 0x20},         {"Z", 0x31},       {",", 0x38},
+        {".", 0x39},       {"Space", 0x40},    {"Return", 0x44},    {"Delete", 0x46},  {"Up", 0x4C},
+        {"Down", 0x4D},    {"Right", 0x4E},    {"Left", 0x4F},      {"F1", 0x50},      {"F10", 0x59},
+        {"Keypad 7", 0x3D}, {"Keypad 1", 0x1D}, {"Keypad 8", 0x3E},  {"Keypad 2", 0x1E}, {"Keypad 9", 0x3F},
+        {"Keypad 3", 0x1F}, {"Keypad -", 0x4A}, {"Keypad +", 0x5E},  {"Keypad Enter", 0x43},
+        {"Left Shift", 0x60}, {"Right Shift", 0x61}, {"CapsLock", 0x62}, {"Left Ctrl", 0x63},
+        {"Right Ctrl", 0x63}, {"Left Alt", 0x64}, {"Right Alt", 0x65}, {"Left GUI", 0x66}, {"Right GUI", 0x67},
+        // Substitutes for keys a PC keyboard lacks.
+        {"End", 0x5F},     {"F11", 0x5F},      {"PrintScreen", 0x3D}, {"ScrollLock", 0x3E}, {"Pause", 0x3F},
+        {"Insert", 0x1D},  {"Home", 0x1E},     {"PageUp", 0x1F},
+        // Keys the engine never receives: F12 takes screenshots.
+        {"F12", -1},       {"PageDown", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HostKeys_RawKeyForKeyName(c.key), c.raw) << "key " << c.key;
+}
+
+TEST(KeyTranslation, GivesOnlyAmigaKeyCodesAndReachesEveryPolledKey) {
+    std::set<int> reached;
+    for (int scancode = 0; scancode < 512; scancode++) {
+        const int raw = HostKeys_RawKeyForScancode(scancode);
+        if (raw == -1) continue;
+        EXPECT_GE(raw, 0) << "scancode " << scancode;
+        EXPECT_LE(raw, 0x67) << "scancode " << scancode;
+        reached.insert(raw);
     }
-}
-
-TEST_F(GlobalKeys, ATapShorterThanAFrameStillStops) {
-    Press(0x45), Release(0x45);
-    Frame();
-    EXPECT_EQ(EngineState, 0);
-}
-
-TEST_F(GlobalKeys, NoBackgroundObjectMeansNothingIsDrawnThroughIt) {
-    mybg = nullptr;
-    Press(0x0B);
-    Frame();
-    EXPECT_EQ(DisplaySize, 5);
-    EXPECT_EQ(DisplayVolatile, 2);
-    EXPECT_EQ(backgroundDraws, 0);
+    // Every raw key the engine polls.
+    const int polled[] = {0x45, 0x0B, 0x4A, 0x0C, 0x5E, 0x46, 0x5F, 0x59, 0x4F, 0x4E, 0x4C, 0x10,
+                          0x20, 0x38, 0x39, 0x3D, 0x1D, 0x3E, 0x1E, 0x3F, 0x1F};
+    for (int raw : polled) EXPECT_TRUE(reached.count(raw)) << "raw key 0x" << std::hex << raw;
+    EXPECT_EQ(HostKeys_RawKeyForScancode(-1), -1);
+    EXPECT_EQ(HostKeys_RawKeyForScancode(100000), -1);
 }
 
 } // namespace

@@ -1,0 +1,121 @@
+// The display module's hot loops: GoC2P over the whole screen and over the
+// default view (step 4), and the HAM8 decode of a whole screen, each beside a
+// memcpy of the same number of bytes in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "display/c2p.h"
+#include "host/video.h"
+#include "system/system.h"
+
+namespace {
+
+struct Screen320 {
+    ChunkyDisplay d{};
+    std::vector<UBYTE> chunky = std::vector<UBYTE>(320 * 256);
+    Screen320() {
+        d.Width = 320;
+        d.Height = 256;
+        C2PH_CreateBitMaps(&d);
+        C2PH_FillHAMPlanes(&d.BitMaps[0]);
+        d.PlanarWidth = 320;
+        d.PlanarHeight = 256;
+        d.BytesPerPixel = 3;
+        d.XScale = d.YScale = 1;
+        d.Width = 106;
+        d.BytesPerRow = 320;
+        d.Pixels = chunky.data();
+        std::mt19937 rng(1);
+        for (UBYTE& b : chunky)
+            b = static_cast<UBYTE>(rng());
+    }
+    ~Screen320() {
+        C2PH_FreeBitMaps(&d);
+        Free(d.BlankPointer);
+    }
+};
+
+void Convert(benchmark::State& state, bool vector, LONG left, LONG top, LONG right, LONG bottom) {
+    Screen320 s;
+    s.d.ViewLeft = left;
+    s.d.ViewTop = top;
+    s.d.ViewRight = right;
+    s.d.ViewBottom = bottom;
+    if (C2P_UseVector(vector) != vector) {
+        state.SkipWithError("no vector form on this processor");
+        return;
+    }
+    for (auto _ : state) {
+        GoC2P(&s.d);
+        benchmark::DoNotOptimize(s.d.TargetPlanes[1844]);
+        benchmark::ClobberMemory();
+    }
+    const long bytes = long(((3 * right + 31) & ~31) - ((3 * left) & ~31)) * (bottom - top);
+    state.SetBytesProcessed(state.iterations() * bytes);
+    C2P_UseVector(true);
+}
+
+void BM_GoC2P_WholeScreen(benchmark::State& state) {
+    Convert(state, true, 0, 0, 106, 256);
+}
+void BM_GoC2P_DefaultView(benchmark::State& state) {
+    Convert(state, true, 19, 46, 87, 210);
+}
+void BM_GoC2P_WholeScreen_MergeNetwork(benchmark::State& state) {
+    Convert(state, false, 0, 0, 106, 256);
+}
+
+void BM_HAM8Decode_WholeScreen(benchmark::State& state) {
+    Screen320 s;
+    s.d.ViewRight = 106;
+    s.d.ViewBottom = 256;
+    GoC2P(&s.d);
+    ULONG colours[256] = {};
+    std::vector<UBYTE> rgb(320 * 256 * 3);
+    for (auto _ : state) {
+        HostVideo_DecodeHAM8(&s.d.BitMaps[0], colours, rgb.data(), 960);
+        benchmark::DoNotOptimize(rgb.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * long(rgb.size()));
+}
+
+void BM_HAM8Decode_WholeScreen_Reference(benchmark::State& state) {
+    Screen320 s;
+    s.d.ViewRight = 106;
+    s.d.ViewBottom = 256;
+    GoC2P(&s.d);
+    ULONG colours[256] = {};
+    std::vector<UBYTE> rgb(320 * 256 * 3);
+    for (auto _ : state) {
+        HostVideo_DecodeHAM8Reference(&s.d.BitMaps[0], colours, rgb.data(), 960);
+        benchmark::DoNotOptimize(rgb.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * long(rgb.size()));
+}
+
+void Memcpy(benchmark::State& state) {
+    const size_t size = size_t(state.range(0));
+    std::vector<UBYTE> from(size, 1), to(size);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), size);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * long(size));
+}
+
+} // namespace
+
+BENCHMARK(BM_GoC2P_WholeScreen);
+BENCHMARK(BM_GoC2P_WholeScreen_MergeNetwork);
+BENCHMARK(BM_GoC2P_DefaultView);
+BENCHMARK(Memcpy)->Name("Memcpy_ChunkyScreen")->Arg(320 * 256);
+BENCHMARK(Memcpy)->Name("Memcpy_DefaultView")->Arg(256 * 164);
+BENCHMARK(BM_HAM8Decode_WholeScreen);
+BENCHMARK(BM_HAM8Decode_WholeScreen_Reference);
+BENCHMARK(Memcpy)->Name("Memcpy_RGBScreen")->Arg(320 * 256 * 3);

@@ -1,0 +1,64 @@
+// Frame timing: the EClock counter through timer.device.
+#include "engine/timing.h"
+
+TimingRecord TimingContext = {};
+LONG DeltaTime = 0;
+
+namespace {
+
+constexpr ULONG TimerUnit = UNIT_VBLANK;
+
+} // namespace
+
+LONG Timing_Setup() {
+    TimingContext.Port = CreateMsgPort();
+    if (!TimingContext.Port) return 0;
+    TimingContext.Request =
+        reinterpret_cast<timerequest*>(CreateIORequest(TimingContext.Port, sizeof(timerequest)));
+    if (!TimingContext.Request) return 0;
+    if (OpenDevice("timer.device", TimerUnit, &TimingContext.Request->tr_node, 0) != 0) {
+        DeleteIORequest(&TimingContext.Request->tr_node);
+        TimingContext.Request = nullptr;
+        return 0;
+    }
+    TimerBase = TimingContext.Request->tr_node.io_Device;
+    Timing_Delay(0, 200);
+    Timing_Restart();
+    return 1;
+}
+
+void Timing_Cleanup() {
+    if (TimingContext.Request) {
+        CloseDevice(&TimingContext.Request->tr_node);
+        DeleteIORequest(&TimingContext.Request->tr_node);
+        TimingContext.Request = nullptr;
+        TimerBase = nullptr;
+    }
+    if (TimingContext.Port) {
+        DeleteMsgPort(TimingContext.Port);
+        TimingContext.Port = nullptr;
+    }
+}
+
+void Timing_Restart() {
+    TimingContext.Frequency = ReadEClock(&TimingContext.Last);
+}
+
+ULONG Timing_Elapsed(ULONG scale) {
+    ReadEClock(&TimingContext.Now);
+    // Only the low words count; the subtraction wraps modulo 2^32, and so does
+    // the product: scale and frequency are quartered first, which fixes the
+    // rounding.
+    ULONG ticks = TimingContext.Now.ev_lo - TimingContext.Last.ev_lo;
+    ULONG result = ((scale >> 2) * ticks) / (TimingContext.Frequency >> 2);
+    TimingContext.Last = TimingContext.Now;
+    return result;
+}
+
+void Timing_Delay(ULONG seconds, ULONG microseconds) {
+    timerequest* request = TimingContext.Request;
+    request->tr_node.io_Command = TR_ADDREQUEST;
+    request->tr_time.tv_secs = seconds;
+    request->tr_time.tv_micro = microseconds;
+    DoIO(&request->tr_node);
+}

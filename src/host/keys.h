@@ -1,0 +1,13 @@
+// keys — the translation of PC key positions into Amiga raw key codes used
+// by the SDL back-end (table in backend_sdl.cpp, documented in the README).
+//
+// LIMITATIONS: by position only (SDL scancodes); one table, no layouts.
+// DEPENDENCIES: SDL2 (inside backend_sdl.cpp only).
+#pragma once
+
+// The raw key code (0x00..0x67) of an SDL scancode, or -1 for a key the
+// engine never receives. Called by the SDL back-end for every key event.
+int HostKeys_RawKeyForScancode(int scancode);
+// The same by SDL's name of the key position ("Escape", "Keypad 7", "End");
+// -1 for unknown names. For tests and documentation.
+int HostKeys_RawKeyForKeyName(const char* name);

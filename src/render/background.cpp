@@ -1,0 +1,72 @@
+#include "render/background.h"
+
+#include <cstdlib>
+
+#include "system/system.h"
+#include "track/track.h"
+
+BackgroundPicture* mybg;
+
+namespace {
+
+// The picture layout: a palette of 256 entries of 4 bytes (byte 0 unused,
+// then red, green, blue), then one colour index a pixel, row after row.
+constexpr ULONG PaletteBytes = 1024;
+
+// Whether an image of length bytes holds the palette and width × height
+// pixels, so that drawing never reads past its end.
+bool HoldsPicture(const UBYTE* image, LONG width, LONG height) {
+    if (width <= 0 || height <= 0) return false;
+    unsigned long long needed =
+        PaletteBytes + (unsigned long long)width * (unsigned long long)height;
+    return BlockSize(image) >= needed;
+}
+
+} // namespace
+
+BackgroundPicture* Background_Create(CONST_STRPTR name, LONG width, LONG height) {
+    auto* object = static_cast<BackgroundPicture*>(std::calloc(1, sizeof(BackgroundPicture)));
+    if (!object) return nullptr;
+    object->Dispose = Background_Dispose;
+    object->Draw = Background_Draw;
+
+    object->FileImage = LoadFile(name, 0);
+    // A file shorter than its palette and pixels is refused rather than
+    // read past its end.
+    if (!object->FileImage || !HoldsPicture(object->FileImage, width, height)) {
+        object->Dispose(object);
+        return nullptr;
+    }
+    object->Palette = object->FileImage;
+    object->Pixels = object->FileImage + PaletteBytes;
+    object->Width = width;
+    object->Height = height;
+    return object;
+}
+
+// Nearest-neighbour scaling of the picture over the display's whole chunky
+// buffer, viewport included. Across, a position with 8 fraction bits steps
+// by the picture width over the display width.
+void Background_Draw(BackgroundPicture* object, ChunkyDisplay* display) {
+    LONG step = (object->Width << 8) / display->Width;
+    for (LONG y = 0; y < display->Height; ++y) {
+        const UBYTE* source =
+            object->Pixels + (object->Height * y) / display->Height * object->Width;
+        UBYTE* destination = display->Pixels + y * display->BytesPerRow;
+        LONG x8 = 0;
+        for (LONG x = 0; x < display->Width; ++x) {
+            const UBYTE* entry = object->Palette + 4 * source[x8 >> 8];
+            destination[0] = entry[1];
+            destination[1] = entry[2];
+            destination[2] = entry[3];
+            destination += 3;
+            x8 += step;
+        }
+    }
+}
+
+void Background_Dispose(BackgroundPicture* object) {
+    if (!object) return;
+    if (object->FileImage) Free(object->FileImage);
+    std::free(object);
+}

@@ -1,0 +1,103 @@
+#include "render/renderers.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "display/chunky_display.h"
+#include "render/frame_setup.h"
+#include "render/maths.h"
+#include "render/view.h"
+#include "render/zbuffer.h"
+#include "track/track.h"
+
+namespace {
+
+constexpr LONG UnitsPerTurn = 2880;
+constexpr LONG SkyDepth = 0x7FFFFFFF;
+// The sky picture: a 1024-byte palette, then 1024 colour indices a row; only
+// the first 128 rows are addressed.
+constexpr LONG PaletteBytes = 1024;
+
+// The colour (three bytes and a spare) of picture coordinates (u, v): column
+// (u >> 8) & 1023, row (v clamped at 0 >> 10) & 127.
+inline const UBYTE* SkyColour(const UBYTE (*colours)[4], const UBYTE* picture, ULONG u, ULONG v) {
+    ULONG rowIndex = static_cast<LONG>(v) >= 0 ? v : 0;
+    return colours[picture[(rowIndex & 0x1FC00) + ((u >> 8) & 0x3FF)]];
+}
+
+} // namespace
+
+// Everything angular is settled here, once a frame. In these units a full
+// turn is 1 << 20 across and up before the final scaling to picture units.
+SkySetUp SetUpSky(LONG vw, LONG vh) {
+    Vector h{DivWrap(ShlWrap(ViewSpec.HorizontalFov, 20), vw * UnitsPerTurn), 0, 0};
+    Vector r{0, DivWrap(ShlWrap(ViewSpec.VerticalFov, 20), vh * UnitsPerTurn), 0};
+    Rotate(&h, 0, 0, ViewSpec.Roll);
+    Rotate(&r, 0, 0, ViewSpec.Roll);
+
+    // The viewing axis (half-way across, a third of the way down) gets the
+    // coordinates of the camera's heading and pitch, whatever the roll.
+    LONG heading = ShlWrap(DivWrap(ShlWrap(SubWrap(2879, ViewSpec.Yaw), 10), UnitsPerTurn), 10);
+    LONG su =
+        AddWrap(SubWrap(NegWrap(MulWrap(vw, h.X)) >> 1, DivWrap(MulWrap(vh, r.X), 3)), heading);
+    LONG p = ViewSpec.Pitch > 1440 ? ViewSpec.Pitch - UnitsPerTurn : ViewSpec.Pitch;
+    LONG elevation = ShlWrap(DivWrap(ShlWrap(AddWrap(p, 400), 10), UnitsPerTurn), 10);
+    LONG sv =
+        AddWrap(SubWrap(NegWrap(MulWrap(vw, h.Y)) >> 1, DivWrap(MulWrap(vh, r.Y), 3)), elevation);
+
+    // To picture units: across by 1/4, up by 5/8.
+    r.X = r.X >> 2;
+    r.Y = MulWrap(r.Y, 5) >> 3;
+    h.X = h.X >> 2;
+    h.Y = MulWrap(h.Y, 5) >> 3;
+    su = su >> 2;
+    sv = MulWrap(sv, 5) >> 3;
+
+    return {{h.X, h.Y}, {r.X, r.Y}, {su, sv}};
+}
+
+// Per pixel: two shifts, two masks, a clamp, a picture read, a palette read,
+// one pixel write, two additions and a depth write. No multiplication,
+// division or floating point below the set-up.
+void DrawSky() {
+    ChunkyDisplay* display = mycb;
+    LONG vw = display->ViewRight - display->ViewLeft;
+    LONG vh = display->ViewBottom - display->ViewTop;
+    SkySetUp sky = SetUpSky(vw, vh);
+
+    // The working palette, read afresh every frame, as the bytes of a pixel:
+    // red, green, blue (and a fourth that a pixel write may spill).
+    UBYTE colours[256][4];
+    for (int k = 0; k < 256; ++k) {
+        const UBYTE* entry = TrackSpec.SkyMap + 4 * k;
+        colours[k][0] = entry[1];
+        colours[k][1] = entry[2];
+        colours[k][2] = entry[3];
+        colours[k][3] = 0;
+    }
+    const UBYTE* picture = TrackSpec.SkyMap + PaletteBytes;
+    UBYTE* pixel = display->Pixels + display->ViewTop * display->BytesPerRow +
+                   display->ViewLeft * display->BytesPerPixel;
+    LONG* depth = ZBuffer + display->ViewTop * display->Width + display->ViewLeft;
+    const LONG bytesPerRow = display->BytesPerRow, width = display->Width;
+    // The coordinates run as wrapping 32-bit values.
+    const ULONG columnU = ULONG(sky.Column.U), columnV = ULONG(sky.Column.V);
+    const ULONG rowU = ULONG(sky.Row.U), rowV = ULONG(sky.Row.V);
+    ULONG startU = ULONG(sky.Start.U), startV = ULONG(sky.Start.V);
+
+    for (LONG row = 0; row < vh; ++row, pixel += bytesPerRow, depth += width) {
+        ULONG u = startU, v = startV;
+        startU += rowU;
+        startV += rowV;
+        // Four bytes a pixel; the fourth lands on the next pixel, which is
+        // written next. The row's last pixel gets exactly three.
+        UBYTE* p = pixel;
+        for (LONG column = 1; column < vw; ++column, p += 3) {
+            std::memcpy(p, SkyColour(colours, picture, u, v), 4);
+            u += columnU;
+            v += columnV;
+        }
+        std::memcpy(p, SkyColour(colours, picture, u, v), 3);
+        std::fill_n(depth, vw, SkyDepth);
+    }
+}

@@ -1,0 +1,39 @@
+#include "render/view.h"
+
+#include <cmath>
+
+#include "render/maths.h"
+
+ViewRecord ViewSpec;
+
+namespace {
+
+// The value of pi the field of vision is computed with.
+constexpr double Pi = 3.141592653589789;
+
+// The projection window used when none has been set up: one map cell in
+// front of the camera, 18000 wide and 16000 high.
+constexpr LONG DefaultFocalLength = 16384;
+constexpr LONG DefaultScreenHeight = 16000;
+constexpr LONG DefaultScreenWidth = 18000;
+
+} // namespace
+
+void SetFieldOfVision() {
+    if (ViewSpec.FocalLength == 0) {
+        ViewSpec.FocalLength = DefaultFocalLength;
+        ViewSpec.ScreenHeight = DefaultScreenHeight;
+        ViewSpec.ScreenWidth = DefaultScreenWidth;
+    }
+    double w = ViewSpec.ScreenWidth;
+    double h = ViewSpec.ScreenHeight;
+    double f = ViewSpec.FocalLength;
+
+    // Horizontal: twice the half-angle of the window. Vertical: the third of
+    // the window above the viewing axis plus the two thirds below it.
+    double horizontal = std::atan(w / (f * 2.0)) * 360.0 / Pi;
+    double vertical = (std::atan(h / (f * 3.0)) + std::atan((h * 2.0) / (f * 3.0))) * 180.0 / Pi;
+
+    ViewSpec.HorizontalFov = TruncToLong(horizontal * 8.0);
+    ViewSpec.VerticalFov = TruncToLong(vertical * 8.0);
+}

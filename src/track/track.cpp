@@ -1,0 +1,216 @@
+// The track record, whole-file loading, the lump container and track loading.
+#include "track/track.h"
+
+#include <cstring>
+
+#include "host/dos.h"
+#include "objects/objects.h"
+#include "render/view.h"
+#include "system/system.h"
+#include "track/terrain_map.h"
+
+TrackRecord TrackSpec = {};
+
+namespace {
+
+constexpr ULONG PaletteSize = 1024;        // 256 entries of 4 bytes
+constexpr ULONG TerrainMapSize = 0x200000; // 1024 × 1024 cells of 2 bytes
+constexpr ULONG HeightFileSize = 0x40000;  // 512 × 512 heights
+constexpr ULONG TextureFileSize = 0x40400; // palette, then 512 × 512 colour indices
+constexpr ULONG SkyMapMinimumSize = PaletteSize + 128 * 1024; // palette, then 128 rows of 1024
+constexpr ULONG StartPointSize = 32;                          // eight 32-bit words
+constexpr ULONG LumpHeaderSize = 8;                           // identifier, length
+constexpr ULONG ContainerHeaderSize = 8;                      // "VTrk", a word never read
+
+// The start point's words, as byte offsets into the "SpPt" data.
+constexpr ULONG SpPt_ViewX = 0;
+constexpr ULONG SpPt_ViewY = 4;
+constexpr ULONG SpPt_ViewAngle = 12;
+
+// Coordinates in the start point count two map cells (1 << 15 world units).
+LONG StartCoordinate(LONG units) {
+    return static_cast<LONG>(static_cast<ULONG>(units) << 15);
+}
+// Bearings from +Y toward +X become a yaw from +X toward +Y.
+LONG StartYaw(LONG angle) {
+    return static_cast<LONG>(720u - static_cast<ULONG>(angle));
+}
+
+// Opens a file and reads at most maximum bytes of it into buffer. The count
+// read, or -1 when the file could not be opened.
+LONG ReadAbsolute(CONST_STRPTR name, APTR buffer, ULONG maximum) {
+    BPTR file = Open(name, MODE_OLDFILE);
+    if (!file) return -1;
+    Seek(file, 0, OFFSET_END);
+    ULONG length = static_cast<ULONG>(Seek(file, 0, OFFSET_BEGINNING));
+    LONG count = Read(file, buffer, static_cast<LONG>(length < maximum ? length : maximum));
+    Close(file);
+    return count;
+}
+
+// Puts ext (four characters) over the last four characters of name.
+void SetExtension(STRPTR name, const char* ext) {
+    std::memcpy(name + std::strlen(name) - 4, ext, 4);
+}
+
+void Release(UBYTE*& block) {
+    if (block) {
+        Free(block);
+        block = nullptr;
+    }
+}
+
+// A sky map name inside the "SkyM" data, zero-terminated within the lump.
+bool TerminatedWithin(const UBYTE* data, ULONG length) {
+    return std::memchr(data, 0, length) != nullptr;
+}
+
+} // namespace
+
+UBYTE* LoadFile(CONST_STRPTR name, ULONG kind) {
+    BPTR file = Open(name, MODE_OLDFILE);
+    if (!file) return nullptr;
+    Seek(file, 0, OFFSET_END);
+    LONG length = Seek(file, 0, OFFSET_BEGINNING);
+    if (length <= 0) {
+        Close(file);
+        return nullptr;
+    }
+    auto* block = static_cast<UBYTE*>(Alloc(static_cast<ULONG>(length), kind));
+    if (block) Read(file, block, length);
+    Close(file);
+    return block;
+}
+
+LONG LoadAbsolute(CONST_STRPTR name, APTR buffer, ULONG maximum) {
+    return ReadAbsolute(name, buffer, maximum) >= 0 ? 1 : 0;
+}
+
+UBYTE* FindLump(const UBYTE* container, ULONG identifier) {
+    if (!container) return nullptr;
+    ULONG size = BlockSize(container);
+    if (size < ContainerHeaderSize || ReadBE32(container) != ID_VTRK) return nullptr;
+    // Each step moves on by at least the lump header, so the walk ends at the
+    // image's end even without "FEnd"; offsets stay below size + 8 + 2^32.
+    std::uint64_t offset = ContainerHeaderSize;
+    while (offset + LumpHeaderSize <= size) {
+        const UBYTE* lump = container + offset;
+        ULONG id = ReadBE32(lump);
+        ULONG length = ReadBE32(lump + 4);
+        if (id == identifier) {
+            // The data must lie inside the image.
+            if (offset + LumpHeaderSize + length > size) return nullptr;
+            return const_cast<UBYTE*>(lump + LumpHeaderSize);
+        }
+        if (id == ID_FEND) return nullptr;
+        offset += LumpHeaderSize + (length & ~3u);
+    }
+    return nullptr;
+}
+
+ULONG LumpLength(const UBYTE* data) {
+    return ReadBE32(data - 4);
+}
+
+LONG LoadTrack(STRPTR name) {
+    // 1. A name needs room for the extension.
+    if (!name || std::strlen(name) < 4) return 0;
+
+    // 2. The wave map, once for all tracks.
+    if (!TrackSpec.WaveMap) {
+        TrackSpec.WaveMap = LoadFile("WaveMap.lcc", 0);
+        if (!TrackSpec.WaveMap) return 0;
+    }
+
+    // 3. The container.
+    SetExtension(name, ".trk");
+    Release(TrackSpec.TrackFile);
+    TrackSpec.StartPoint = nullptr;
+    TrackSpec.TrackFile = LoadFile(name, 0);
+    if (!TrackSpec.TrackFile) return 0;
+
+    // 4. The sky map it names; it must hold its palette and the sky rows.
+    Release(TrackSpec.SkyMap);
+    UBYTE* skyName = FindLump(TrackSpec.TrackFile, ID_SKYM);
+    if (!skyName || !TerminatedWithin(skyName, LumpLength(skyName))) return 0;
+    TrackSpec.SkyMap = LoadFile(reinterpret_cast<char*>(skyName), 0);
+    if (!TrackSpec.SkyMap) return 0;
+    if (BlockSize(TrackSpec.SkyMap) < SkyMapMinimumSize) {
+        Release(TrackSpec.SkyMap);
+        return 0;
+    }
+
+    // 5. The sky palette as loaded.
+    if (!TrackSpec.LoadedSkyPalette) {
+        TrackSpec.LoadedSkyPalette = static_cast<UBYTE*>(Alloc(PaletteSize, 0));
+        if (!TrackSpec.LoadedSkyPalette) return 0;
+    }
+    CopyMemQuick(TrackSpec.SkyMap, TrackSpec.LoadedSkyPalette, PaletteSize);
+
+    // 6. The terrain map block, once.
+    if (!TrackSpec.TerrainMap) {
+        TrackSpec.TerrainMap = static_cast<UBYTE*>(Alloc(TerrainMapSize, 0));
+        if (!TrackSpec.TerrainMap) return 0;
+    }
+
+    // 7. The heights, into the start of the map; all of them are needed.
+    SetExtension(name, ".alt");
+    if (ReadAbsolute(name, TrackSpec.TerrainMap, HeightFileSize) != LONG(HeightFileSize)) return 0;
+
+    // 8. The texture palette block, once.
+    if (!TrackSpec.TexturePalette) {
+        TrackSpec.TexturePalette = static_cast<UBYTE*>(Alloc(2 * PaletteSize, 0));
+        if (!TrackSpec.TexturePalette) return 0;
+    }
+
+    // 9. The colour grid with its palette; all of it is needed.
+    SetExtension(name, ".tex");
+    TrackSpec.TextureFile = LoadFile(name, 0);
+    if (!TrackSpec.TextureFile) return 0;
+    if (BlockSize(TrackSpec.TextureFile) < TextureFileSize) {
+        Release(TrackSpec.TextureFile);
+        return 0;
+    }
+
+    // 10. The palette, as working copy and as loaded copy.
+    CopyMemQuick(TrackSpec.TextureFile, TrackSpec.TexturePalette, PaletteSize);
+    CopyMemQuick(TrackSpec.TextureFile, TrackSpec.TexturePalette + PaletteSize, PaletteSize);
+
+    // 11-12. The full map; the colour grid is then no longer needed.
+    CoalesceTrack(&TrackSpec);
+    Release(TrackSpec.TextureFile);
+
+    // 13. The start point places the view; a track without one is refused,
+    // since the cars are set up from it.
+    UBYTE* start = FindLump(TrackSpec.TrackFile, ID_SPPT);
+    if (!start || LumpLength(start) < StartPointSize) return 0;
+    TrackSpec.StartPoint = start;
+    ViewSpec.X = StartCoordinate(ReadBE32Signed(start + SpPt_ViewX));
+    ViewSpec.Y = StartCoordinate(ReadBE32Signed(start + SpPt_ViewY));
+    ViewSpec.Yaw = StartYaw(ReadBE32Signed(start + SpPt_ViewAngle));
+
+    // 14. The sprite, object and car lists.
+    Objects_Cleanup();
+    if (!Objects_Setup()) return 0;
+
+    // 15. The object text, when the track has one.
+    SetExtension(name, ".obs");
+    Release(TrackSpec.ObjectSpecs);
+    TrackSpec.ObjectSpecs = LoadFile(name, 0);
+    if (TrackSpec.ObjectSpecs) ParseObjectSpecs(TrackSpec.ObjectSpecs);
+
+    return 1;
+}
+
+void FreeTrack() {
+    Release(TrackSpec.WaveMap);
+    Release(TrackSpec.TrackFile);
+    Release(TrackSpec.SkyMap);
+    Release(TrackSpec.LoadedSkyPalette);
+    Release(TrackSpec.TerrainMap);
+    Release(TrackSpec.TextureFile);
+    Release(TrackSpec.TexturePalette);
+    Release(TrackSpec.ObjectSpecs);
+    TrackSpec.StartPoint = nullptr;
+    Objects_Cleanup();
+}

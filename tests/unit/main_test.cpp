@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/chunky_display.h"
+#include "engine/main.h"
+#include "engine/timing.h"
+#include "host/dos.h"
+#include "host/intuition.h"
+#include "host/options.h"
+#include "host/test_hooks.h"
+#include "host/timer.h"
+#include "input/input.h"
+#include "render/view.h"
+#include "render/zbuffer.h"
+#include "system/system.h"
+#include "track/track.h"
+#include "unit/track_fixture.h"
+
+namespace {
+
+// What the host holds for the program; all of it must be back to its start
+// value after the clean-up.
+struct HostCounts {
+    long allocations = HostHook_LiveAllocations();
+    long libraries = HostHook_OpenLibraries();
+    long ports = HostHook_LivePorts();
+    long files = HostHook_OpenFiles();
+    std::string dir = HostCurrentDirPath();
+};
+
+void ExpectReleased(const HostCounts& start, const std::string& what) {
+    EXPECT_EQ(HostHook_LiveAllocations(), start.allocations) << what << ": blocks";
+    EXPECT_EQ(HostHook_OpenLibraries(), start.libraries) << what << ": libraries and devices";
+    EXPECT_EQ(HostHook_LivePorts(), start.ports) << what << ": ports and requests";
+    EXPECT_EQ(HostHook_OpenFiles(), start.files) << what << ": files and locks";
+    EXPECT_EQ(std::string(HostCurrentDirPath()), start.dir) << what << ": current directory";
+    EXPECT_EQ(myic, nullptr) << what;
+    EXPECT_EQ(TrackSpec.TrackFile, nullptr) << what;
+}
+
+class EngineSetup : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Options() = HostOptions{};
+        Options().Headless = true;
+        Options().Track = "B.trk";
+    }
+    void TearDown() override {
+        Options() = HostOptions{};
+        HostHook_Reset();
+    }
+    // Runs the set-up and the clean-up in a folder holding RData/ with set.
+    LONG SetupAndCleanup(const TrackSet& set, const std::string& what, std::string* out = nullptr) {
+        TrackFolder folder(set, "RData");
+        InTrackDir here(folder.Path());
+        HostCounts start;
+        testing::internal::CaptureStdout();
+        LONG result = Main_Setup();
+        std::string printed = testing::internal::GetCapturedStdout();
+        if (out) *out = printed;
+        EXPECT_EQ(std::string(HostCurrentDirPath()), start.dir)
+            << what << ": the directory is restored";
+        Main_Cleanup();
+        HostHook_Reset();
+        ExpectReleased(start, what);
+        return result;
+    }
+};
+
+TEST_F(EngineSetup, SucceedsWithEveryLibraryAndATrackInRData) {
+    TrackFolder folder(TrackSet::Valid(), "RData");
+    InTrackDir here(folder.Path());
+    HostCounts start;
+    ASSERT_EQ(Main_Setup(), 1);
+    EXPECT_NE(myic, nullptr);
+    EXPECT_NE(TrackSpec.TrackFile, nullptr);
+    EXPECT_NE(TimingContext.Request, nullptr);
+    EXPECT_EQ(std::string(HostCurrentDirPath()), start.dir) << "the previous directory is restored";
+    EXPECT_EQ(HostHook_OpenFiles(), start.files) << "the RData lock is released";
+    Main_Cleanup();
+    ExpectReleased(start, "after a full set-up");
+    Main_Cleanup(); // a second clean-up finds nothing to release
+    ExpectReleased(start, "after a second clean-up");
+}
+
+TEST_F(EngineSetup, EachFailingStepEndsTheSetupSilentlyAndTheCleanupReleasesEverything) {
+    struct Case {
+        const char* what;
+        std::function<void(TrackSet&)> arrange;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"no intuition.library", [](TrackSet&) { HostHook_SetMissing("intuition.library"); },
+         "Can't open intuition.library\n"},
+        {"no graphics.library", [](TrackSet&) { HostHook_SetMissing("graphics.library"); },
+         "Can't open graphics.library\n"},
+        {"no timer.device", [](TrackSet&) { HostHook_SetMissing("timer.device"); }, ""},
+        {"requester cancelled", [](TrackSet&) { Options().Track.clear(); }, ""},
+        {"track missing", [](TrackSet&) { Options().Track = "Nowhere.trk"; }, ""},
+        {"track broken", [](TrackSet& s) { s.Tex->resize(100); }, ""},
+    };
+    for (const Case& c : cases) {
+        TrackSet set = TrackSet::Valid();
+        c.arrange(set);
+        std::string printed;
+        EXPECT_EQ(SetupAndCleanup(set, c.what, &printed), 0) << c.what;
+        EXPECT_EQ(printed, c.printed) << c.what;
+        Options().Track = "B.trk";
+    }
+}
+
+TEST_F(EngineSetup, AMissingTrackDirectoryEndsTheSetup) {
+    TempFolder empty;
+    InTrackDir here(empty.Path());
+    HostCounts start;
+    EXPECT_EQ(Main_Setup(), 0);
+    Main_Cleanup();
+    ExpectReleased(start, "no RData");
+}
+
+TEST_F(EngineSetup, AFailedAllocationAnywhereInTheSetupLeaksNothing) {
+    for (int n = 1; n <= 7; n++) { // the track's blocks up to its colour grid
+        HostHook_FailAllocation(n);
+        EXPECT_EQ(SetupAndCleanup(TrackSet::Valid(), "allocation " + std::to_string(n)), 0)
+            << "allocation " << n;
+    }
+}
+
+TEST_F(EngineSetup, EngineMainReportsADisplayThatCannotBeMadeAndReleasesEverything) {
+    // The screen refuses to open, so the display object cannot be made.
+    TrackFolder folder(TrackSet::Valid(), "RData");
+    InTrackDir here(folder.Path());
+    HostCounts start;
+    HostHook_RefuseScreen();
+    testing::internal::CaptureStdout();
+    int status = EngineMain();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Problems with Display Modules!\n");
+    EXPECT_EQ(status, 1);
+    ExpectReleased(start, "display failure");
+}
+
+TEST_F(EngineSetup, EngineMainEndsWithStatus1WhenTheSetupFails) {
+    TempFolder empty;
+    InTrackDir here(empty.Path());
+    HostCounts start;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(EngineMain(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no message";
+    ExpectReleased(start, "set-up failure");
+}
+
+class FrameStep : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        HostClock_UseVirtual(true);
+        ASSERT_EQ(Timing_Setup(), 1);
+        ViewSpec = {};
+    }
+    void TearDown() override {
+        Timing_Cleanup();
+        HostClock_UseVirtual(false);
+        EngineState = 0;
+        ViewSpec = {};
+    }
+};
+
+TEST_F(FrameStep, HandleInputClampsDeltaTimeToAQuarterSecond) {
+    struct Case {
+        std::uint64_t ticks;
+        LONG delta;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {14188, 20},           // one PAL frame
+        {709379 / 4 + 1, 256}, // a quarter of a second
+        {709379 / 4 - 600, 255},
+        {709379, 256},              // a second is clamped
+        {(1u << 24) + 709379, 256}, // the wrapped product reads 1024: clamped
+        {1u << 24, 0},              // wraps to 0, which passes
+    };
+    EngineState = 1;
+    for (const Case& c : cases) {
+        Timing_Restart();
+        HostClock_Advance(c.ticks);
+        HandleInput();
+        EXPECT_EQ(DeltaTime, c.delta) << c.ticks << " ticks";
+    }
+}
+
+// The pipelines' renderers draw into a one-pixel display over a flat map.
+class FramePipeline : public FrameStep {
+  protected:
+    void SetUp() override {
+        FrameStep::SetUp();
+        display.Width = display.Height = 1;
+        display.BytesPerRow = 4;
+        display.Modulo = 1;
+        display.BytesPerPixel = 3;
+        display.ViewRight = display.ViewBottom = 1;
+        display.Pixels = pixels;
+        mycb = &display;
+        ZBuffer = depths;
+        TrackSpec.TerrainMap = map.data();
+        TrackSpec.TexturePalette = palette.data();
+        TrackSpec.SkyMap = sky.data();
+    }
+    void TearDown() override {
+        mycb = nullptr;
+        ZBuffer = nullptr;
+        TrackSpec = {};
+        FrameStep::TearDown();
+    }
+    ChunkyDisplay display{};
+    UBYTE pixels[4] = {};
+    LONG depths[1] = {};
+    std::vector<UBYTE> map = std::vector<UBYTE>(0x200000);
+    std::vector<UBYTE> palette = std::vector<UBYTE>(2048);
+    std::vector<UBYTE> sky = std::vector<UBYTE>(1024 + 1024 * 128);
+};
+
+TEST_F(FramePipeline, WavePhaseAdvancesBy7Modulo128InEveryRunningState) {
+    struct Case {
+        LONG state;
+        WORD before, after;
+    };
+    const Case cases[] = {
+        {1, 0, 7}, {2, 120, 127}, {3, 125, 4}, {0, 10, 10}, {4, 10, 10}, {-1, 10, 10},
+    };
+    for (const Case& c : cases) {
+        EngineState = c.state;
+        ViewSpec.WavePhase = c.before;
+        DrawFrame(); // the running states' pipelines start with HandleInput
+        EXPECT_EQ(ViewSpec.WavePhase, c.after) << "state " << c.state;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A display and an input object that record what the main loop does with
+// them. Esc reads as pressed from the frame escFrame on; Show can stop the
+// engine as a key would.
+struct LoopProbe {
+    ChunkyDisplay display{};
+    InputContext input{};
+    std::vector<LONG> volatileAtShow; // DisplayVolatile seen by each Show
+    std::vector<LONG> stateAtShow;
+    int flushes = 0, flushesBeforeFirstShow = -1, hidden = 0, disposed = 0;
+    int escFrame = 0;  // 0: never
+    int stopFrame = 0; // frame whose Show sets EngineState to 0; 0: never
+};
+LoopProbe* probe = nullptr;
+
+void ProbeShow(ChunkyDisplay*) {
+    if (probe->volatileAtShow.empty()) probe->flushesBeforeFirstShow = probe->flushes;
+    probe->volatileAtShow.push_back(DisplayVolatile);
+    probe->stateAtShow.push_back(EngineState);
+    if (int(probe->volatileAtShow.size()) == probe->stopFrame) EngineState = 0;
+}
+void ProbeDispose(ChunkyDisplay*) {
+    probe->disposed++;
+}
+void ProbeHide(ChunkyDisplay*) {
+    probe->hidden++;
+}
+UBYTE ProbeCheckKey(InputContext*, UWORD key) {
+    int frame = int(probe->volatileAtShow.size());
+    return key == 0x45 && probe->escFrame != 0 && frame >= probe->escFrame ? 1 : 0;
+}
+void ProbeFlush(InputContext*) {
+    probe->flushes++;
+}
+
+// The loop runs the real frame pipeline, so it gets what a real start gives
+// it: a loaded track and a display of the engine's geometry (320 × 256 screen
+// pixels, 106 RGB pixels a row).
+class MainLoopTest : public FrameStep {
+  protected:
+    void SetUp() override {
+        FrameStep::SetUp();
+        {
+            InTrackDir here(folder.TrackDir());
+            std::string name = "B.trk";
+            ASSERT_EQ(LoadTrack(name.data()), 1);
+        }
+        probe = &loop;
+        ChunkyDisplay& d = loop.display;
+        d.Width = 106;
+        d.Height = 256;
+        d.BytesPerRow = 320;
+        d.Modulo = 2;
+        d.BytesPerPixel = 3;
+        d.ViewTop = 0;
+        d.ViewBottom = d.Height;
+        d.ViewLeft = 0;
+        d.ViewRight = d.Width;
+        pixels.assign(std::size_t(d.BytesPerRow) * d.Height, 0);
+        d.Pixels = pixels.data();
+        d.Show = ProbeShow;
+        d.Dispose = ProbeDispose;
+        d.HidePointer = ProbeHide;
+        loop.input.CheckKey = ProbeCheckKey;
+        loop.input.Flush = ProbeFlush;
+        mycb = &loop.display;
+        myic = &loop.input;
+    }
+    void TearDown() override {
+        myic = nullptr;
+        mycb = nullptr;
+        probe = nullptr;
+        DisplayVolatile = 0;
+        if (ZBuffer) {
+            Free(ZBuffer);
+            ZBuffer = nullptr;
+        }
+        FreeTrack();
+        FrameStep::TearDown();
+    }
+    TrackFolder folder;
+    std::vector<UBYTE> pixels;
+    LoopProbe loop;
+};
+
+TEST_F(MainLoopTest, EscEndsTheLoopAfterTheFirstTwoFramesWereConvertedWhole) {
+    loop.escFrame = 4;
+    EXPECT_EQ(MainLoop(), 1);
+    EXPECT_EQ(loop.volatileAtShow, (std::vector<LONG>{2, 1, 0, 0}))
+        << "frames 1 and 2 are shown over the whole display, then only the view";
+    EXPECT_EQ(loop.stateAtShow, (std::vector<LONG>{1, 1, 1, 1})) << "the engine starts driving";
+    EXPECT_EQ(DisplayVolatile, 0);
+    EXPECT_EQ(loop.hidden, 1);
+    EXPECT_EQ(loop.flushes, 1);
+    EXPECT_EQ(loop.flushesBeforeFirstShow, 1) << "the key table is flushed before the first frame";
+    EXPECT_EQ(loop.disposed, 1);
+    EXPECT_EQ(mycb, nullptr) << "the display object is gone";
+}
+
+TEST_F(MainLoopTest, EngineState0EndsTheLoopAtTheEndOfThatPass) {
+    loop.stopFrame = 3;
+    EXPECT_EQ(MainLoop(), 1);
+    EXPECT_EQ(loop.volatileAtShow.size(), 3u);
+    EXPECT_EQ(loop.disposed, 1);
+}
+
+TEST_F(MainLoopTest, EscHeldFromTheStartStillShowsOneFrame) {
+    loop.escFrame = 1;
+    EXPECT_EQ(MainLoop(), 1);
+    EXPECT_EQ(loop.volatileAtShow, (std::vector<LONG>{2}));
+    EXPECT_EQ(DisplayVolatile, 1) << "the countdown stops with the loop";
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// A scene for the renderer tests: an in-memory chunky display with the
+// geometry of the engine's 320 × 256 screen, its depth buffer, a terrain map,
+// a texture palette and a sky picture, all installed in the engine's globals
+// for the lifetime of the scene.
+#pragma once
+
+#include <cstring>
+#include <vector>
+
+#include "display/chunky_display.h"
+#include "render/view.h"
+#include "render/zbuffer.h"
+#include "system/system.h"
+#include "track/track.h"
+
+namespace render_test {
+
+constexpr LONG DisplayWidth = 106;
+constexpr LONG DisplayHeight = 256;
+constexpr LONG DisplayBytesPerRow = 320;
+constexpr LONG SkyDepth = 0x7FFFFFFF;
+constexpr LONG UntouchedDepth = 0x13579BDF;
+constexpr UBYTE UntouchedByte = 0xA5;
+
+struct Rgb {
+    UBYTE R, G, B;
+    bool operator==(const Rgb&) const = default;
+};
+
+class Scene {
+  public:
+    Scene()
+        : Pixels(DisplayBytesPerRow * DisplayHeight, UntouchedByte), Map(0x200000, 0),
+          TexturePalette(2048, 0), SkyMap(1024 + 1024 * 128, 0) {
+        Display.Width = DisplayWidth;
+        Display.Height = DisplayHeight;
+        Display.BytesPerRow = DisplayBytesPerRow;
+        Display.Modulo = DisplayBytesPerRow - 3 * DisplayWidth;
+        Display.BytesPerPixel = 3;
+        Display.ViewRight = DisplayWidth;
+        Display.ViewBottom = DisplayHeight;
+        Display.Pixels = Pixels.data();
+        savedDisplay = mycb;
+        mycb = &Display;
+        savedTrack = TrackSpec;
+        TrackSpec.TerrainMap = Map.data();
+        TrackSpec.TexturePalette = TexturePalette.data();
+        TrackSpec.SkyMap = SkyMap.data();
+        savedView = ViewSpec;
+        ViewSpec = ViewRecord{};
+        SetFieldOfVision();
+        savedZBuffer = ZBuffer;
+        ZBuffer = nullptr;
+        MakeZBuffer(&Display);
+        for (LONG i = 0; i < DisplayWidth * DisplayHeight; ++i)
+            ZBuffer[i] = UntouchedDepth;
+    }
+    ~Scene() {
+        Free(ZBuffer);
+        ZBuffer = savedZBuffer;
+        ViewSpec = savedView;
+        TrackSpec = savedTrack;
+        mycb = savedDisplay;
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Rgb Pixel(LONG column, LONG row) const {
+        const UBYTE* p = Pixels.data() + row * DisplayBytesPerRow + column * 3;
+        return {p[0], p[1], p[2]};
+    }
+    void SetPixel(LONG column, LONG row, Rgb colour) {
+        UBYTE* p = Pixels.data() + row * DisplayBytesPerRow + column * 3;
+        p[0] = colour.R, p[1] = colour.G, p[2] = colour.B;
+    }
+    LONG Depth(LONG column, LONG row) const { return ZBuffer[row * DisplayWidth + column]; }
+    void SetViewSize(LONG size) { SetDisplaySize(&Display, size); }
+    bool InView(LONG column, LONG row) const {
+        return column >= Display.ViewLeft && column < Display.ViewRight && row >= Display.ViewTop &&
+               row < Display.ViewBottom;
+    }
+
+    // Palette entry k (byte 0 unused, then red, green, blue).
+    static void SetEntry(UBYTE* palette, int k, Rgb colour, UBYTE unused = 0) {
+        palette[4 * k] = unused;
+        palette[4 * k + 1] = colour.R;
+        palette[4 * k + 2] = colour.G;
+        palette[4 * k + 3] = colour.B;
+    }
+    void SetCell(int row, int column, UBYTE height, UBYTE colour) {
+        Map[2 * (row * 1024 + column)] = height;
+        Map[2 * (row * 1024 + column) + 1] = colour;
+    }
+    void FillMap(UBYTE height, UBYTE colour) {
+        for (int r = 0; r < 1024; ++r)
+            for (int c = 0; c < 1024; ++c)
+                SetCell(r, c, height, colour);
+    }
+
+    ChunkyDisplay Display{};
+    std::vector<UBYTE> Pixels;
+    std::vector<UBYTE> Map;
+    std::vector<UBYTE> TexturePalette;
+    std::vector<UBYTE> SkyMap;
+
+  private:
+    ChunkyDisplay* savedDisplay;
+    TrackRecord savedTrack;
+    ViewRecord savedView;
+    LONG* savedZBuffer;
+};
+
+} // namespace render_test

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "host/intuition.h"
+#include "host/screenshot.h"
+#include "input/input_setup.h"
+#include "unit/track_fixture.h"
+
+namespace {
+
+Bytes ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+ULONG BE32(const Bytes& b, std::size_t at) {
+    return (ULONG(b[at]) << 24) | (ULONG(b[at + 1]) << 16) | (ULONG(b[at + 2]) << 8) | b[at + 3];
+}
+
+// A binary PPM's size, maxval and pixels.
+struct Ppm {
+    int width = 0, height = 0, maxval = 0;
+    Bytes pixels;
+};
+
+bool ReadPpm(const std::filesystem::path& path, Ppm& out) {
+    const Bytes b = ReadFile(path);
+    std::size_t i = 0;
+    auto word = [&]() {
+        while (i < b.size() && std::isspace(b[i])) i++;
+        std::string w;
+        while (i < b.size() && !std::isspace(b[i])) w += char(b[i++]);
+        return w;
+    };
+    if (word() != "P6") return false;
+    out.width = std::atoi(word().c_str());
+    out.height = std::atoi(word().c_str());
+    out.maxval = std::atoi(word().c_str());
+    i++; // the single white space before the pixels
+    out.pixels.assign(b.begin() + long(std::min(i, b.size())), b.end());
+    return out.pixels.size() == std::size_t(out.width) * out.height * 3;
+}
+
+bool HaveTool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class Screenshot : public ::testing::Test {
+protected:
+    TempFolder folder;
+    ChunkyDisplay* d = nullptr;
+    void SetUp() override {
+        myic = Input_Create();
+        d = C2PH_New(320, 256);
+        ASSERT_NE(d, nullptr);
+        // Bands of colour with sharp edges, so the fringes show.
+        for (int y = 0; y < 256; y++) {
+            for (int x = 0; x < 106; x++) {
+                UBYTE* p = d->Pixels + y * d->BytesPerRow + 3 * x;
+                p[0] = UBYTE((x / 8) % 2 ? 255 : x * 2);
+                p[1] = UBYTE(y);
+                p[2] = UBYTE((x + y) % 3 == 0 ? 0xF3 : 0x0C);
+            }
+        }
+        d->Show(d);
+    }
+    void TearDown() override {
+        if (d) d->Dispose(d);
+        myic->Dispose(myic);
+        myic = nullptr;
+    }
+};
+
+TEST_F(Screenshot, IlbmHasTheChunksOfAHam8Picture) {
+    const std::string base = (folder.Path() / "shot").string();
+    ASSERT_TRUE(HostIntuition_Screenshot(base.c_str()));
+    const Bytes iff = ReadFile(base + ".iff");
+    ASSERT_GE(iff.size(), 12u);
+    EXPECT_EQ(std::string(iff.begin(), iff.begin() + 4), "FORM");
+    EXPECT_EQ(BE32(iff, 4), iff.size() - 8);
+    EXPECT_EQ(std::string(iff.begin() + 8, iff.begin() + 12), "ILBM");
+    // The chunks in order, with their sizes.
+    const std::pair<const char*, ULONG> chunks[] = {
+        {"BMHD", 20}, {"CMAP", 64 * 3}, {"CAMG", 4}, {"BODY", 256 * 8 * 40}};
+    std::size_t at = 12;
+    for (const auto& [id, size] : chunks) {
+        ASSERT_LE(at + 8, iff.size()) << id;
+        EXPECT_EQ(std::string(iff.begin() + long(at), iff.begin() + long(at) + 4), id);
+        EXPECT_EQ(BE32(iff, at + 4), size) << id;
+        if (std::string(id) == "BMHD") {
+            EXPECT_EQ(BE32(iff, at + 8), (320u << 16) | 256u) << "width and height";
+            EXPECT_EQ(iff[at + 16], 8) << "planes";
+            EXPECT_EQ(iff[at + 18], 0) << "no compression";
+        }
+        if (std::string(id) == "CAMG") {
+            EXPECT_EQ(BE32(iff, at + 8), 0x800u) << "hold-and-modify";
+        }
+        if (std::string(id) == "BODY") {
+            // Row 0, plane 6 comes after planes 0..5 of row 0.
+            EXPECT_EQ(iff[at + 8 + 6 * 40], 0x6D);
+            EXPECT_EQ(iff[at + 8 + 7 * 40], 0xDB);
+        }
+        at += 8 + size;
+    }
+    EXPECT_EQ(at, iff.size());
+}
+
+TEST_F(Screenshot, IlbmDecodedByNetpbmEqualsThePng) {
+    if (!HaveTool("ilbmtoppm") || !HaveTool("pngtopnm")) GTEST_SKIP() << "netpbm is not installed";
+    const std::string base = (folder.Path() / "shot").string();
+    ASSERT_TRUE(HostIntuition_Screenshot(base.c_str()));
+    const std::string fromIlbm = base + "-ilbm.ppm", fromPng = base + "-png.ppm";
+    ASSERT_EQ(std::system(("ilbmtoppm '" + base + ".iff' > '" + fromIlbm + "' 2>/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("pngtopnm '" + base + ".png' > '" + fromPng + "' 2>/dev/null").c_str()), 0);
+    Ppm ilbm, png;
+    ASSERT_TRUE(ReadPpm(fromIlbm, ilbm));
+    ASSERT_TRUE(ReadPpm(fromPng, png));
+    ASSERT_EQ(ilbm.width, 320);
+    ASSERT_EQ(ilbm.height, 256);
+    ASSERT_EQ(png.maxval, 255);
+    ASSERT_EQ(ilbm.maxval, 255);
+    LONG w = 0, h = 0;
+    const UBYTE* shown = HostIntuition_Picture(&w, &h);
+    ASSERT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), shown)) << "the PNG is the shown picture";
+    for (std::size_t i = 0; i < ilbm.pixels.size(); i++)
+        ASSERT_EQ(int(ilbm.pixels[i]), int(png.pixels[i]))
+            << "pixel " << (i / 3) % 320 << "," << i / 960 << " component " << i % 3;
+}
+
+TEST(ScreenshotNames, TakeTheNextFreeNumber) {
+    TempFolder folder;
+    const std::string dir = folder.Path().string();
+    EXPECT_EQ(HostScreenshot_NextName(dir), (folder.Path() / "hamscape-0001").string());
+    folder.Write("hamscape-0001.png", {1});
+    folder.Write("hamscape-0002.iff", {1});
+    EXPECT_EQ(HostScreenshot_NextName(dir), (folder.Path() / "hamscape-0003").string());
+}
+
+} // namespace

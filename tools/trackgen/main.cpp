@@ -1,0 +1,203 @@
+// hamscape-trackgen: builds track folders for hamscape (procedural tracks
+// from a style and a seed, imported ones from height and colour pictures),
+// writes the shared files, and checks track sets.
+#include "builder.h"
+#include "check.h"
+#include "import.h"
+#include "shared_files.h"
+#include "styles.h"
+#include "view_preview.h"
+
+#include "host/png_writer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace trackgen;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  hamscape-trackgen --demo DIR\n"
+    "      writes one demo track per style and the shared files into DIR\n"
+    "  hamscape-trackgen --style STYLE [--seed N] --out DIR [--name NAME]\n"
+    "      builds a procedural track DIR/NAME.trk (styles: valley, canyon, alpine, islands)\n"
+    "  hamscape-trackgen --height FILE.png [--colour FILE.png] [--style STYLE] --out DIR --name NAME\n"
+    "      imports a heightmap (8- or 16-bit grey PNG, any size) and optionally a colour map (RGB PNG);\n"
+    "      both are resampled to 512 x 512; without a colour map the colours come from the heights;\n"
+    "      --stretch spreads the heights over the full range 0..255\n"
+    "  hamscape-trackgen --check DIR/NAME.trk\n"
+    "      checks a whole track set; prints each fault and exits with 1 when there is one\n"
+    "options:\n"
+    "  --preview FILE.png   also writes a top-down picture of the colour map\n"
+    "  --view FILE.png      also writes a rough picture of the start view (320 x 256)\n"
+    "  --force-shared       rewrites the shared files even when they exist\n"
+    "A track build also writes the shared files (WaveMap.lcc, Background.lcc, OSD.cbm,\n"
+    "Cars/Car1.lcc) into DIR when they are missing. Every file is written to a temporary\n"
+    "name first and renamed into place, so a failed run leaves no half-written track.\n";
+
+struct Options {
+    std::optional<std::string> demo, style, out, name, height, colour, check, preview, view;
+    std::uint64_t seed = 1;
+    bool stretch = false, forceShared = false;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "hamscape-trackgen: %s\n", message.c_str());
+    return 2;
+}
+
+bool Parse(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; i++) {
+        std::string_view a = argv[i];
+        auto value = [&](std::optional<std::string>& slot) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            slot = argv[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (a == "--demo") {
+            if (!value(o.demo)) return false;
+        } else if (a == "--style") {
+            if (!value(o.style)) return false;
+        } else if (a == "--out") {
+            if (!value(o.out)) return false;
+        } else if (a == "--name") {
+            if (!value(o.name)) return false;
+        } else if (a == "--height") {
+            if (!value(o.height)) return false;
+        } else if (a == "--colour" || a == "--color") {
+            if (!value(o.colour)) return false;
+        } else if (a == "--check") {
+            if (!value(o.check)) return false;
+        } else if (a == "--preview") {
+            if (!value(o.preview)) return false;
+        } else if (a == "--view") {
+            if (!value(o.view)) return false;
+        } else if (a == "--seed") {
+            std::optional<std::string> text;
+            if (!value(text)) return false;
+            char* end = nullptr;
+            o.seed = std::strtoull(text->c_str(), &end, 10);
+            if (text->empty() || *end) {
+                error = "--seed needs a whole number, not \"" + *text + "\"";
+                return false;
+            }
+        } else if (a == "--stretch") {
+            o.stretch = true;
+        } else if (a == "--force-shared") {
+            o.forceShared = true;
+        } else {
+            error = "unknown option \"" + std::string(a) + "\" (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The shared files that are missing from the folder (all of them when
+// forced).
+std::vector<OutputFile> MissingShared(const fs::path& folder, bool force) {
+    for (const char* name : {kWaveMapName, kBackgroundName, kGlyphSheetName, kCarName})
+        if (force || !FindFileNoCase(folder, name)) return SharedFiles();
+    return {};
+}
+
+bool ValidName(const std::string& name) {
+    if (name.empty() || name.size() > 90) return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '=') return false;
+    return true;
+}
+
+bool WriteCanvas(const std::string& path, const Canvas& canvas) {
+    std::vector<std::uint8_t> rgb;
+    for (const Rgb& c : canvas.pixels) {
+        Rgb8 p = ToRgb8(c);
+        rgb.insert(rgb.end(), {p.r, p.g, p.b});
+    }
+    return WritePNG(path.c_str(), canvas.width, canvas.height, rgb.data(), canvas.width * 3);
+}
+
+int WriteTrack(const fs::path& folder, const TrackBuild& track, bool forceShared,
+               const std::optional<std::string>& preview, const std::optional<std::string>& view) {
+    std::vector<OutputFile> files = MissingShared(folder, forceShared);
+    for (OutputFile& f : track.Files()) files.push_back(std::move(f));
+    std::string message;
+    if (!WriteFileSet(folder, files, message)) return Fail(message);
+    std::printf("wrote %s (%s)\n", (folder / (track.name + ".trk")).string().c_str(), Styles()[track.style].title);
+    if (track.colourError)
+        std::printf("colour map quantised into 8 groups x 32 shades: mean colour error %.2f, 95th percentile %.2f (of 441)\n",
+                    *track.colourError, track.colourErrorP95.value_or(0));
+    if (preview && !WriteCanvas(*preview, PreviewOf(track))) return Fail("cannot write " + *preview);
+    if (view && !WriteCanvas(*view, RenderStartView(track))) return Fail("cannot write " + *view);
+    return 0;
+}
+
+int RunCheck(const std::string& path) {
+    CheckReport report = CheckTrackSet(path);
+    for (const std::string& w : report.warnings) std::printf("warning: %s\n", w.c_str());
+    for (const std::string& f : report.faults) std::printf("fault: %s\n", f.c_str());
+    if (!report.faults.empty()) {
+        std::printf("%s: %zu fault(s)\n", path.c_str(), report.faults.size());
+        return 1;
+    }
+    std::printf("%s: ok (%zu files checked)\n", path.c_str(), report.notes.size());
+    return 0;
+}
+
+int RunDemo(const fs::path& folder) {
+    std::vector<OutputFile> files = SharedFiles();
+    for (int s = 0; s < static_cast<int>(Styles().size()); s++) {
+        TrackBuild track = BuildProceduralTrack(s, 1, Styles()[s].trackName);
+        for (OutputFile& f : track.Files()) files.push_back(std::move(f));
+    }
+    std::string message;
+    if (!WriteFileSet(folder, files, message)) return Fail(message);
+    for (const Style& s : Styles()) std::printf("wrote %s (%s)\n", (folder / (std::string(s.trackName) + ".trk")).string().c_str(), s.title);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (!Parse(argc, argv, o, error)) return Fail(error);
+    if (o.check) return RunCheck(*o.check);
+    if (o.demo) return RunDemo(*o.demo);
+    if (!o.out) return Fail("say where to write the track with --out DIR (see --help)");
+    int style = 0;
+    if (o.style) {
+        std::optional<int> found = FindStyle(*o.style);
+        if (!found) return Fail("unknown style \"" + *o.style + "\" (valley, canyon, alpine or islands)");
+        style = *found;
+    }
+    std::string name = o.name.value_or(o.height ? "" : std::string(Styles()[style].trackName) + std::to_string(o.seed));
+    if (!ValidName(name)) return Fail("give the track a name with --name NAME (no spaces, slashes or colons)");
+    if (o.height) {
+        ImportOptions import{*o.height, o.colour, style, o.seed, name, o.stretch};
+        std::optional<TrackBuild> track = ImportTrack(import, error);
+        if (!track) return Fail(error);
+        return WriteTrack(*o.out, *track, o.forceShared, o.preview, o.view);
+    }
+    if (o.colour) return Fail("--colour needs --height as well");
+    if (!o.style) return Fail("choose --style valley, canyon, alpine or islands, or import with --height (see --help)");
+    return WriteTrack(*o.out, BuildProceduralTrack(style, o.seed, name), o.forceShared, o.preview, o.view);
+}

@@ -1,0 +1,107 @@
+// Sky painting: a gradient from zenith to horizon, the sun's glow, clouds on
+// a flat layer seen in perspective, a distant skyline and haze below the
+// horizon.
+#include "sky.h"
+
+#include "grid.h"
+#include "noise.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace trackgen {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegree = kPi / 180;
+
+double Profile(int column, int kind, std::uint32_t seed) {
+    auto noise = [&](int cells, double y, std::uint32_t salt) {
+        return TiledNoise(column * cells / double(kSkyWidth), y, cells, seed + salt);
+    };
+    switch (kind) {
+    case 0: // rolling hills
+        return 0.55 + 0.3 * noise(6, 0.3, 1) + 0.15 * noise(24, 0.7, 2);
+    case 1: { // mesas: flat tops and steep sides
+        double n = 0.6 * noise(8, 0.3, 3) + 0.3 * noise(20, 0.6, 4);
+        double top = std::floor((n + 0.6) * 3) / 3;
+        return std::clamp(top * 0.8 + 0.05 * noise(64, 0.2, 5), 0.0, 1.0);
+    }
+    default: { // jagged peaks
+        double r = 1 - std::fabs(noise(10, 0.3, 6));
+        double q = 1 - std::fabs(noise(28, 0.5, 7));
+        return std::clamp(0.15 + 0.65 * r * r + 0.25 * q * q * r + 0.05 * noise(96, 0.1, 8), 0.0, 1.0);
+    }
+    }
+}
+
+} // namespace
+
+double SkyColumnOf(double heading) {
+    double c = kSkyWidth * (1 - heading / (2 * kPi));
+    c = std::fmod(c, double(kSkyWidth));
+    return c < 0 ? c + kSkyWidth : c;
+}
+
+IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation, std::uint64_t seed) {
+    Canvas canvas(kSkyWidth, kSkyRows);
+    const std::uint32_t s = static_cast<std::uint32_t>(seed * 2654435761u) ^ 0x5C1E5u;
+    const Rgb zenith = Hex(look.zenith), horizon = Hex(look.horizon), haze = Hex(look.haze),
+              glow = Hex(look.sunGlow), cloudLit = Hex(look.cloudLit), cloudShade = Hex(look.cloudShade),
+              far = Hex(look.far), farTop = Hex(look.farTop);
+    const double sa = sunAzimuth * kDegree, se = sunElevation * kDegree;
+    const double sx = std::cos(sa) * std::cos(se), sy = std::sin(sa) * std::cos(se), sz = std::sin(se);
+    std::vector<double> skyline(kSkyWidth), nearLine(kSkyWidth);
+    for (int c = 0; c < kSkyWidth; c++) {
+        skyline[c] = Profile(c, look.silhouette, s) * look.silhouetteRows;
+        nearLine[c] = (0.35 + 0.4 * Profile(c, 0, s + 99)) * look.silhouetteRows * 0.45;
+    }
+    for (int r = 0; r < kSkyRows; r++) {
+        double elevation = (kHorizonRow - r) * kDegreesPerSkyRow;
+        for (int c = 0; c < kSkyWidth; c++) {
+            double heading = 2 * kPi * (1 - (c + 0.5) / kSkyWidth);
+            double el = std::max(elevation, 0.0) * kDegree;
+            double dx = std::cos(heading) * std::cos(el), dy = std::sin(heading) * std::cos(el), dz = std::sin(el);
+            double toSun = std::acos(std::clamp(dx * sx + dy * sy + dz * sz, -1.0, 1.0));
+            double t = std::pow(Clamp01(elevation / 50.0), 0.55);
+            Rgb colour = Mix(horizon, zenith, t);
+            // Glow round the sun, wider near the horizon.
+            colour = Mix(colour, glow, 0.55 * std::exp(-toSun / 0.35) + 0.25 * std::exp(-toSun / 1.2) * (1 - t));
+            if (toSun < 1.6 * kDegree) colour = Mix(colour, Hex(0xFFFFF8), SmoothStep(1.6 * kDegree, 1.0 * kDegree, toSun));
+            // Clouds on a layer overhead, thinning into haze near the horizon.
+            if (elevation > 0.3 && look.cloudCover > 0) {
+                double distance = std::pow(std::min(1.0 / std::tan(el), 7.0), 0.7);
+                double px = std::cos(heading) * distance * 14, py = std::sin(heading) * distance * 14;
+                auto density = [&](double x, double y) {
+                    double n = 0.55 * TiledNoise(x / 9, y / 9, 4096, s + 11) + 0.3 * TiledNoise(x / 4, y / 4, 4096, s + 12) +
+                               0.15 * TiledNoise(x / 1.7, y / 1.7, 4096, s + 13) * SmoothStep(4, 14, elevation);
+                    return n - (0.55 - look.cloudCover);
+                };
+                double d = density(px, py);
+                double cover = SmoothStep(0.0, 0.22, d) * SmoothStep(5.0, 18.0, elevation);
+                if (cover > 0) {
+                    double lit = Clamp01(0.55 + (d - density(px + sx * 3, py + sy * 3)) * 3.5);
+                    Rgb cloud = Mix(cloudShade, cloudLit, lit);
+                    cloud = Mix(cloud, glow, 0.4 * std::exp(-toSun / 0.4));
+                    cloud = Mix(cloud, horizon, 0.5 * (1 - SmoothStep(0.5, 12, elevation)));
+                    colour = Mix(colour, cloud, cover * 0.92);
+                }
+            }
+            // The distant skyline, two layers, hazier at its foot.
+            double above = kHorizonRow - r + 0.5;
+            if (above < skyline[c]) {
+                double depth = (skyline[c] - above) / std::max(skyline[c], 1.0);
+                Rgb land = Mix(far, horizon, 0.35 * (1 - depth));
+                if (look.silhouette == 2 && skyline[c] - above < skyline[c] * 0.3 && skyline[c] > 6) land = Mix(farTop, far, 0.15);
+                if (look.silhouette == 1) land = Mix(land, farTop, 0.5 * SmoothStep(0.7, 1.0, std::sin(c * 0.9) * 0.5 + 0.5) * (1 - depth));
+                colour = Mix(land, haze, 0.45 * (1 - depth));
+            }
+            if (above < nearLine[c]) colour = Mix(Mix(far, haze, 0.25), Hex(0x000000), 0.18);
+            if (elevation < 0) colour = Mix(Mix(far, haze, 0.6), haze, Clamp01(-elevation / 20));
+            canvas.At(c, r) = colour;
+        }
+    }
+    return Quantise(canvas, false);
+}
+
+} // namespace trackgen

@@ -1,0 +1,24 @@
+// Sky pictures: 1024 columns for a full turn of heading, 128 rows from 50
+// degrees above the horizon (row 0) down to about 22 degrees below it; the
+// horizon lies on row 88, and every row spans 0.5625 degrees.
+#pragma once
+
+#include "picture.h"
+#include "styles.h"
+
+#include <cstdint>
+
+namespace trackgen {
+
+constexpr int kSkyWidth = 1024, kSkyRows = 128, kHorizonRow = 88;
+constexpr double kDegreesPerSkyRow = 0.5625;
+
+// The picture column seen when looking along a heading (radians, 0 along
+// +X, growing towards +Y).
+double SkyColumnOf(double heading);
+
+// The sky of a style with its sun at azimuth and elevation (degrees) so the
+// glow matches the terrain's light; the seed varies the clouds and skyline.
+IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation, std::uint64_t seed);
+
+} // namespace trackgen

@@ -1,0 +1,69 @@
+// The demo tracks written by --demo load with the engine's own track loader,
+// and what the loader builds is what the builder meant.
+#include "builder.h"
+#include "test_support.h"
+
+#include "host/dos.h"
+#include "render/view.h"
+#include "track/track.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace trackgen {
+namespace {
+
+// Makes a folder the current directory for the engine's loaders.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder)
+        : lock_(Lock(std::filesystem::absolute(folder).c_str(), ACCESS_READ)) {
+        if (lock_) previous_ = CurrentDir(lock_);
+    }
+    ~InFolder() {
+        if (lock_) {
+            CurrentDir(previous_);
+            UnLock(lock_);
+        }
+    }
+    bool Ok() const { return lock_ != nullptr; }
+
+private:
+    BPTR lock_ = nullptr, previous_ = nullptr;
+};
+
+TEST(EngineLoad, EveryDemoTrackLoads) {
+    testing::ScratchFolder folder("engine-load");
+    std::string output;
+    ASSERT_EQ(testing::RunTrackgen("--demo " + folder.Path().string(), output), 0) << output;
+    InFolder here(folder.Path());
+    ASSERT_TRUE(here.Ok());
+    for (int style = 0; style < static_cast<int>(Styles().size()); style++) {
+        std::string file = std::string(Styles()[style].trackName) + ".trk";
+        std::vector<char> name(file.begin(), file.end());
+        name.push_back(0);
+        ASSERT_EQ(LoadTrack(name.data()), 1) << file;
+        // The map the engine built holds our samples on its odd cells.
+        TrackBuild track = BuildProceduralTrack(style, 1, Styles()[style].trackName);
+        int mismatches = 0;
+        for (int r = 0; r < 512; r += 7)
+            for (int c = 0; c < 512; c += 5) {
+                const UBYTE* cell = TrackSpec.TerrainMap + 2 * ((2 * r + 1) * 1024 + 2 * c + 1);
+                mismatches += cell[0] != track.heights.At(c, r) || cell[1] != track.colours.At(c, r);
+            }
+        EXPECT_EQ(mismatches, 0) << file;
+        EXPECT_EQ(0, std::memcmp(TrackSpec.TexturePalette + 1024, track.Files()[1].bytes.data(), 1024)) << file;
+        ASSERT_NE(TrackSpec.StartPoint, nullptr) << file;
+        EXPECT_EQ(ViewSpec.X, track.start.viewX << 15) << file;
+        EXPECT_EQ(ViewSpec.Y, track.start.viewY << 15) << file;
+        EXPECT_EQ(ViewSpec.Yaw, 720 - track.start.viewAngle) << file;
+        EXPECT_EQ(ReadBE32Signed(TrackSpec.StartPoint + 16), track.start.carX) << file;
+        EXPECT_NE(TrackSpec.ObjectSpecs, nullptr) << file << ": the object text was not loaded";
+    }
+    FreeTrack();
+}
+
+} // namespace
+} // namespace trackgen

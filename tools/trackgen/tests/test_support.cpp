@@ -1,0 +1,85 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace trackgen::testing {
+
+namespace fs = std::filesystem;
+
+ScratchFolder::ScratchFolder(const std::string& name) {
+    path_ = fs::path(HAMSCAPE_BINARY_DIR) / "trackgen-test" / name;
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+bool WriteTestPng(const fs::path& path, int width, int height, int channels, int depth, const std::vector<int>& samples) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    volatile bool ok = false;
+    if (!setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, width, height, depth, channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(static_cast<std::size_t>(width) * channels * (depth / 8));
+        for (int y = 0; y < height; y++) {
+            for (int i = 0; i < width * channels; i++) {
+                int v = samples[static_cast<std::size_t>(y) * width * channels + i];
+                if (depth == 16) {
+                    row[2 * i] = static_cast<png_byte>(v >> 8);
+                    row[2 * i + 1] = static_cast<png_byte>(v);
+                } else {
+                    row[i] = static_cast<png_byte>(v);
+                }
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return ok;
+}
+
+Bytes ReadBytes(const fs::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+    stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+int RunTrackgen(const std::string& arguments, std::string& output) {
+    static int counter = 0;
+    // Tests run in parallel processes: the log is named after the test.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string tag = test ? std::string(test->test_suite_name()) + "." + test->name() : "run";
+    fs::path log = fs::path(HAMSCAPE_BINARY_DIR) / ("trackgen-test-" + tag + "-" + std::to_string(++counter) + ".log");
+    std::string command = std::string(TRACKGEN_EXE) + " " + arguments + " > " + log.string() + " 2>&1";
+    int status = std::system(command.c_str());
+    Bytes bytes = ReadBytes(log);
+    output.assign(bytes.begin(), bytes.end());
+    std::error_code ignored;
+    fs::remove(log, ignored);
+    // std::system returns the shell's wait status: the exit code is in
+    // bits 8-15.
+    return status == -1 ? -1 : (status >> 8) & 0xFF;
+}
+
+} // namespace trackgen::testing
