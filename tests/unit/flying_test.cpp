@@ -98,9 +98,11 @@ TEST_F(Flying, ForwardMovesAlongHeadingInStepsOf32AndWrapsTheWorld) {
     EXPECT_EQ(ViewSpec.X, (0xFFFFF0 + 1600) & 0xFFFFFF);
     EXPECT_EQ(ViewSpec.Y, 1000);
 
-    ViewSpec.X = 100, ViewSpec.Yaw = 1440; // facing -X: a step back over 0
+    // Facing -X: a step back over 0. The angle constant makes cos(1440) a
+    // hair above -1, so RCos(50, 1440) truncates to -49.
+    ViewSpec.X = 100, ViewSpec.Yaw = 1440;
     HandleInput_Flying();
-    EXPECT_EQ(ViewSpec.X, (100 - 1600) & 0xFFFFFF);
+    EXPECT_EQ(ViewSpec.X, (100 - 49 * 32) & 0xFFFFFF);
 }
 
 TEST_F(Flying, PositivePitchDescendsWhileFlyingForward) {
@@ -108,7 +110,7 @@ TEST_F(Flying, PositivePitchDescendsWhileFlyingForward) {
     DeltaTime = 2;
     Hold(0x4C);
     HandleInput_Flying();
-    EXPECT_EQ(ViewSpec.Z, 100000 - 100 * 32);
+    EXPECT_EQ(ViewSpec.Z, 100000 - 99 * 32) << "RSin(100, 720) truncates to 99";
 }
 
 TEST_F(Flying, KeyAndButtonTogetherMoveOnce) {
