@@ -3,6 +3,7 @@
 // memcpy of the same number of bytes in the same run.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -98,12 +99,19 @@ void BM_HAM8Decode_WholeScreen_Reference(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * long(rgb.size()));
 }
 
+// The copy's two buffers are 64-byte aligned and 1 KiB apart modulo 4 KiB:
+// some copy routines slow down several times when source and destination
+// share their low address bits, which would make the reference figure noise.
 void Memcpy(benchmark::State& state) {
     const size_t size = size_t(state.range(0));
-    std::vector<UBYTE> from(size, 1), to(size);
+    std::vector<UBYTE> memory(2 * size + 8192);
+    UBYTE* from = memory.data() + (64 - reinterpret_cast<std::uintptr_t>(memory.data()) % 64);
+    UBYTE* to = from + ((size + 4095) & ~size_t(4095)) + 1024;
+    std::memset(from, 1, size);
+    std::memset(to, 0, size);
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), size);
-        benchmark::DoNotOptimize(to.data());
+        std::memcpy(to, from, size);
+        benchmark::DoNotOptimize(to);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * long(size));

@@ -136,14 +136,15 @@ __attribute__((target("avx2"))) void ConvertRowVector(const UBYTE* source, UBYTE
                 w7 = _mm256_permute2x128_si256(u3, u7, 0x31);
         // The merge network's stages, as in C2P_MergeBlock.
         C2P_EXCHANGE(w0, w1, 4, m4)
-        C2P_EXCHANGE(w2, w3, 4, m4) C2P_EXCHANGE(w4, w5, 4, m4) C2P_EXCHANGE(w6, w7, 4, m4)
-            C2P_EXCHANGE(w0, w2, 8, m8) C2P_EXCHANGE(w1, w3, 8, m8) C2P_EXCHANGE(w4, w6, 8, m8)
-                C2P_EXCHANGE(w5, w7, 8, m8) C2P_EXCHANGE(w0, w4, 16, m16)
-                    C2P_EXCHANGE(w1, w5, 16, m16) C2P_EXCHANGE(w2, w6, 16, m16)
-                        C2P_EXCHANGE(w3, w7, 16, m16) C2P_EXCHANGE(w0, w4, 2, m2)
-                            C2P_EXCHANGE(w2, w6, 2, m2) C2P_EXCHANGE(w1, w5, 2, m2)
-                                C2P_EXCHANGE(w3, w7, 2, m2) C2P_EXCHANGE(w0, w2, 1, m1)
-                                    C2P_EXCHANGE(w4, w6, 1, m1) C2P_EXCHANGE(w1, w3, 1, m1)
+        C2P_EXCHANGE(w2, w3, 4, m4)
+        C2P_EXCHANGE(w4, w5, 4, m4) C2P_EXCHANGE(w6, w7, 4, m4) C2P_EXCHANGE(w0, w2, 8, m8)
+            C2P_EXCHANGE(w1, w3, 8, m8) C2P_EXCHANGE(w4, w6, 8, m8) C2P_EXCHANGE(w5, w7, 8, m8)
+                C2P_EXCHANGE(w0, w4, 16, m16) C2P_EXCHANGE(w1, w5, 16, m16)
+                    C2P_EXCHANGE(w2, w6, 16, m16) C2P_EXCHANGE(w3, w7, 16, m16)
+                        C2P_EXCHANGE(w0, w4, 2, m2) C2P_EXCHANGE(w2, w6, 2, m2)
+                            C2P_EXCHANGE(w1, w5, 2, m2) C2P_EXCHANGE(w3, w7, 2, m2)
+                                C2P_EXCHANGE(w0, w2, 1, m1) C2P_EXCHANGE(w4, w6, 1, m1)
+                                    C2P_EXCHANGE(w1, w3, 1, m1)
                                         const __m256i planes[6] = {w3, w1, w6, w4, w2, w0};
         for (int p = 0; p < 6; p++)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + p * planeSize),

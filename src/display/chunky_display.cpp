@@ -52,7 +52,8 @@ ChunkyDisplay* C2PH_New(LONG width, LONG height) {
 
     // 10. The chunky buffer.
     display->Pixels = static_cast<UBYTE*>(
-        Alloc(static_cast<ULONG>(display->BytesPerRow) * static_cast<ULONG>(display->Height), AnyCleared));
+        Alloc(static_cast<ULONG>(display->BytesPerRow) * static_cast<ULONG>(display->Height),
+              AnyCleared));
     if (!display->Pixels) {
         display->Dispose(display);
         return nullptr;
@@ -86,4 +87,6 @@ void C2PH_HidePointer(ChunkyDisplay* display) {
         SetPointer(display->Window, reinterpret_cast<UWORD*>(display->BlankPointer), 1, 16, 0, 0);
 }
 
-void C2PH_ShowPointer(ChunkyDisplay* display) { ClearPointer(display->Window); }
+void C2PH_ShowPointer(ChunkyDisplay* display) {
+    ClearPointer(display->Window);
+}

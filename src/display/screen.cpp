@@ -22,8 +22,8 @@ constexpr ULONG PublicCleared = 0x10001;
 constexpr ULONG HamLowRes = 0x800;
 
 // Mouse buttons, mouse moves as deltas, raw keys, window (de)activation.
-constexpr ULONG WindowIDCMP = IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_RAWKEY | IDCMP_ACTIVEWINDOW |
-                              IDCMP_INACTIVEWINDOW | IDCMP_DELTAMOVE;
+constexpr ULONG WindowIDCMP = IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_RAWKEY |
+                              IDCMP_ACTIVEWINDOW | IDCMP_INACTIVEWINDOW | IDCMP_DELTAMOVE;
 static_assert(WindowIDCMP == 0x1C0418);
 
 // The screen set-up's failure texts.
@@ -42,9 +42,10 @@ const char* Screen_Setup(ChunkyDisplay* display) {
     if (!MyCaos) return NoCaos;
 
     // 2. The screen, on the first bitmap.
-    display->Screen = OpenScreenTags(nullptr, SA_Width, display->PlanarWidth, SA_Height, display->PlanarHeight,
-                                     SA_DisplayID, HamLowRes, SA_Depth, 8, SA_BitMap, &display->BitMaps[0],
-                                     SA_Quiet, TRUE, SA_AutoScroll, TRUE, TAG_DONE);
+    display->Screen =
+        OpenScreenTags(nullptr, SA_Width, display->PlanarWidth, SA_Height, display->PlanarHeight,
+                       SA_DisplayID, HamLowRes, SA_Depth, 8, SA_BitMap, &display->BitMaps[0],
+                       SA_Quiet, TRUE, SA_AutoScroll, TRUE, TAG_DONE);
     if (!display->Screen) return NoScreen;
 
     // 3. Colour register 0, where every row starts, is black.
@@ -54,9 +55,9 @@ const char* Screen_Setup(ChunkyDisplay* display) {
     if (const char* failure = CreateScreenBuffers(display)) return failure;
 
     // 5. The window that takes the keyboard and the mouse.
-    display->Window = OpenWindowTags(nullptr, WA_CustomScreen, display->Screen, WA_NoCareRefresh, TRUE,
-                                     WA_Borderless, TRUE, WA_ReportMouse, TRUE, WA_RMBTrap, TRUE, WA_Activate,
-                                     TRUE, WA_IDCMP, WindowIDCMP, TAG_DONE);
+    display->Window = OpenWindowTags(nullptr, WA_CustomScreen, display->Screen, WA_NoCareRefresh,
+                                     TRUE, WA_Borderless, TRUE, WA_ReportMouse, TRUE, WA_RMBTrap,
+                                     TRUE, WA_Activate, TRUE, WA_IDCMP, WindowIDCMP, TAG_DONE);
     if (!display->Window) return NoWindow;
 
     // 6-7.
@@ -104,7 +105,8 @@ void SwapScreenBuffers(ChunkyDisplay* display) {
 
 void SwapScreenBuffers68k(ChunkyDisplay* display, ScreenBuffer* buffer) {
     // 1. A change the display cannot take yet is retried every tick.
-    while (!ChangeScreenBuffer(display->Screen, buffer)) Delay(1);
+    while (!ChangeScreenBuffer(display->Screen, buffer))
+        Delay(1);
     // 2. Until the bitmap shown before may be drawn into; the message is kept.
     WaitPort(display->DBufPort);
     GetMsg(display->DBufPort);

@@ -24,4 +24,6 @@ void HostDisplay_Stop() {
     started = nullptr;
 }
 
-const HostBackend* HostDisplay_Backend() { return started; }
+const HostBackend* HostDisplay_Backend() {
+    return started;
+}

@@ -34,12 +34,23 @@ bool shotFailed = false;
 
 void Deliver(const ScriptEvent& e) {
     switch (e.Class) {
-    case IDCMP_RAWKEY: HostIntuition_PostKey(e.Code); break;
-    case IDCMP_MOUSEMOVE: HostIntuition_PostMouseMove(e.Dx, e.Dy); break;
-    case IDCMP_MOUSEBUTTONS: HostIntuition_PostButton(e.Code); break;
-    case IDCMP_ACTIVEWINDOW: HostIntuition_PostActive(true); break;
-    case IDCMP_INACTIVEWINDOW: HostIntuition_PostActive(false); break;
-    default: break;
+    case IDCMP_RAWKEY:
+        HostIntuition_PostKey(e.Code);
+        break;
+    case IDCMP_MOUSEMOVE:
+        HostIntuition_PostMouseMove(e.Dx, e.Dy);
+        break;
+    case IDCMP_MOUSEBUTTONS:
+        HostIntuition_PostButton(e.Code);
+        break;
+    case IDCMP_ACTIVEWINDOW:
+        HostIntuition_PostActive(true);
+        break;
+    case IDCMP_INACTIVEWINDOW:
+        HostIntuition_PostActive(false);
+        break;
+    default:
+        break;
     }
 }
 
@@ -54,7 +65,8 @@ bool Start() {
     if (!o.InputScript.empty()) {
         std::string error;
         if (!HostInputScript_Load(o.InputScript.c_str(), script, error)) {
-            std::fprintf(stderr, "hamscape: --input %s: %s\n", o.InputScript.c_str(), error.c_str());
+            std::fprintf(stderr, "hamscape: --input %s: %s\n", o.InputScript.c_str(),
+                         error.c_str());
             return false;
         }
     }
@@ -62,16 +74,21 @@ bool Start() {
         std::error_code error;
         std::filesystem::create_directories(o.ShotDir, error);
         if (!std::filesystem::is_directory(o.ShotDir)) {
-            std::fprintf(stderr, "hamscape: --shot-dir %s: cannot make that folder\n", o.ShotDir.c_str());
+            std::fprintf(stderr, "hamscape: --shot-dir %s: cannot make that folder\n",
+                         o.ShotDir.c_str());
             return false;
         }
     }
     return true;
 }
 
-void Stop() { script.clear(); }
+void Stop() {
+    script.clear();
+}
 
-bool OpenDisplay(LONG, LONG) { return true; }
+bool OpenDisplay(LONG, LONG) {
+    return true;
+}
 void CloseDisplay() {}
 
 void Present(const UBYTE* rgb, LONG width, LONG height) {
@@ -85,7 +102,8 @@ void Present(const UBYTE* rgb, LONG width, LONG height) {
     if (o.ShotEvery > 0 && frames % static_cast<unsigned long>(o.ShotEvery) == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06lu.png", frames);
-        const std::string path = (std::filesystem::path(o.ShotDir.empty() ? "." : o.ShotDir) / name).string();
+        const std::string path =
+            (std::filesystem::path(o.ShotDir.empty() ? "." : o.ShotDir) / name).string();
         if (!HostScreenshot_WritePNG(path.c_str(), rgb, width, height) && !shotFailed) {
             std::fprintf(stderr, "hamscape: cannot write %s\n", path.c_str());
             shotFailed = true;
@@ -94,7 +112,8 @@ void Present(const UBYTE* rgb, LONG width, LONG height) {
 }
 
 void PumpEvents() {
-    while (nextEvent < script.size() && script[nextEvent].Frame <= frames) Deliver(script[nextEvent++]);
+    while (nextEvent < script.size() && script[nextEvent].Frame <= frames)
+        Deliver(script[nextEvent++]);
 }
 
 bool WaitEvents() {
@@ -107,5 +126,6 @@ void SetPointerVisible(bool) {}
 
 } // namespace
 
-const HostBackend HeadlessBackend = {"headless", Start,      Stop,       OpenDisplay,      CloseDisplay,
-                                     Present,    PumpEvents, WaitEvents, SetPointerVisible};
+const HostBackend HeadlessBackend = {"headless",  Start,        Stop,
+                                     OpenDisplay, CloseDisplay, Present,
+                                     PumpEvents,  WaitEvents,   SetPointerVisible};

@@ -38,6 +38,7 @@ struct KeyTranslation {
     SDL_Scancode scancode;
     UBYTE raw;
 };
+// clang-format off
 constexpr KeyTranslation KeyTable[] = {
     // Main block, row by row.
     {SDL_SCANCODE_GRAVE, 0x00}, {SDL_SCANCODE_1, 0x01}, {SDL_SCANCODE_2, 0x02}, {SDL_SCANCODE_3, 0x03},
@@ -78,6 +79,7 @@ constexpr KeyTranslation KeyTable[] = {
     {SDL_SCANCODE_PAUSE, 0x3F}, {SDL_SCANCODE_INSERT, 0x1D}, {SDL_SCANCODE_HOME, 0x1E},
     {SDL_SCANCODE_PAGEUP, 0x1F},
 };
+// clang-format on
 
 constexpr SDL_Scancode ScreenshotKey = SDL_SCANCODE_F12; // no Amiga key; the engine never sees it
 constexpr UWORD RawKeyEsc = 0x45;
@@ -87,7 +89,8 @@ constexpr int NoKey = -1;
 std::array<int, SDL_NUM_SCANCODES> BuildRawKeys() {
     std::array<int, SDL_NUM_SCANCODES> raw;
     raw.fill(NoKey);
-    for (const KeyTranslation& k : KeyTable) raw[k.scancode] = k.raw;
+    for (const KeyTranslation& k : KeyTable)
+        raw[k.scancode] = k.raw;
     return raw;
 }
 const std::array<int, SDL_NUM_SCANCODES> RawKeys = BuildRawKeys();
@@ -99,6 +102,10 @@ bool focused = false;
 bool pointerVisible = true;
 bool fullscreen = false;
 bool swallowReturnRelease = false; // the Return of an Alt+Enter never reaches the engine
+// The picture last presented (the caller's buffer, alive while the screen is
+// open), drawn again when the window is uncovered or resized during a pause.
+const UBYTE* lastPicture = nullptr;
+LONG lastWidth = 0, lastHeight = 0;
 
 void UpdateMouseMode() {
     SDL_SetRelativeMouseMode(focused ? SDL_TRUE : SDL_FALSE);
@@ -126,19 +133,23 @@ bool StartVideo() {
 
 bool Start() {
     if (StartVideo()) return true;
-    std::fprintf(stderr, "hamscape: no display to open a window on; run it in a desktop session, or with "
-                         "--headless\n");
+    std::fprintf(stderr,
+                 "hamscape: no display to open a window on; run it in a desktop session, or with "
+                 "--headless\n");
     return false;
 }
 
-void Stop() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+void Stop() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 // The largest whole scale that leaves room on the desktop, 1 to 4.
 int InitialScale(LONG width, LONG height) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
     int scale = 4;
-    while (scale > 1 && (width * scale > usable.w * 9 / 10 || height * scale > usable.h * 9 / 10)) scale--;
+    while (scale > 1 && (width * scale > usable.w * 9 / 10 || height * scale > usable.h * 9 / 10))
+        scale--;
     return scale;
 }
 
@@ -149,6 +160,7 @@ void CloseDisplay() {
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    lastPicture = nullptr;
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
 }
@@ -159,8 +171,8 @@ bool OpenDisplay(LONG width, LONG height) {
     const int windowWidth = o.Scale == ScaleMode::Aspect ? height * scale * 4 / 3 : width * scale;
     fullscreen = o.Fullscreen;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window = SDL_CreateWindow("hamscape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
-                              height * scale, flags);
+    window = SDL_CreateWindow("hamscape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              windowWidth, height * scale, flags);
     if (window) {
         const Uint32 vsync = o.NoVsync ? 0 : SDL_RENDERER_PRESENTVSYNC;
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
@@ -168,7 +180,8 @@ bool OpenDisplay(LONG width, LONG height) {
     }
     if (renderer) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, o.Smooth ? "linear" : "nearest");
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                    width, height);
     }
     if (!texture) {
         std::fprintf(stderr, "hamscape: cannot open the window (%s)\n", SDL_GetError());
@@ -183,7 +196,8 @@ bool OpenDisplay(LONG width, LONG height) {
 // Where the picture goes in a window of the given size.
 SDL_Rect PictureRect(int outWidth, int outHeight, LONG width, LONG height) {
     switch (Options().Scale) {
-    case ScaleMode::Stretch: return {0, 0, outWidth, outHeight};
+    case ScaleMode::Stretch:
+        return {0, 0, outWidth, outHeight};
     case ScaleMode::Aspect: {
         // The 4:3 picture of a monitor, as large as fits.
         int w = outWidth, h = outWidth * 3 / 4;
@@ -204,6 +218,9 @@ SDL_Rect PictureRect(int outWidth, int outHeight, LONG width, LONG height) {
 
 void Present(const UBYTE* rgb, LONG width, LONG height) {
     if (!texture) return;
+    lastPicture = rgb;
+    lastWidth = width;
+    lastHeight = height;
     SDL_UpdateTexture(texture, nullptr, rgb, width * 3);
     int outWidth = 0, outHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
@@ -259,41 +276,64 @@ void HandleKey(const SDL_KeyboardEvent& key) {
 void HandleButton(const SDL_MouseButtonEvent& button) {
     const bool down = button.type == SDL_MOUSEBUTTONDOWN;
     switch (button.button) {
-    case SDL_BUTTON_LEFT: HostIntuition_PostButton(down ? SELECTDOWN : SELECTUP); break;
-    case SDL_BUTTON_RIGHT: HostIntuition_PostButton(down ? MENUDOWN : MENUUP); break;
-    case SDL_BUTTON_MIDDLE: HostIntuition_PostButton(down ? MIDDLEDOWN : MIDDLEUP); break;
-    default: break;
+    case SDL_BUTTON_LEFT:
+        HostIntuition_PostButton(down ? SELECTDOWN : SELECTUP);
+        break;
+    case SDL_BUTTON_RIGHT:
+        HostIntuition_PostButton(down ? MENUDOWN : MENUUP);
+        break;
+    case SDL_BUTTON_MIDDLE:
+        HostIntuition_PostButton(down ? MIDDLEDOWN : MIDDLEUP);
+        break;
+    default:
+        break;
     }
 }
 
-WORD ClampMotion(Sint32 d) { return static_cast<WORD>(std::clamp<Sint32>(d, -32768, 32767)); }
+WORD ClampMotion(Sint32 d) {
+    return static_cast<WORD>(std::clamp<Sint32>(d, -32768, 32767));
+}
 
 void Handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: CloseRequested(); break;
+    case SDL_QUIT:
+        CloseRequested();
+        break;
     case SDL_WINDOWEVENT:
         if (!window || e.window.windowID != SDL_GetWindowID(window)) break;
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequested();
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            CloseRequested();
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (lastPicture) Present(lastPicture, lastWidth, lastHeight);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             UpdateMouseMode();
             HostIntuition_PostActive(focused);
         }
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: HandleKey(e.key); break;
+    case SDL_KEYUP:
+        HandleKey(e.key);
+        break;
     case SDL_MOUSEMOTION:
-        if (focused) HostIntuition_PostMouseMove(ClampMotion(e.motion.xrel), ClampMotion(e.motion.yrel));
+        if (focused)
+            HostIntuition_PostMouseMove(ClampMotion(e.motion.xrel), ClampMotion(e.motion.yrel));
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: HandleButton(e.button); break;
-    default: break;
+    case SDL_MOUSEBUTTONUP:
+        HandleButton(e.button);
+        break;
+    default:
+        break;
     }
 }
 
 void PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    while (SDL_PollEvent(&e))
+        Handle(e);
 }
 
 bool WaitEvents() {

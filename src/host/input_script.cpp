@@ -29,10 +29,12 @@ bool Words(std::string_view line, std::string_view (&words)[5], int& count) {
     count = 0;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) i++;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            i++;
         if (i >= line.size()) break;
         std::size_t end = i;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') end++;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+            end++;
         if (count == 5) return false;
         words[count++] = line.substr(i, end - i);
         i = end;
@@ -82,7 +84,8 @@ const char* ParseEvent(const std::string_view (&w)[5], int count, ScriptEvent& e
         return nullptr;
     }
     if (w[1] == "button") {
-        if (count != 4 || (w[2] != "down" && w[2] != "up")) return "expected: button down|up left|right|middle";
+        if (count != 4 || (w[2] != "down" && w[2] != "up"))
+            return "expected: button down|up left|right|middle";
         for (const Button& b : Buttons) {
             if (w[3] == b.name) {
                 e.Class = IDCMP_MOUSEBUTTONS;
@@ -113,19 +116,26 @@ bool HostInputScript_Parse(const char* text, std::size_t length, std::vector<Scr
         if (end == std::string_view::npos) end = all.size();
         std::string_view line = all.substr(start, end - start);
         start = end + 1;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
 
         std::string_view w[5];
         int count = 0;
         const char* problem = nullptr;
         long frame = 0;
         ScriptEvent e{};
-        if (!Words(line, w, count)) problem = "too many words";
-        else if (count == 0) continue;
-        else if (!Number(w[0], 1, 0x7FFFFFFF, frame)) problem = "a line starts with a frame number, 1 or more";
-        else if (count < 2) problem = "a frame number needs an event after it";
-        else if (static_cast<unsigned long>(frame) < lastFrame) problem = "frame numbers must not go down";
-        else problem = ParseEvent(w, count, e);
+        if (!Words(line, w, count))
+            problem = "too many words";
+        else if (count == 0)
+            continue;
+        else if (!Number(w[0], 1, 0x7FFFFFFF, frame))
+            problem = "a line starts with a frame number, 1 or more";
+        else if (count < 2)
+            problem = "a frame number needs an event after it";
+        else if (static_cast<unsigned long>(frame) < lastFrame)
+            problem = "frame numbers must not go down";
+        else
+            problem = ParseEvent(w, count, e);
         if (problem) {
             error = "line " + std::to_string(lineNumber) + ": " + problem;
             events.clear();

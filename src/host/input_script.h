@@ -24,5 +24,6 @@ struct ScriptEvent {
 // which line is wrong and why.
 bool HostInputScript_Parse(const char* text, std::size_t length, std::vector<ScriptEvent>& events,
                            std::string& error);
-// Reads and parses the file at path; error also covers a file that cannot be read.
+// Reads and parses the file at path; error also covers a file that cannot be
+// read. Called by the headless back-end at start-up; events are the caller's.
 bool HostInputScript_Load(const char* path, std::vector<ScriptEvent>& events, std::string& error);

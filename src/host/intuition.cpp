@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "host/backend.h"
@@ -25,7 +26,7 @@ constexpr UWORD RawKeyEsc = 0x45;
 
 Screen* openScreen = nullptr;
 Window* openWindow = nullptr;
-std::vector<UBYTE> picture;     // the last shown frame, RGB
+std::vector<UBYTE> picture; // the last shown frame, RGB
 bool pictureValid = false;
 unsigned long framesShown = 0;
 WORD pointerX = 0, pointerY = 0; // the pointer, for windows without delta moves
@@ -38,7 +39,9 @@ int refuseBufferIn = 0;
 int delayChanges = 0;
 long liveScreens = 0, liveWindows = 0, liveBuffers = 0;
 
-const HostBackend* Backend() { return HostDisplay_Backend(); }
+const HostBackend* Backend() {
+    return HostDisplay_Backend();
+}
 
 IPTR TagValue(const TagItem* tags, Tag tag, IPTR fallback) {
     for (const TagItem* t = tags; t && t->ti_Tag != TAG_DONE; t++)
@@ -94,7 +97,8 @@ Screen* OpenScreenTagList(const NewScreen*, const TagItem* tags) {
     const ULONG mode = static_cast<ULONG>(TagValue(tags, SA_DisplayID, 0));
     const ULONG depth = static_cast<ULONG>(TagValue(tags, SA_Depth, 0));
     if (!bitmap || depth != 8 || bitmap->Depth != 8 || !(mode & HAM_KEY)) return nullptr;
-    if (width != bitmap->BytesPerRow * 8 || height != bitmap->Rows || width <= 0 || height <= 0) return nullptr;
+    if (width != bitmap->BytesPerRow * 8 || height != bitmap->Rows || width <= 0 || height <= 0)
+        return nullptr;
 
     auto* screen = new (std::nothrow) Screen{};
     if (!screen) return nullptr;
@@ -217,7 +221,8 @@ void CloseWindow(Window* window) {
     // Messages still queued go with the window.
     while (GetMsg(window->UserPort)) {
     }
-    for (IntuiMessage* m : sent) delete m;
+    for (IntuiMessage* m : sent)
+        delete m;
     sent.clear();
     DeleteMsgPort(window->UserPort);
     if (window == openWindow) openWindow = nullptr;
@@ -258,11 +263,17 @@ bool HostIntuition_Post(ULONG idcmpClass, UWORD code, WORD dx, WORD dy) {
     return true;
 }
 
-bool HostIntuition_PostKey(UWORD code) { return HostIntuition_Post(IDCMP_RAWKEY, code, 0, 0); }
+bool HostIntuition_PostKey(UWORD code) {
+    return HostIntuition_Post(IDCMP_RAWKEY, code, 0, 0);
+}
 
-bool HostIntuition_PostMouseMove(WORD dx, WORD dy) { return HostIntuition_Post(IDCMP_MOUSEMOVE, 0, dx, dy); }
+bool HostIntuition_PostMouseMove(WORD dx, WORD dy) {
+    return HostIntuition_Post(IDCMP_MOUSEMOVE, 0, dx, dy);
+}
 
-bool HostIntuition_PostButton(UWORD code) { return HostIntuition_Post(IDCMP_MOUSEBUTTONS, code, 0, 0); }
+bool HostIntuition_PostButton(UWORD code) {
+    return HostIntuition_Post(IDCMP_MOUSEBUTTONS, code, 0, 0);
+}
 
 bool HostIntuition_PostActive(bool active) {
     Window* window = openWindow;
@@ -271,9 +282,13 @@ bool HostIntuition_PostActive(bool active) {
     return HostIntuition_Post(active ? IDCMP_ACTIVEWINDOW : IDCMP_INACTIVEWINDOW, 0, 0, 0);
 }
 
-bool HostIntuition_WindowActive() { return openWindow && openWindow->Active; }
+bool HostIntuition_WindowActive() {
+    return openWindow && openWindow->Active;
+}
 
-unsigned long HostIntuition_FramesShown() { return framesShown; }
+unsigned long HostIntuition_FramesShown() {
+    return framesShown;
+}
 
 const UBYTE* HostIntuition_Picture(LONG* width, LONG* height) {
     if (!openScreen || !pictureValid) return nullptr;
@@ -288,18 +303,33 @@ bool HostIntuition_Screenshot(const char* base) {
     if (!rgb) return false;
     const std::string stem = base;
     const bool png = HostScreenshot_WritePNG((stem + ".png").c_str(), rgb, width, height);
-    const bool ilbm = HostScreenshot_WriteILBM((stem + ".iff").c_str(), openScreen->BitMap,
-                                               openScreen->ViewPort.Colours, openScreen->ViewPort.Modes);
+    const bool ilbm =
+        HostScreenshot_WriteILBM((stem + ".iff").c_str(), openScreen->BitMap,
+                                 openScreen->ViewPort.Colours, openScreen->ViewPort.Modes);
     return png && ilbm;
 }
 
-void HostHook_RefuseScreen() { refuseScreen = true; }
-void HostHook_RefuseWindow() { refuseWindow = true; }
-void HostHook_RefuseScreenBuffer(int n) { refuseBufferIn = n; }
-void HostHook_DelayScreenChanges(int n) { delayChanges = n; }
-long HostHook_OpenScreens() { return liveScreens; }
-long HostHook_OpenWindows() { return liveWindows; }
-long HostHook_LiveScreenBuffers() { return liveBuffers; }
+void HostHook_RefuseScreen() {
+    refuseScreen = true;
+}
+void HostHook_RefuseWindow() {
+    refuseWindow = true;
+}
+void HostHook_RefuseScreenBuffer(int n) {
+    refuseBufferIn = n;
+}
+void HostHook_DelayScreenChanges(int n) {
+    delayChanges = n;
+}
+long HostHook_OpenScreens() {
+    return liveScreens;
+}
+long HostHook_OpenWindows() {
+    return liveWindows;
+}
+long HostHook_LiveScreenBuffers() {
+    return liveBuffers;
+}
 void HostHook_ResetIntuition() {
     refuseScreen = refuseWindow = false;
     refuseBufferIn = delayChanges = 0;

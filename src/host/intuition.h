@@ -108,11 +108,14 @@ struct NewWindow;
 // the tags ask for anything else, when no memory, or by a test hook. Called by
 // the screen set-up; the caller owns the screen until CloseScreen.
 Screen* OpenScreenTagList(const NewScreen* newScreen, const TagItem* tags);
+// Closes the screen (its window and buffers closed first). Called by the
+// display's clean-up; null is ignored.
 void CloseScreen(Screen* screen);
 
 // A screen buffer for bitmap (flags 0: the given bitmap is used as it is);
 // its DBufInfo carries no reply ports until the caller sets one. Null when no
-// memory or by a test hook. Owned by the caller until FreeScreenBuffer.
+// memory or by a test hook. Called by the screen set-up; owned by the caller
+// until FreeScreenBuffer.
 ScreenBuffer* AllocScreenBuffer(Screen* screen, BitMap* bitmap, ULONG flags);
 // Puts the buffer's bitmap on display: decodes it, presents the picture, lets
 // the back-end deliver the window's events, then sends the buffer's safe
@@ -120,20 +123,24 @@ ScreenBuffer* AllocScreenBuffer(Screen* screen, BitMap* bitmap, ULONG flags);
 // Returns 0, changing nothing, while the display is not ready (test hook).
 // Called by the display's Show once per frame.
 ULONG ChangeScreenBuffer(Screen* screen, ScreenBuffer* buffer);
+// Frees a buffer from AllocScreenBuffer (not its bitmap, which stays the
+// caller's). Called by the display's clean-up; null is ignored.
 void FreeScreenBuffer(Screen* screen, ScreenBuffer* buffer);
 
 // Opens the window on WA_CustomScreen (required) with the message classes of
 // WA_IDCMP; WA_Activate makes it the active window. Null without a screen,
-// when no memory, or by a test hook. The caller owns it until CloseWindow,
-// which also frees the messages still queued at its port.
+// when no memory, or by a test hook. Called by the screen set-up; the caller
+// owns it until CloseWindow, which also frees the messages still queued at
+// its port.
 Window* OpenWindowTagList(const NewWindow* newWindow, const TagItem* tags);
 void CloseWindow(Window* window);
 
 // Sets the window's pointer image (height rows of width pixels); an image of
 // all zero words is invisible, and the back-end hides the pointer then.
+// Called by the display's HidePointer; the image stays the caller's.
 void SetPointer(Window* window, UWORD* pointer, LONG height, LONG width, LONG xOffset,
                 LONG yOffset);
-// Restores the standard pointer.
+// Restores the standard pointer. Called by the display's ShowPointer.
 void ClearPointer(Window* window);
 
 // The varargs forms: tag, value pairs ending with TAG_DONE.

@@ -16,7 +16,8 @@ namespace {
 // movea.l 4(a1),a1 ; move.l a0,22(a1) ; rts — a0 becomes the reply port of
 // the screen buffer's safe message (offset 22 of its DBufInfo, offset 4 of the
 // buffer being the DBufInfo pointer).
-constexpr UBYTE PutPortInScreenBufferCode[] = {0x22, 0x69, 0x00, 0x04, 0x23, 0x48, 0x00, 0x16, 0x4E, 0x75};
+constexpr UBYTE PutPortInScreenBufferCode[] = {0x22, 0x69, 0x00, 0x04, 0x23,
+                                               0x48, 0x00, 0x16, 0x4E, 0x75};
 
 ULONG PutPortInScreenBuffer(Caos* record) {
     auto* buffer = static_cast<ScreenBuffer*>(record->caos_a1);
@@ -38,7 +39,8 @@ constexpr KnownRoutine KnownRoutines[] = {
 ULONG PPCCallM68k(Caos* record) {
     if (!record || !record->caos_Function) return 0;
     for (const KnownRoutine& routine : KnownRoutines) {
-        if (std::memcmp(record->caos_Function, routine.code, routine.length) == 0) return routine.run(record);
+        if (std::memcmp(record->caos_Function, routine.code, routine.length) == 0)
+            return routine.run(record);
     }
     return 0;
 }

@@ -24,7 +24,9 @@ void PutBE32(std::vector<UBYTE>& out, ULONG v) {
     PutBE16(out, v & 0xFFFF);
 }
 
-void PutId(std::vector<UBYTE>& out, const char* id) { out.insert(out.end(), id, id + 4); }
+void PutId(std::vector<UBYTE>& out, const char* id) {
+    out.insert(out.end(), id, id + 4);
+}
 
 // Appends a chunk: identifier, big-endian length, data, a pad byte when odd.
 void PutChunk(std::vector<UBYTE>& out, const char* id, const std::vector<UBYTE>& data) {
@@ -40,7 +42,8 @@ bool HostScreenshot_WritePNG(const char* path, const UBYTE* rgb, LONG width, LON
     return WritePNG(path, width, height, rgb, width * 3);
 }
 
-bool HostScreenshot_WriteILBM(const char* path, const BitMap* bitmap, const ULONG colours[256], ULONG mode) {
+bool HostScreenshot_WriteILBM(const char* path, const BitMap* bitmap, const ULONG colours[256],
+                              ULONG mode) {
     const ULONG width = ULONG{bitmap->BytesPerRow} * 8;
     const ULONG rowBytes = (ULONG{bitmap->BytesPerRow} + 1) & ~1u; // ILBM rows are whole words
     const bool ham = (mode & HAM_KEY) != 0;
@@ -105,7 +108,8 @@ bool HostScreenshot_WriteILBM(const char* path, const BitMap* bitmap, const ULON
 }
 
 std::string HostScreenshot_NextName(const std::string& dir) {
-    const std::filesystem::path folder = dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
+    const std::filesystem::path folder =
+        dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
     for (int n = 1;; n++) {
         char name[32];
         std::snprintf(name, sizeof name, "hamscape-%04d", n);

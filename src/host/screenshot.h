@@ -12,13 +12,16 @@
 #include "host/graphics.h"
 
 // Writes width × height RGB triples (no gap between rows) as a PNG. False
-// when the file cannot be written.
+// when the file cannot be written. Called by the screenshot key and by
+// headless runs; the pixels stay the caller's.
 bool HostScreenshot_WritePNG(const char* path, const UBYTE* rgb, LONG width, LONG height);
 
 // Writes bitmap as an ILBM with the colour registers (0x00RRGGBB) and the
-// display mode (HAM_KEY for hold-and-modify) in its CAMG chunk. False when the
+// display mode (HAM_KEY for hold-and-modify) in its CAMG chunk. Called by
+// the screenshot key. False when the
 // file cannot be written. Writes to a temporary name and renames it into place.
-bool HostScreenshot_WriteILBM(const char* path, const BitMap* bitmap, const ULONG colours[256], ULONG mode);
+bool HostScreenshot_WriteILBM(const char* path, const BitMap* bitmap, const ULONG colours[256],
+                              ULONG mode);
 
 // Chooses the next free "<dir>/hamscape-NNNN" (without extension) for a
 // screenshot pair; dir empty means the current directory.

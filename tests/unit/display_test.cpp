@@ -36,7 +36,7 @@ void ExpectNothingOpen(const DisplayCounts& start, const std::string& what) {
 }
 
 class DisplayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { myic = Input_Create(); }
     void TearDown() override {
         myic->Dispose(myic);
@@ -65,7 +65,8 @@ TEST_F(DisplayTest, CreationFor320x256) {
     EXPECT_EQ(d->ViewRight, 106);
     EXPECT_EQ(d->ViewBottom, 256);
     ASSERT_EQ(BlockSize(d->Pixels), 81920u);
-    for (ULONG i = 0; i < 81920; i++) ASSERT_EQ(d->Pixels[i], 0) << "chunky byte " << i;
+    for (ULONG i = 0; i < 81920; i++)
+        ASSERT_EQ(d->Pixels[i], 0) << "chunky byte " << i;
     for (const BitMap& bm : d->BitMaps) {
         EXPECT_EQ(bm.BytesPerRow, 40);
         EXPECT_EQ(bm.Rows, 256);
@@ -98,7 +99,10 @@ TEST_F(DisplayTest, WidthsAreCutToAMultipleOf64) {
     struct Case {
         LONG width, planarWidth, chunkyWidth, bytesPerRow, modulo;
     };
-    const Case cases[] = {{330, 320, 106, 320, 2}, {100, 64, 21, 64, 1}, {640, 640, 213, 640, 1}, {383, 320, 106, 320, 2}};
+    const Case cases[] = {{330, 320, 106, 320, 2},
+                          {100, 64, 21, 64, 1},
+                          {640, 640, 213, 640, 1},
+                          {383, 320, 106, 320, 2}};
     for (const Case& c : cases) {
         ChunkyDisplay* d = C2PH_New(c.width, 200);
         ASSERT_NE(d, nullptr) << "width " << c.width;
@@ -207,9 +211,11 @@ TEST_F(DisplayTest, ScreenSetupWithoutAPortForTheBufferSwaps) {
     DisplayCounts start;
     // Every signal bit taken: no port can be made.
     std::vector<MsgPort*> ports;
-    while (MsgPort* p = CreateMsgPort()) ports.push_back(p);
+    while (MsgPort* p = CreateMsgPort())
+        ports.push_back(p);
     const char* text = Screen_Setup(&d);
-    for (MsgPort* p : ports) DeleteMsgPort(p);
+    for (MsgPort* p : ports)
+        DeleteMsgPort(p);
     EXPECT_STREQ(text, "Can't create the DBuf message port!");
     Screen_Cleanup(&d);
     ExpectNothingOpen(start, "no port");
@@ -272,7 +278,7 @@ TEST_F(DisplayTest, ShowPutsTheChunkyPictureOnTheEmulatedScreen) {
     ASSERT_EQ(h, 256);
     const UBYTE* shown = picture + (10 * 320) * 3;
     // Screen pixels 0..5 change red, green, blue in turn (low two bits 0).
-    const UBYTE expected[6][3] = {{0xFC, 0, 0}, {0xFC, 0x80, 0}, {0xFC, 0x80, 0},
+    const UBYTE expected[6][3] = {{0xFC, 0, 0},    {0xFC, 0x80, 0}, {0xFC, 0x80, 0},
                                   {0x40, 0x80, 0}, {0x40, 0x40, 0}, {0x40, 0x40, 0x40}};
     for (int x = 0; x < 6; x++)
         for (int c = 0; c < 3; c++)
@@ -318,7 +324,8 @@ TEST_F(DisplayTest, DisposeAfterFramesReleasesEverything) {
     ChunkyDisplay* d = C2PH_New(320, 256);
     ASSERT_NE(d, nullptr);
     HostIntuition_PostKey(0x10); // a message still queued at the end
-    for (int i = 0; i < 3; i++) d->Show(d);
+    for (int i = 0; i < 3; i++)
+        d->Show(d);
     HostIntuition_PostKey(0x10);
     d->Dispose(d);
     ExpectNothingOpen(start, "after three frames");

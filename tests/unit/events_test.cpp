@@ -13,7 +13,7 @@ namespace {
 // A display whose window receives posted events; Drain runs the display's
 // event hook once, as Show does after every swap.
 class WindowEvents : public ::testing::Test {
-protected:
+  protected:
     ChunkyDisplay* d = nullptr;
     void SetUp() override {
         myic = Input_Create();
@@ -57,15 +57,14 @@ TEST_F(WindowEvents, ButtonBitsKeepOnlyTheLastTransition) {
         ULONG buttons;
     };
     const Case cases[] = {
-        {{SELECTDOWN, SELECTUP}, 0},
-        {{SELECTDOWN}, 1},
-        {{MENUDOWN, MIDDLEDOWN}, 6},
-        {{SELECTDOWN, MENUDOWN, MIDDLEDOWN, MENUUP}, 5},
+        {{SELECTDOWN, SELECTUP}, 0}, {{SELECTDOWN}, 1},
+        {{MENUDOWN, MIDDLEDOWN}, 6}, {{SELECTDOWN, MENUDOWN, MIDDLEDOWN, MENUUP}, 5},
         {{SELECTUP, 0x6B, 0x00}, 0}, // a release of what is up, and unknown codes
     };
     for (const Case& c : cases) {
         myic->Flush(myic);
-        for (UWORD code : c.codes) HostIntuition_PostButton(code);
+        for (UWORD code : c.codes)
+            HostIntuition_PostButton(code);
         Drain();
         EXPECT_EQ(myic->MouseButtons, c.buttons) << "after " << c.codes.size() << " button events";
     }

@@ -23,7 +23,7 @@ std::uint64_t Clock() {
 
 // A headless run of the display with an event script and options.
 class HeadlessRun : public ::testing::Test {
-protected:
+  protected:
     TempFolder folder;
     ChunkyDisplay* d = nullptr;
 
@@ -58,7 +58,8 @@ TEST_F(HeadlessRun, EachFrameAdvancesTheClockOnePALFrameKeepingTheRemainder) {
     EXPECT_EQ(Clock() - start, 14187u) << "709379 / 50 rounded down";
     d->Show(d);
     EXPECT_EQ(Clock() - start, 28375u) << "2 × 709379 / 50 rounded down";
-    for (int i = 2; i < 50; i++) d->Show(d);
+    for (int i = 2; i < 50; i++)
+        d->Show(d);
     EXPECT_EQ(Clock() - start, 709379u) << "50 frames are one second exactly";
 }
 
@@ -88,7 +89,8 @@ TEST_F(HeadlessRun, InactiveWindowPausesUntilTheScriptActivatesIt) {
     d->Show(d); // the pause: the script runs on to "active" without frames passing
     EXPECT_EQ(HostIntuition_FramesShown(), 2u);
     EXPECT_EQ(myic->CheckKey(myic, 0x45), 0);
-    for (int i = 3; i <= 7; i++) d->Show(d);
+    for (int i = 3; i <= 7; i++)
+        d->Show(d);
     EXPECT_EQ(myic->CheckKey(myic, 0x20), 3);
 }
 
@@ -107,7 +109,8 @@ TEST_F(HeadlessRun, ShotsEveryKFrames) {
     Start("");
     Options().ShotDir = folder.Path().string();
     Options().ShotEvery = 2;
-    for (int i = 0; i < 5; i++) d->Show(d);
+    for (int i = 0; i < 5; i++)
+        d->Show(d);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "frame-000001.png"));
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "frame-000002.png"));
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "frame-000004.png"));

@@ -12,6 +12,7 @@ TEST(KeyTranslation, KeysByPosition) {
         const char* key;
         int raw;
     };
+    // clang-format off
     const Case cases[] = {
         {"Escape", 0x45},  {"`", 0x00},        {"1", 0x01},         {"0", 0x0A},       {"-", 0x0B},
         {"=", 0x0C},       {"Q", 0x10},        {"A", 0x20},         {"Z", 0x31},       {",", 0x38},
@@ -27,7 +28,9 @@ TEST(KeyTranslation, KeysByPosition) {
         // Keys the engine never receives: F12 takes screenshots.
         {"F12", -1},       {"PageDown", -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(HostKeys_RawKeyForKeyName(c.key), c.raw) << "key " << c.key;
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(HostKeys_RawKeyForKeyName(c.key), c.raw) << "key " << c.key;
 }
 
 TEST(KeyTranslation, GivesOnlyAmigaKeyCodesAndReachesEveryPolledKey) {
@@ -40,9 +43,10 @@ TEST(KeyTranslation, GivesOnlyAmigaKeyCodesAndReachesEveryPolledKey) {
         reached.insert(raw);
     }
     // Every raw key the engine polls.
-    const int polled[] = {0x45, 0x0B, 0x4A, 0x0C, 0x5E, 0x46, 0x5F, 0x59, 0x4F, 0x4E, 0x4C, 0x10,
-                          0x20, 0x38, 0x39, 0x3D, 0x1D, 0x3E, 0x1E, 0x3F, 0x1F};
-    for (int raw : polled) EXPECT_TRUE(reached.count(raw)) << "raw key 0x" << std::hex << raw;
+    const int polled[] = {0x45, 0x0B, 0x4A, 0x0C, 0x5E, 0x46, 0x5F, 0x59, 0x4F, 0x4E, 0x4C,
+                          0x10, 0x20, 0x38, 0x39, 0x3D, 0x1D, 0x3E, 0x1E, 0x3F, 0x1F};
+    for (int raw : polled)
+        EXPECT_TRUE(reached.count(raw)) << "raw key 0x" << std::hex << raw;
     EXPECT_EQ(HostKeys_RawKeyForScancode(-1), -1);
     EXPECT_EQ(HostKeys_RawKeyForScancode(100000), -1);
 }

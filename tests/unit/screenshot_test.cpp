@@ -35,9 +35,11 @@ bool ReadPpm(const std::filesystem::path& path, Ppm& out) {
     const Bytes b = ReadFile(path);
     std::size_t i = 0;
     auto word = [&]() {
-        while (i < b.size() && std::isspace(b[i])) i++;
+        while (i < b.size() && std::isspace(b[i]))
+            i++;
         std::string w;
-        while (i < b.size() && !std::isspace(b[i])) w += char(b[i++]);
+        while (i < b.size() && !std::isspace(b[i]))
+            w += char(b[i++]);
         return w;
     };
     if (word() != "P6") return false;
@@ -54,7 +56,7 @@ bool HaveTool(const char* name) {
 }
 
 class Screenshot : public ::testing::Test {
-protected:
+  protected:
     TempFolder folder;
     ChunkyDisplay* d = nullptr;
     void SetUp() override {
@@ -118,8 +120,10 @@ TEST_F(Screenshot, IlbmDecodedByNetpbmEqualsThePng) {
     const std::string base = (folder.Path() / "shot").string();
     ASSERT_TRUE(HostIntuition_Screenshot(base.c_str()));
     const std::string fromIlbm = base + "-ilbm.ppm", fromPng = base + "-png.ppm";
-    ASSERT_EQ(std::system(("ilbmtoppm '" + base + ".iff' > '" + fromIlbm + "' 2>/dev/null").c_str()), 0);
-    ASSERT_EQ(std::system(("pngtopnm '" + base + ".png' > '" + fromPng + "' 2>/dev/null").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("ilbmtoppm '" + base + ".iff' > '" + fromIlbm + "' 2>/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("pngtopnm '" + base + ".png' > '" + fromPng + "' 2>/dev/null").c_str()),
+              0);
     Ppm ilbm, png;
     ASSERT_TRUE(ReadPpm(fromIlbm, ilbm));
     ASSERT_TRUE(ReadPpm(fromPng, png));
@@ -129,7 +133,8 @@ TEST_F(Screenshot, IlbmDecodedByNetpbmEqualsThePng) {
     ASSERT_EQ(ilbm.maxval, 255);
     LONG w = 0, h = 0;
     const UBYTE* shown = HostIntuition_Picture(&w, &h);
-    ASSERT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), shown)) << "the PNG is the shown picture";
+    ASSERT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), shown))
+        << "the PNG is the shown picture";
     for (std::size_t i = 0; i < ilbm.pixels.size(); i++)
         ASSERT_EQ(int(ilbm.pixels[i]), int(png.pixels[i]))
             << "pixel " << (i / 3) % 320 << "," << i / 960 << " component " << i % 3;
