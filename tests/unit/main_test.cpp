@@ -12,6 +12,7 @@
 #include "host/options.h"
 #include "host/test_hooks.h"
 #include "host/timer.h"
+#include "input/input_setup.h"
 #include "input/input.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
@@ -206,8 +207,11 @@ class FramePipeline : public FrameStep {
         TrackSpec.TerrainMap = map.data();
         TrackSpec.TexturePalette = palette.data();
         TrackSpec.SkyMap = sky.data();
+        myic = Input_Create(); // flight reads the keys and the mouse
     }
     void TearDown() override {
+        if (myic) myic->Dispose(myic);
+        myic = nullptr;
         mycb = nullptr;
         ZBuffer = nullptr;
         TrackSpec = {};
