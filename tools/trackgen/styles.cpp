@@ -302,7 +302,7 @@ void ShapeCanyon(Land& land, std::uint64_t seed) {
         {SpriteKind::Saguaro, 0, 0, 255, 0.3, 0.10, 22, 44, 25},
         {SpriteKind::Saguaro, 6, 0, 255, 0.3, 0.25, 20, 40, 25},
         {SpriteKind::Boulder, 0, 0, 255, 0.5, 0.05, 18, 14, 20},
-        {SpriteKind::Hoodoo, 4, 0, 255, 0.4, 0.10, 14, 56, 20},
+        {SpriteKind::Hoodoo, 4, 0, 255, 0.4, 0.05, 14, 56, 20},
         {SpriteKind::Boulder, 4, 0, 255, 0.45, 0.06, 20, 15, 20},
         {SpriteKind::Saguaro, 7, 0, 255, 0.2, 0.03, 20, 40, 25},
     };
