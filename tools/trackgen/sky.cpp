@@ -91,11 +91,19 @@ IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevati
             // The distant skyline, two layers, hazier at its foot.
             double above = kHorizonRow - r + 0.5;
             if (above < skyline[c]) {
-                double depth = (skyline[c] - above) / std::max(skyline[c], 1.0);
-                Rgb land = Mix(far, horizon, 0.35 * (1 - depth));
-                if (look.silhouette == 2 && skyline[c] - above < skyline[c] * 0.3 && skyline[c] > 6) land = Mix(farTop, far, 0.15);
-                if (look.silhouette == 1) land = Mix(land, farTop, 0.5 * SmoothStep(0.7, 1.0, std::sin(c * 0.9) * 0.5 + 0.5) * (1 - depth));
-                colour = Mix(land, haze, 0.45 * (1 - depth));
+                double fromTop = skyline[c] - above;              // rows below the crest
+                double t = fromTop / std::max(skyline[c], 1.0);   // 0 at the crest, 1 at the foot
+                Rgb land = Mix(far, haze, 0.12 + 0.5 * t);        // hazier towards the foot
+                const double slope = skyline[(c + kSkyWidth - 2) % kSkyWidth] - skyline[(c + 2) % kSkyWidth];
+                if (look.silhouette == 2 && skyline[c] > 5 && fromTop < skyline[c] * 0.38 + 1.5 * std::sin(c * 0.37)) {
+                    // Snow caps, lit on the faces turned to the left.
+                    double lit = Clamp01(0.55 + slope * 0.25);
+                    land = Mix(Mix(farTop, far, 0.45), farTop, lit);
+                    land = Mix(land, haze, 0.15 * t);
+                }
+                if (look.silhouette == 1)
+                    land = Mix(land, farTop, 0.45 * SmoothStep(0.6, 1.0, std::sin(above * 1.3) * 0.5 + 0.5) * (1 - t));
+                colour = land;
             }
             const Rgb distantGround = Mix(ground, horizon, 0.35);
             if (above < nearLine[c]) colour = Mix(distantGround, far, 0.25 * (above / std::max(nearLine[c], 1.0)));
