@@ -52,7 +52,8 @@ public:
         std::optional<Bytes> trk = Need(file, 16, "the track container");
         if (trk) CheckContainer(*trk);
         Need(base_ + ".alt", kAltBytes, "the heights (512 × 512)");
-        Need(base_ + ".tex", kTexBytes, "the colours (palette and 512 × 512 indices)");
+        std::optional<Bytes> tex = Need(base_ + ".tex", kTexBytes, "the colours (palette and 512 × 512 indices)");
+        if (tex) CheckPaletteLayout(*tex);
         Need("WaveMap.lcc", 1, "the wave map");
         Need("Background.lcc", kBackgroundBytes, "the background picture (320 × 256)");
         Need("Cars/Car1.lcc", kCarBytes, "the car sprite (19 frames of 128 × 64)");
@@ -97,6 +98,30 @@ private:
 
     std::optional<Bytes> Need(const std::string& name, std::size_t minimum, const std::string& what) {
         return NeedAt(folder_, name, minimum, what);
+    }
+
+    // The map build fills cells between samples with the mean level in one
+    // group's 32 shades; shades out of order show as speckles.
+    void CheckPaletteLayout(const Bytes& tex) {
+        std::vector<int> disordered;
+        for (int group = 0; group < 8; group++) {
+            bool used = false;
+            for (std::size_t i = kPaletteBytes; i < tex.size() && !used; i++) used = (tex[i] >> 5) == group;
+            if (!used) continue;
+            double previous = -1;
+            for (int level = 0; level < 32; level++) {
+                const std::uint8_t* e = &tex[4 * (group * 32 + level)];
+                double luma = 0.299 * e[1] + 0.587 * e[2] + 0.114 * e[3];
+                if (luma + 8 < previous) {
+                    disordered.push_back(group);
+                    break;
+                }
+                previous = std::max(previous, luma);
+            }
+        }
+        for (int group : disordered)
+            Warn(base_ + ".tex: the 32 shades of colour group " + std::to_string(group) +
+                 " do not run from dark to light, so the cells the map build fills between samples get unrelated colours");
     }
 
     void CheckContainer(const Bytes& trk) {

@@ -187,6 +187,19 @@ TEST(TrackCheck, NamesEachCorruption) {
     }
 }
 
+TEST(TrackCheck, WarnsOfShadesOutOfOrder) {
+    ScratchFolder folder("check-palette");
+    WriteSet(folder.Path(), Built(0));
+    Bytes tex = testing::ReadBytes(folder.Path() / "Valley.tex");
+    // Swap the darkest and lightest shades of the grass group.
+    for (int b = 1; b < 4; b++) std::swap(tex[4 * (2 * 32) + b], tex[4 * (2 * 32 + 31) + b]);
+    testing::WriteBytes(folder.Path() / "Valley.tex", tex);
+    CheckReport report = CheckTrackSet(folder.Path() / "Valley.trk");
+    EXPECT_TRUE(report.faults.empty()) << Faults(report);
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_NE(report.warnings[0].find("colour group 2 do not run from dark to light"), std::string::npos) << report.warnings[0];
+}
+
 TEST(CarSprite, FramesTurnAsTheFrameChoiceExpects) {
     // The engine picks frame 9 + a * 9 / 360 where a is the line of sight
     // relative to the car's heading (angle units, towards the car's left).
