@@ -310,8 +310,9 @@ namespace {
 // ground, woods, steep rock, high tops.
 struct Roles {
     int low, wood, steep, high;
+    double highFrom; // share of the height range above which the high material lies
 };
-constexpr Roles kRoles[] = {{2, 3, 4, 7}, {0, 6, 1, 4}, {6, 4, 2, 1}, {2, 3, 4, 6}};
+constexpr Roles kRoles[] = {{2, 3, 4, 7, 0.8}, {0, 6, 1, 4, 0.6}, {6, 4, 2, 1, 0.5}, {2, 3, 4, 6, 0.85}};
 
 // Makes opposite edges meet: near each edge, heights lean towards the
 // average of the two edge values across the seam.
@@ -342,7 +343,7 @@ void DeriveColours(TrackBuild& track, const FloatGrid& height, const Style& styl
             double wood = Fbm(x, y, kGridSize, 8, 4, 0.5, s);
             int g = roles.low;
             if (sl > 0.7) g = roles.steep;
-            else if (hn > 0.78 + 0.06 * wood && sl < 0.55) g = roles.high;
+            else if (hn > roles.highFrom + 0.06 * wood && sl < 0.55) g = roles.high;
             else if (wood > 0.1 && hn < 0.7) g = roles.wood;
             double texture = 1.5 * Fbm(x, y, kGridSize, 64, 2, 0.6, s + 1);
             double shade = light.At(x, y) * (kLitLevel / 0.88) + texture;
