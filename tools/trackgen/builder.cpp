@@ -150,11 +150,26 @@ TrackBuild BuildProceduralTrack(int styleIndex, std::uint64_t seed, const std::s
             track.colours.At(x, y) = ColourIndex(group, l);
         }
     track.scenery = land.scenery;
+    // Start where the road runs straightest for the next 60 samples, so the
+    // first view looks down the road.
     const Course& course = land.course;
-    std::size_t count = course.x.size();
-    double dx = course.x[4 % count] - course.x[count - 4],
-           dy = course.y[4 % count] - course.y[count - 4];
-    FinishTrack(track, style, seed, course.x[0], course.y[0], std::atan2(dy, dx));
+    const int count = static_cast<int>(course.x.size());
+    auto direction = [&](int i) {
+        int a = (i + count - 4) % count, b = (i + 4) % count;
+        return std::atan2(course.y[b] - course.y[a], course.x[b] - course.x[a]);
+    };
+    int start = 0;
+    double straightest = 1e30;
+    for (int i = 0; i < count; i += 8) {
+        double turning = 0;
+        for (int k = 0; k < 120; k += 8)
+            turning += std::fabs(std::remainder(direction((i + k + 8) % count) - direction((i + k) % count), 2 * kPi));
+        if (turning < straightest - 1e-9) {
+            straightest = turning;
+            start = i;
+        }
+    }
+    FinishTrack(track, style, seed, course.x[start], course.y[start], direction(start));
     return track;
 }
 
