@@ -39,7 +39,7 @@ void RenderCar(benchmark::State& state) {
 BENCHMARK(RenderCar)->Unit(benchmark::kMillisecond);
 
 void PaintSky(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(MakeSky(Styles()[0].sky, 225, 38, 1).pixels.data());
+    for (auto _ : state) benchmark::DoNotOptimize(MakeSky(Styles()[0].sky, 225, 38, 1, Hex(0x6A8A50)).pixels.data());
 }
 BENCHMARK(PaintSky)->Unit(benchmark::kMillisecond);
 

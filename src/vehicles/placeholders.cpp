@@ -11,4 +11,3 @@ void PutCameraBehindCar() {}
 // Placeholder until player car control lands: input is ignored.
 void HandleInput_Driving() {}
 // Placeholder until flying mode lands: input is ignored.
-void HandleInput_Flying() {}

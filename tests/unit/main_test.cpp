@@ -12,6 +12,7 @@
 #include "host/options.h"
 #include "host/test_hooks.h"
 #include "host/timer.h"
+#include "input/input_setup.h"
 #include "input/input.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
@@ -206,8 +207,11 @@ class FramePipeline : public FrameStep {
         TrackSpec.TerrainMap = map.data();
         TrackSpec.TexturePalette = palette.data();
         TrackSpec.SkyMap = sky.data();
+        myic = Input_Create(); // flight reads the keys and the mouse
     }
     void TearDown() override {
+        if (myic) myic->Dispose(myic);
+        myic = nullptr;
         mycb = nullptr;
         ZBuffer = nullptr;
         TrackSpec = {};
@@ -249,9 +253,11 @@ struct LoopProbe {
     InputContext input{};
     std::vector<LONG> volatileAtShow; // DisplayVolatile seen by each Show
     std::vector<LONG> stateAtShow;
+    std::vector<LONG> viewLeftAtShow; // the converted rectangle's left edge
     int flushes = 0, flushesBeforeFirstShow = -1, hidden = 0, disposed = 0;
     int escFrame = 0;  // 0: never
     int stopFrame = 0; // frame whose Show sets EngineState to 0; 0: never
+    int shrinkPass = 0; // pass whose key check sees the minus key; 0: never
 };
 LoopProbe* probe = nullptr;
 
@@ -259,6 +265,7 @@ void ProbeShow(ChunkyDisplay*) {
     if (probe->volatileAtShow.empty()) probe->flushesBeforeFirstShow = probe->flushes;
     probe->volatileAtShow.push_back(DisplayVolatile);
     probe->stateAtShow.push_back(EngineState);
+    probe->viewLeftAtShow.push_back(probe->display.ViewLeft);
     if (int(probe->volatileAtShow.size()) == probe->stopFrame) EngineState = 0;
 }
 void ProbeDispose(ChunkyDisplay*) {
@@ -269,6 +276,7 @@ void ProbeHide(ChunkyDisplay*) {
 }
 UBYTE ProbeCheckKey(InputContext*, UWORD key) {
     int frame = int(probe->volatileAtShow.size());
+    if (key == 0x0B) return probe->shrinkPass != 0 && frame + 1 == probe->shrinkPass ? 3 : 0;
     return key == 0x45 && probe->escFrame != 0 && frame >= probe->escFrame ? 1 : 0;
 }
 void ProbeFlush(InputContext*) {
@@ -337,6 +345,18 @@ TEST_F(MainLoopTest, EscEndsTheLoopAfterTheFirstTwoFramesWereConvertedWhole) {
     EXPECT_EQ(loop.flushesBeforeFirstShow, 1) << "the key table is flushed before the first frame";
     EXPECT_EQ(loop.disposed, 1);
     EXPECT_EQ(mycb, nullptr) << "the display object is gone";
+}
+
+TEST_F(MainLoopTest, TheTwoFramesAfterStartAndAfterAShrinkAreConvertedWhole) {
+    DisplaySize = 4;
+    loop.shrinkPass = 4;
+    loop.escFrame = 7;
+    EXPECT_EQ(MainLoop(), 1);
+    // View size 4 leaves 19 columns of border, size 5 leaves 24.
+    EXPECT_EQ(loop.viewLeftAtShow, (std::vector<LONG>{0, 0, 19, 0, 0, 24, 24}))
+        << "frames 1-2 and 4-5 convert the whole display, the others the view only";
+    EXPECT_EQ(loop.display.ViewLeft, 24) << "the view follows the new size after the conversions";
+    DisplaySize = 4;
 }
 
 TEST_F(MainLoopTest, EngineState0EndsTheLoopAtTheEndOfThatPass) {

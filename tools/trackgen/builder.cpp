@@ -8,6 +8,7 @@
 #include "sprites.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -57,7 +58,17 @@ std::vector<OutputFile> TrackBuild::Files() const {
 void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, double startX, double startY,
                  double heading) {
     track.skyName = SkyFileName(track.name);
-    track.sky = MakeSky(style.sky, style.sunAzimuth, style.sunElevation, seed);
+    // The ground colour the far distance fades into: the mean colour of the
+    // commonest group (grass, sand, sea...).
+    std::array<int, 8> counts{};
+    std::array<Rgb, 8> sums{};
+    for (std::uint8_t c : track.colours.Cells()) {
+        counts[c >> 5]++;
+        sums[c >> 5] = sums[c >> 5] + FromRgb8(track.palette[c]);
+    }
+    int commonest = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    Rgb ground = sums[commonest] * (1.0 / counts[commonest]);
+    track.sky = MakeSky(style.sky, style.sunAzimuth, style.sunElevation, seed, ground);
     // Start point: the car on the course facing along it, the camera where
     // the chase camera will put it, looking at the car.
     auto wrap = [](double v) {

@@ -50,7 +50,7 @@ std::optional<PngImage> ReadPng(const std::string& path, std::string& error) {
         if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
         if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
         if (colourType & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(png);
-        png_set_strip_alpha(png);
+        png_set_interlace_handling(png);
         png_read_update_info(png, info);
         image.width = static_cast<int>(png_get_image_width(png, info));
         image.height = static_cast<int>(png_get_image_height(png, info));
@@ -313,8 +313,24 @@ struct Roles {
 };
 constexpr Roles kRoles[] = {{2, 3, 4, 7}, {0, 6, 1, 4}, {6, 4, 2, 1}, {2, 3, 4, 6}};
 
+// Makes opposite edges meet: near each edge, heights lean towards the
+// average of the two edge values across the seam.
+void BlendEdges(FloatGrid& height, int width) {
+    const int n = kGridSize;
+    for (int pass = 0; pass < 2; pass++)
+        for (int line = 0; line < n; line++) {
+            auto at = [&](int i) -> float& { return pass == 0 ? height.At(i, line) : height.At(line, i); };
+            double seam = (at(0) + at(n - 1)) / 2;
+            for (int i = 0; i < width; i++) {
+                double keep = SmoothStep(0, width, i + 0.5);
+                at(i) = static_cast<float>(Lerp(seam, at(i), keep));
+                at(n - 1 - i) = static_cast<float>(Lerp(seam, at(n - 1 - i), keep));
+            }
+        }
+}
+
 void DeriveColours(TrackBuild& track, const FloatGrid& height, const Style& style, const Roles& roles,
-                   std::uint64_t seed) {
+                   std::uint64_t seed, std::optional<int> water, const FloatGrid& depth) {
     FloatGrid slope = Slope(height);
     FloatGrid light = BakeLight(height, style.sunAzimuth * kPi / 180, style.sunElevation * kPi / 180);
     auto [low, high] = std::minmax_element(height.Cells().begin(), height.Cells().end());
@@ -329,20 +345,28 @@ void DeriveColours(TrackBuild& track, const FloatGrid& height, const Style& styl
             else if (hn > 0.78 + 0.06 * wood && sl < 0.55) g = roles.high;
             else if (wood > 0.1 && hn < 0.7) g = roles.wood;
             double texture = 1.5 * Fbm(x, y, kGridSize, 64, 2, 0.6, s + 1);
-            int level = static_cast<int>(std::clamp(std::lround(light.At(x, y) * (kLitLevel / 0.88) + texture), 0L, 31L));
+            double shade = light.At(x, y) * (kLitLevel / 0.88) + texture;
+            if (water && style.waterMaterial >= 0 && track.heights.At(x, y) <= *water && depth.At(x, y) > 0) {
+                g = style.waterMaterial;
+                shade = std::max(7.0, 27 - style.waterFalloff * depth.At(x, y) + 0.6 * texture);
+            }
+            int level = static_cast<int>(std::clamp(std::lround(shade), 0L, 31L));
             track.colours.At(x, y) = ColourIndex(g, level);
         }
 }
 
 // The flattest place near the middle of the map, facing the way the ground
 // changes least.
-void ChooseStart(const FloatGrid& height, double& x, double& y, double& heading) {
+void ChooseStart(const FloatGrid& height, const FloatGrid& depth, double& x, double& y, double& heading) {
     FloatGrid slope = Blur(Slope(height), 8, 2);
     double best = 1e30;
     for (int cy = 32; cy < kGridSize - 32; cy += 8)
         for (int cx = 32; cx < kGridSize - 32; cx += 8) {
             double fromCentre = std::hypot(cx - 256.0, cy - 256.0) / 256;
             double score = slope.At(cx, cy) + 0.15 * fromCentre;
+            for (int k = -12; k <= 12; k += 4)
+                for (int j = -12; j <= 12; j += 4)
+                    if (depth.At(cx + k, cy + j) > 0) score += 10; // not in or beside water
             if (score < best) {
                 best = score;
                 x = cx;
@@ -353,7 +377,11 @@ void ChooseStart(const FloatGrid& height, double& x, double& y, double& heading)
     heading = 0;
     for (int k = 0; k < 16; k++) {
         double a = 2 * kPi * k / 16, change = 0;
-        for (int d = 4; d <= 64; d += 4) change += std::fabs(height.Sample(x + std::cos(a) * d, y + std::sin(a) * d) - height.At(int(x), int(y)));
+        for (int d = 4; d <= 64; d += 4) {
+            double px = x + std::cos(a) * d, py = y + std::sin(a) * d;
+            change += std::fabs(height.Sample(px, py) - height.At(int(x), int(y)));
+            if (depth.Sample(px, py) > 0) change += 50; // not straight into water
+        }
         if (change < bestChange) {
             bestChange = change;
             heading = a;
@@ -396,8 +424,19 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
     for (std::size_t i = 0; i < heights.size(); i++) {
         double h = std::clamp((heights[i] - low) / (high - low) * 255.0, 0.0, 255.0);
         height.Data()[i] = static_cast<float>(h);
-        track.heights.Data()[i] = static_cast<std::uint8_t>(std::lround(h));
     }
+    if (options.seamless > 0) BlendEdges(height, std::min(options.seamless, kGridSize / 2));
+    // Water: everything below the level becomes a flat surface at it.
+    FloatGrid depth;
+    if (options.water) {
+        for (int i = 0; i < kGridSize * kGridSize; i++)
+            if (height.Data()[i] < *options.water) {
+                depth.Data()[i] = static_cast<float>(*options.water - height.Data()[i]);
+                height.Data()[i] = static_cast<float>(*options.water);
+            }
+    }
+    for (int i = 0; i < kGridSize * kGridSize; i++)
+        track.heights.Data()[i] = static_cast<std::uint8_t>(std::lround(std::clamp(height.Data()[i], 0.0f, 255.0f)));
     if (colourImage) {
         std::vector<Rgb8> pixels(static_cast<std::size_t>(kGridSize) * kGridSize);
         std::vector<double> channel[3];
@@ -411,10 +450,10 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
         track.colourErrorP95 = q.p95Error;
     } else {
         track.palette = TerrainPalette(style);
-        DeriveColours(track, height, style, kRoles[options.style], options.seed);
+        DeriveColours(track, height, style, kRoles[options.style], options.seed, options.water, depth);
     }
     double x = 256, y = 256, heading = 0;
-    ChooseStart(height, x, y, heading);
+    ChooseStart(height, depth, x, y, heading);
     FinishTrack(track, style, options.seed, x, y, heading);
     return track;
 }

@@ -15,6 +15,8 @@ struct ImportOptions {
     std::uint64_t seed = 1;
     std::string name;
     bool stretch = false;                  // spread heights over 0..255
+    int seamless = 0;                      // blend this many samples at the edges so the map tiles
+    std::optional<int> water;              // heights below become flat water at this level
 };
 
 // Null with a message in error when a picture cannot be read or is of the

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -32,7 +33,8 @@ constexpr const char* kUsage =
     "  hamscape-trackgen --height FILE.png [--colour FILE.png] [--style STYLE] --out DIR --name NAME\n"
     "      imports a heightmap (8- or 16-bit grey PNG, any size) and optionally a colour map (RGB PNG);\n"
     "      both are resampled to 512 x 512; without a colour map the colours come from the heights;\n"
-    "      --stretch spreads the heights over the full range 0..255\n"
+    "      --stretch spreads the heights over the full range 0..255; --water H makes everything below\n"
+    "      height H a flat water surface; --seamless N blends N samples at the edges so the map tiles\n"
     "  hamscape-trackgen --check DIR/NAME.trk\n"
     "      checks a whole track set; prints each fault and exits with 1 when there is one\n"
     "options:\n"
@@ -47,6 +49,8 @@ struct Options {
     std::optional<std::string> demo, style, out, name, height, colour, check, preview, view;
     std::uint64_t seed = 1;
     bool stretch = false, forceShared = false;
+    int seamless = 0;
+    std::optional<int> water;
 };
 
 int Fail(const std::string& message) {
@@ -95,6 +99,17 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
                 error = "--seed needs a whole number, not \"" + *text + "\"";
                 return false;
             }
+        } else if (a == "--seamless" || a == "--water") {
+            std::optional<std::string> text;
+            if (!value(text)) return false;
+            char* end = nullptr;
+            long v = std::strtol(text->c_str(), &end, 10);
+            if (text->empty() || *end || v < 0 || v > 255) {
+                error = std::string(a) + " needs a whole number from 0 to 255, not \"" + *text + "\"";
+                return false;
+            }
+            if (a == "--water") o.water = static_cast<int>(v);
+            else o.seamless = static_cast<int>(v);
         } else if (a == "--stretch") {
             o.stretch = true;
         } else if (a == "--force-shared") {
@@ -147,6 +162,8 @@ int WriteTrack(const fs::path& folder, const TrackBuild& track, bool forceShared
 }
 
 int RunCheck(const std::string& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) return Fail(path + " is a folder; give the track's .trk file");
     CheckReport report = CheckTrackSet(path);
     for (const std::string& w : report.warnings) std::printf("warning: %s\n", w.c_str());
     for (const std::string& f : report.faults) std::printf("fault: %s\n", f.c_str());
@@ -159,11 +176,17 @@ int RunCheck(const std::string& path) {
 }
 
 int RunDemo(const fs::path& folder) {
-    std::vector<OutputFile> files = SharedFiles();
-    for (int s = 0; s < static_cast<int>(Styles().size()); s++) {
-        TrackBuild track = BuildProceduralTrack(s, 1, Styles()[s].trackName);
-        for (OutputFile& f : track.Files()) files.push_back(std::move(f));
+    // One thread per demo track; each build is independent and deterministic.
+    const int count = static_cast<int>(Styles().size());
+    std::vector<std::vector<OutputFile>> built(count);
+    {
+        std::vector<std::jthread> workers;
+        for (int s = 0; s < count; s++)
+            workers.emplace_back([s, &built] { built[s] = BuildProceduralTrack(s, 1, Styles()[s].trackName).Files(); });
     }
+    std::vector<OutputFile> files = SharedFiles();
+    for (std::vector<OutputFile>& track : built)
+        for (OutputFile& f : track) files.push_back(std::move(f));
     std::string message;
     if (!WriteFileSet(folder, files, message)) return Fail(message);
     for (const Style& s : Styles()) std::printf("wrote %s (%s)\n", (folder / (std::string(s.trackName) + ".trk")).string().c_str(), s.title);
@@ -192,7 +215,7 @@ int main(int argc, char** argv) {
     std::string name = o.name.value_or(o.height ? "" : std::string(Styles()[style].trackName) + std::to_string(o.seed));
     if (!ValidName(name)) return Fail("give the track a name with --name NAME (no spaces, slashes or colons)");
     if (o.height) {
-        ImportOptions import{*o.height, o.colour, style, o.seed, name, o.stretch};
+        ImportOptions import{*o.height, o.colour, style, o.seed, name, o.stretch, o.seamless, o.water};
         std::optional<TrackBuild> track = ImportTrack(import, error);
         if (!track) return Fail(error);
         return WriteTrack(*o.out, *track, o.forceShared, o.preview, o.view);

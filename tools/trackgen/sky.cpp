@@ -38,12 +38,15 @@ double Profile(int column, int kind, std::uint32_t seed) {
 } // namespace
 
 double SkyColumnOf(double heading) {
-    double c = kSkyWidth * (1 - heading / (2 * kPi));
+    // As the sky renderer turns a heading of Yaw angle units (2880 a turn)
+    // into the column on the viewing axis: (2879 - Yaw) * 1024 / 2880.
+    double c = (2879 - heading * 2880 / (2 * kPi)) * kSkyWidth / 2880;
     c = std::fmod(c, double(kSkyWidth));
     return c < 0 ? c + kSkyWidth : c;
 }
 
-IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation, std::uint64_t seed) {
+IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation, std::uint64_t seed,
+                       Rgb ground) {
     Canvas canvas(kSkyWidth, kSkyRows);
     const std::uint32_t s = static_cast<std::uint32_t>(seed * 2654435761u) ^ 0x5C1E5u;
     const Rgb zenith = Hex(look.zenith), horizon = Hex(look.horizon), haze = Hex(look.haze),
@@ -59,7 +62,7 @@ IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevati
     for (int r = 0; r < kSkyRows; r++) {
         double elevation = (kHorizonRow - r) * kDegreesPerSkyRow;
         for (int c = 0; c < kSkyWidth; c++) {
-            double heading = 2 * kPi * (1 - (c + 0.5) / kSkyWidth);
+            double heading = (2879 - (c + 0.5) * 2880.0 / kSkyWidth) * 2 * kPi / 2880;
             double el = std::max(elevation, 0.0) * kDegree;
             double dx = std::cos(heading) * std::cos(el), dy = std::sin(heading) * std::cos(el), dz = std::sin(el);
             double toSun = std::acos(std::clamp(dx * sx + dy * sy + dz * sz, -1.0, 1.0));
@@ -90,14 +93,23 @@ IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevati
             // The distant skyline, two layers, hazier at its foot.
             double above = kHorizonRow - r + 0.5;
             if (above < skyline[c]) {
-                double depth = (skyline[c] - above) / std::max(skyline[c], 1.0);
-                Rgb land = Mix(far, horizon, 0.35 * (1 - depth));
-                if (look.silhouette == 2 && skyline[c] - above < skyline[c] * 0.3 && skyline[c] > 6) land = Mix(farTop, far, 0.15);
-                if (look.silhouette == 1) land = Mix(land, farTop, 0.5 * SmoothStep(0.7, 1.0, std::sin(c * 0.9) * 0.5 + 0.5) * (1 - depth));
-                colour = Mix(land, haze, 0.45 * (1 - depth));
+                double fromTop = skyline[c] - above;              // rows below the crest
+                double t = fromTop / std::max(skyline[c], 1.0);   // 0 at the crest, 1 at the foot
+                Rgb land = Mix(far, haze, 0.12 + 0.5 * t);        // hazier towards the foot
+                const double slope = skyline[(c + kSkyWidth - 2) % kSkyWidth] - skyline[(c + 2) % kSkyWidth];
+                if (look.silhouette == 2 && skyline[c] > 5 && fromTop < skyline[c] * 0.38 + 1.5 * std::sin(c * 0.37)) {
+                    // Snow caps, lit on the faces turned to the left.
+                    double lit = Clamp01(0.55 + slope * 0.25);
+                    land = Mix(Mix(farTop, far, 0.45), farTop, lit);
+                    land = Mix(land, haze, 0.15 * t);
+                }
+                if (look.silhouette == 1)
+                    land = Mix(land, farTop, 0.45 * SmoothStep(0.6, 1.0, std::sin(above * 1.3) * 0.5 + 0.5) * (1 - t));
+                colour = land;
             }
-            if (above < nearLine[c]) colour = Mix(Mix(far, haze, 0.25), Hex(0x000000), 0.18);
-            if (elevation < 0) colour = Mix(Mix(far, haze, 0.6), haze, Clamp01(-elevation / 20));
+            const Rgb distantGround = Mix(ground, horizon, 0.35);
+            if (above < nearLine[c]) colour = Mix(distantGround, far, 0.25 * (above / std::max(nearLine[c], 1.0)));
+            if (elevation < 0) colour = Mix(distantGround, ground, Clamp01(-elevation / 12));
             canvas.At(c, r) = colour;
         }
     }

@@ -19,6 +19,10 @@ double SkyColumnOf(double heading);
 
 // The sky of a style with its sun at azimuth and elevation (degrees) so the
 // glow matches the terrain's light; the seed varies the clouds and skyline.
-IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation, std::uint64_t seed);
+// ground is the terrain's mean colour: the nearest skyline and the rows
+// below the horizon (seen where the terrain's march ends short of it) take
+// it on, hazed, so the land fades into them.
+IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation, std::uint64_t seed,
+                       Rgb ground);
 
 } // namespace trackgen

@@ -302,7 +302,7 @@ void ShapeCanyon(Land& land, std::uint64_t seed) {
         {SpriteKind::Saguaro, 0, 0, 255, 0.3, 0.10, 22, 44, 25},
         {SpriteKind::Saguaro, 6, 0, 255, 0.3, 0.25, 20, 40, 25},
         {SpriteKind::Boulder, 0, 0, 255, 0.5, 0.05, 18, 14, 20},
-        {SpriteKind::Hoodoo, 4, 0, 255, 0.4, 0.10, 14, 56, 20},
+        {SpriteKind::Hoodoo, 4, 0, 255, 0.4, 0.05, 14, 56, 20},
         {SpriteKind::Boulder, 4, 0, 255, 0.45, 0.06, 20, 15, 20},
         {SpriteKind::Saguaro, 7, 0, 255, 0.2, 0.03, 20, 40, 25},
     };
@@ -489,7 +489,7 @@ constexpr Style kStyles[] = {
       {"meadow", 0x24300E, 0x7E9A40, 0xC0D07A},
       {"glacier", 0x4A7898, 0xC4E2F4, 0xF4FCFF}},
      0, 2.0, 150, 26,
-     {0x2E5CB4, 0xD8E6F2, 0xB4C4D4, 0xFFFFF0, 0xFFFFFF, 0xA8B4C8, 0x7C90B0, 0xE8F0FA, 0.3, 2, 30},
+     {0x2E5CB4, 0xD8E6F2, 0xB4C4D4, 0xFFFFF0, 0xFFFFFF, 0xA8B4C8, 0x7C90B0, 0xE8F0FA, 0.3, 2, 22},
      ShapeAlpine},
     {"islands", "Islands", "Tropical islands",
      {{"sea", 0x06284A, 0x1C8CB0, 0x8CF0E8},

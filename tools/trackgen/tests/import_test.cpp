@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace trackgen {
 namespace {
@@ -25,12 +26,13 @@ TEST(HeightImport, GreyPicturesOfAnySizeAndDepthBecomeTheSameRamp) {
     ScratchFolder folder("import-ramp");
     struct Case {
         int width, height, depth;
-    } cases[] = {{100, 37, 8}, {1500, 20, 16}, {512, 512, 8}, {3, 700, 16}};
+        bool interlaced;
+    } cases[] = {{100, 37, 8, false}, {1500, 20, 16, false}, {512, 512, 8, true}, {3, 700, 16, true}};
     for (const Case& c : cases) {
         auto path = folder.Path() / "ramp.png";
-        ASSERT_TRUE(testing::WriteTestPng(path, c.width, c.height, 1, c.depth, Ramp(c.width, c.height, (1 << c.depth) - 1)));
+        ASSERT_TRUE(testing::WriteTestPng(path, c.width, c.height, 1, c.depth, Ramp(c.width, c.height, (1 << c.depth) - 1), c.interlaced));
         std::string error;
-        std::optional<TrackBuild> track = ImportTrack({path.string(), std::nullopt, 0, 1, "Ramp", false}, error);
+        std::optional<TrackBuild> track = ImportTrack({path.string(), std::nullopt, 0, 1, "Ramp", false, 0, std::nullopt}, error);
         ASSERT_TRUE(track) << error;
         // Left edge low, right edge high, rising along every row.
         for (int y : {0, 255, 511}) {
@@ -48,8 +50,8 @@ TEST(HeightImport, SixteenBitPrecisionAndStretch) {
     // A 16-bit ramp over only a quarter of the range.
     ASSERT_TRUE(testing::WriteTestPng(path, 64, 64, 1, 16, Ramp(64, 64, 16383)));
     std::string error;
-    std::optional<TrackBuild> plain = ImportTrack({path.string(), std::nullopt, 0, 1, "Low", false}, error);
-    std::optional<TrackBuild> stretched = ImportTrack({path.string(), std::nullopt, 0, 1, "Low", true}, error);
+    std::optional<TrackBuild> plain = ImportTrack({path.string(), std::nullopt, 0, 1, "Low", false, 0, std::nullopt}, error);
+    std::optional<TrackBuild> stretched = ImportTrack({path.string(), std::nullopt, 0, 1, "Low", true, 0, std::nullopt}, error);
     ASSERT_TRUE(plain && stretched) << error;
     EXPECT_NEAR(plain->heights.At(511, 100), 64, 1);
     EXPECT_GE(stretched->heights.At(511, 100), 254);
@@ -74,7 +76,7 @@ TEST(ColourImport, FewColoursComeBackExactly) {
     ASSERT_TRUE(testing::WriteTestPng(folder.Path() / "height.png", 16, 16, 1, 8, Ramp(16, 16, 255)));
     std::string error;
     std::optional<TrackBuild> track = ImportTrack(
-        {(folder.Path() / "height.png").string(), (folder.Path() / "colour.png").string(), 0, 1, "Colour", false}, error);
+        {(folder.Path() / "height.png").string(), (folder.Path() / "colour.png").string(), 0, 1, "Colour", false, 0, std::nullopt}, error);
     ASSERT_TRUE(track) << error;
     ASSERT_TRUE(track->colourError);
     EXPECT_LT(*track->colourError, 1.0) << "six flat colours need no compromise";
@@ -116,6 +118,7 @@ TEST(ImportCommand, BadInputGivesAClearMessageAndNoTrack) {
         {"--style mud --out " + out, "unknown style \"mud\""},
         {"--style valley --seed x --out " + out, "--seed needs a whole number"},
         {"--frobnicate", "unknown option"},
+        {"--check " + folder.Path().string(), "is a folder; give the track's .trk file"},
     };
     for (const Case& c : cases) {
         std::string output;
@@ -150,6 +153,44 @@ TEST(CheckCommand, ExitsNonZeroAndNamesTheFault) {
     int status = testing::RunTrackgen("--check " + (folder.Path() / "Dry.trk").string(), output);
     EXPECT_EQ(status, 1);
     EXPECT_NE(output.find("fault: Dry.alt is missing"), std::string::npos) << output;
+}
+
+} // namespace
+} // namespace trackgen
+
+namespace trackgen {
+namespace {
+
+TEST(HeightImport, SeamlessEdgesMeetAcrossTheWrap) {
+    testing::ScratchFolder folder("import-seamless");
+    auto path = folder.Path() / "ramp.png";
+    ASSERT_TRUE(testing::WriteTestPng(path, 64, 64, 1, 8, Ramp(64, 64, 255)));
+    std::string error;
+    std::optional<TrackBuild> track = ImportTrack({path.string(), std::nullopt, 0, 1, "Seam", false, 32, std::nullopt}, error);
+    ASSERT_TRUE(track) << error;
+    for (int y : {0, 200, 511}) {
+        int left = track->heights.At(0, y), right = track->heights.At(511, y);
+        EXPECT_LE(std::abs(left - right), 3) << "row " << y << ": left " << left << ", right " << right;
+        EXPECT_NEAR(track->heights.At(256, y), 128, 3) << "the middle keeps its height";
+    }
+}
+
+TEST(HeightImport, WaterLevelFloodsTheLowGroundFlatAndKeepsTheStartDry) {
+    testing::ScratchFolder folder("import-water");
+    auto path = folder.Path() / "ramp.png";
+    ASSERT_TRUE(testing::WriteTestPng(path, 64, 64, 1, 8, Ramp(64, 64, 255)));
+    std::string error;
+    std::optional<TrackBuild> track = ImportTrack({path.string(), std::nullopt, 3, 1, "Sea", false, 0, 100}, error);
+    ASSERT_TRUE(track) << error;
+    const int water = Styles()[3].waterMaterial;
+    for (int x = 0; x < 512; x += 3) {
+        std::uint8_t h = track->heights.At(x, 100);
+        EXPECT_GE(h, 100) << "column " << x;
+        if (h == 100 && x < 190) {
+            EXPECT_EQ(track->colours.At(x, 100) >> 5, water) << "column " << x;
+        }
+    }
+    EXPECT_GT(track->heights.At(track->start.carX, track->start.carY), 100) << "the car starts on dry land";
 }
 
 } // namespace

@@ -23,7 +23,8 @@ ScratchFolder::~ScratchFolder() {
     fs::remove_all(path_, ignored);
 }
 
-bool WriteTestPng(const fs::path& path, int width, int height, int channels, int depth, const std::vector<int>& samples) {
+bool WriteTestPng(const fs::path& path, int width, int height, int channels, int depth, const std::vector<int>& samples,
+                  bool interlaced) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -32,21 +33,24 @@ bool WriteTestPng(const fs::path& path, int width, int height, int channels, int
     if (!setjmp(png_jmpbuf(png))) {
         png_init_io(png, file);
         png_set_IHDR(png, info, width, height, depth, channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                     interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
-        std::vector<png_byte> row(static_cast<std::size_t>(width) * channels * (depth / 8));
-        for (int y = 0; y < height; y++) {
+        std::size_t rowBytes = static_cast<std::size_t>(width) * channels * (depth / 8);
+        std::vector<png_byte> image(rowBytes * height);
+        for (int y = 0; y < height; y++)
             for (int i = 0; i < width * channels; i++) {
                 int v = samples[static_cast<std::size_t>(y) * width * channels + i];
+                png_byte* p = image.data() + y * rowBytes + i * (depth / 8);
                 if (depth == 16) {
-                    row[2 * i] = static_cast<png_byte>(v >> 8);
-                    row[2 * i + 1] = static_cast<png_byte>(v);
+                    p[0] = static_cast<png_byte>(v >> 8);
+                    p[1] = static_cast<png_byte>(v);
                 } else {
-                    row[i] = static_cast<png_byte>(v);
+                    p[0] = static_cast<png_byte>(v);
                 }
             }
-            png_write_row(png, row.data());
-        }
+        std::vector<png_bytep> rows(height);
+        for (int y = 0; y < height; y++) rows[y] = image.data() + y * rowBytes;
+        png_write_image(png, rows.data());
         png_write_end(png, nullptr);
         ok = true;
     }

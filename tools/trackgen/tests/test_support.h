@@ -23,7 +23,7 @@ private:
 // Writes a PNG: channels 1 (grey) or 3 (RGB), depth 8 or 16; samples
 // row-major, channels interleaved, in 0..(2^depth - 1).
 bool WriteTestPng(const std::filesystem::path& path, int width, int height, int channels, int depth,
-                  const std::vector<int>& samples);
+                  const std::vector<int>& samples, bool interlaced = false);
 
 Bytes ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);

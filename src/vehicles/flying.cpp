@@ -1,0 +1,84 @@
+// Free flight: a bank-to-turn camera flown with the cursor keys, Q and A,
+// comma and full stop, and the mouse.
+#include "engine/timing.h"
+#include "input/input.h"
+#include "render/maths.h"
+#include "render/view.h"
+#include "vehicles/vehicles.h"
+
+namespace {
+
+// Raw key codes polled in flight.
+constexpr UWORD KeyBankLeft = 0x4F;  // cursor left
+constexpr UWORD KeyBankRight = 0x4E; // cursor right
+constexpr UWORD KeyForward = 0x4C;   // cursor up
+constexpr UWORD KeyClimb = 0x10;     // Q
+constexpr UWORD KeyDescend = 0x20;   // A
+constexpr UWORD KeySlideLeft = 0x38; // comma
+constexpr UWORD KeySlideRight = 0x39; // full stop
+
+constexpr LONG MaxBank = 360; // 45 degrees either way
+
+bool Pressed(UWORD key) { return myic->CheckKey(myic, key) != 0; }
+
+// 32-bit two's-complement addition: the camera height has no limit and the
+// start position may lie anywhere before the first wrap below.
+LONG Wrap(LONG a, LONG b) {
+    return static_cast<LONG>(static_cast<ULONG>(a) + static_cast<ULONG>(b));
+}
+
+LONG Normalise(LONG angle) {
+    while (angle < 0) angle += 2880;
+    return angle % 2880;
+}
+
+} // namespace
+
+void HandleInput_Flying() {
+    // Bank: the stored roll as a signed angle, steered by keys and mouse.
+    LONG bank = ViewSpec.Roll;
+    if (bank > 1440) bank -= 2880;
+    if (Pressed(KeyBankLeft)) bank -= DeltaTime >> 1;
+    if (Pressed(KeyBankRight)) bank += DeltaTime >> 1;
+    bank = Wrap(bank, myic->MouseX);
+    myic->MouseX = 0;
+    bank = bank < -MaxBank ? -MaxBank : bank > MaxBank ? MaxBank : bank;
+
+    ViewSpec.Pitch = Wrap(ViewSpec.Pitch, -myic->MouseY);
+    myic->MouseY = 0;
+
+    // The heading turns at a rate proportional to the bank; a positive bank
+    // turns right (toward -Y of the camera).
+    ViewSpec.Yaw -= bank * DeltaTime / 1000;
+    ViewSpec.Roll = bank;
+
+    ViewSpec.Yaw = Normalise(ViewSpec.Yaw);
+    ViewSpec.Pitch = Normalise(ViewSpec.Pitch);
+    ViewSpec.Roll = Normalise(ViewSpec.Roll);
+
+    // Forward along heading and pitch: the key is polled even when the button
+    // is held, so both together still move once. Every displacement is a
+    // multiple of 32 units.
+    const LONG step = DeltaTime * 50;
+    const bool button = (myic->MouseButtons & 1) != 0;
+    const bool forward = Pressed(KeyForward);
+    if (forward || button) {
+        ViewSpec.X = Wrap(ViewSpec.X, RCos(step, ViewSpec.Yaw) * 32);
+        ViewSpec.Y = Wrap(ViewSpec.Y, RSin(step, ViewSpec.Yaw) * 32);
+        ViewSpec.Z = Wrap(ViewSpec.Z, -RSin(step, ViewSpec.Pitch) * 32);
+    }
+    if (Pressed(KeyClimb)) ViewSpec.Z = Wrap(ViewSpec.Z, step * 32);
+    if (Pressed(KeyDescend)) ViewSpec.Z = Wrap(ViewSpec.Z, -step * 32);
+    if (Pressed(KeySlideLeft)) { // a step at heading + 90 degrees
+        ViewSpec.X = Wrap(ViewSpec.X, -RSin(step, ViewSpec.Yaw) * 32);
+        ViewSpec.Y = Wrap(ViewSpec.Y, RCos(step, ViewSpec.Yaw) * 32);
+    }
+    if (Pressed(KeySlideRight)) {
+        ViewSpec.X = Wrap(ViewSpec.X, RSin(step, ViewSpec.Yaw) * 32);
+        ViewSpec.Y = Wrap(ViewSpec.Y, -RCos(step, ViewSpec.Yaw) * 32);
+    }
+
+    // The world repeats every 2^24 units.
+    ViewSpec.X &= 0xFFFFFF;
+    ViewSpec.Y &= 0xFFFFFF;
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The real program in a window under Xvfb, flown with keys sent by xdotool:
+# F10 flies, cursor up moves the camera (the frames change), minus twice
+# shrinks the view (the border grows, and matches a headless run's border),
+# Esc ends the program with status 0.
+# usage: flight_window.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+BUILD_DIR=$(cd "$1" && pwd)
+hamscape=$BUILD_DIR/hamscape
+trackgen=$BUILD_DIR/tools/trackgen/hamscape-trackgen
+for tool in xvfb-run xdotool pngtopnm pnmcut; do
+  command -v $tool >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+done
+
+if [ -z "${FLIGHT_WORK:-}" ]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  "$trackgen" --demo "$work/RData" > /dev/null
+  FLIGHT_WORK=$work xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+  exit $?
+fi
+work=$FLIGHT_WORK
+cd "$work"
+mkdir -p shots headless
+
+# Rows 50-59 of a screenshot: inside the view at the start size 4, border
+# only at size 6.
+band() { pngtopnm "$1" | pnmcut -top 50 -height 10 | md5sum | cut -d' ' -f1; }
+# Takes a screenshot with F12 and prints its name, once the program has
+# written it (the shots are numbered from 1).
+shoot() {
+  local n name
+  n=$(ls shots/*.png 2>/dev/null | wc -l)
+  name=$(printf 'shots/hamscape-%04d.png' $((n + 1)))
+  xdotool key F12
+  for _ in $(seq 50); do [ -s "$name" ] && break; sleep 0.1; done
+  [ -s "$name" ] || { echo "no screenshot $name" >&2; exit 1; }
+  sleep 0.2
+  echo "$name"
+}
+key() { xdotool key "$@"; sleep 0.3; }
+
+"$hamscape" --track Valley.trk --shot-dir shots > out.txt 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^hamscape$' | head -1)
+[ -n "$wid" ] || { echo "the window did not appear"; cat out.txt; exit 1; }
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+
+start=$(shoot)
+key F10
+xdotool keydown Up; sleep 1; xdotool keyup Up; sleep 0.3
+flown=$(shoot)
+cmp -s "$start" "$flown" && { echo "flying forward did not change the picture"; exit 1; }
+
+key minus
+key KP_Subtract
+small=$(shoot)
+[ "$(band "$flown")" != "$(band "$small")" ] || { echo "shrinking the view did not change the border rows"; exit 1; }
+
+# The same border, headless: two shrinks, then a shot of frame 5.
+printf '1 key down 0x0B\n2 key up 0x0B\n2 key down 0x4A\n3 key up 0x4A\n' > headless/script.txt
+"$hamscape" --headless --track Valley.trk --input headless/script.txt --frames 5 \
+  --shot-dir headless --shot-every 5 > headless/out.txt 2>&1
+[ "$(band "$small")" = "$(band headless/frame-000005.png)" ] ||
+  { echo "the window's border differs from the headless run's"; exit 1; }
+
+key Escape
+status=0
+timeout 10 tail --pid=$pid -f /dev/null || { echo "Esc did not end the program"; exit 1; }
+wait $pid || status=$?
+[ $status -eq 0 ] || { echo "exit status $status"; cat out.txt; exit 1; }
+# Kept for looking at, beside the other window tests' pictures.
+mkdir -p "$BUILD_DIR/gui-shots"
+cp "$start" "$BUILD_DIR/gui-shots/flight-start.png"
+cp "$flown" "$BUILD_DIR/gui-shots/flight-flown.png"
+cp "$small" "$BUILD_DIR/gui-shots/flight-small.png"
+echo "ok: the window flew, shrank its view and ended with status 0"
