@@ -28,18 +28,23 @@ BENCHMARK(BuildTrack)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisec
 void BakeTerrainLight(benchmark::State& state) {
     FloatGrid height;
     for (int y = 0; y < kGridSize; y++)
-        for (int x = 0; x < kGridSize; x++) height.At(x, y) = static_cast<float>(100 + 60 * std::sin(x * 0.03) * std::cos(y * 0.02));
-    for (auto _ : state) benchmark::DoNotOptimize(BakeLight(height, 3.9, 0.6).Data());
+        for (int x = 0; x < kGridSize; x++)
+            height.At(x, y) =
+                static_cast<float>(100 + 60 * std::sin(x * 0.03) * std::cos(y * 0.02));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BakeLight(height, 3.9, 0.6).Data());
 }
 BENCHMARK(BakeTerrainLight)->Unit(benchmark::kMillisecond);
 
 void RenderCar(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(DrawCar().pixels.data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawCar().pixels.data());
 }
 BENCHMARK(RenderCar)->Unit(benchmark::kMillisecond);
 
 void PaintSky(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(MakeSky(Styles()[0].sky, 225, 38, 1, Hex(0x6A8A50)).pixels.data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakeSky(Styles()[0].sky, 225, 38, 1, Hex(0x6A8A50)).pixels.data());
 }
 BENCHMARK(PaintSky)->Unit(benchmark::kMillisecond);
 

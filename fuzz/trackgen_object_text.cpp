@@ -8,7 +8,9 @@
 #include <string>
 
 namespace {
-bool Loads(const std::string& name, void*) { return !name.empty() && name[0] != 'x'; }
+bool Loads(const std::string& name, void*) {
+    return !name.empty() && name[0] != 'x';
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -26,15 +26,19 @@ Palette TerrainPalette(const Style& style) {
     for (int g = 0; g < 8; g++) {
         const Material& m = style.materials[g];
         for (int level = 0; level < 32; level++) {
-            Rgb c = level <= kLitLevel ? Mix(Hex(m.shadow), Hex(m.lit), std::pow(level / double(kLitLevel), 0.9))
-                                       : Mix(Hex(m.lit), Hex(m.highlight), (level - kLitLevel) / double(31 - kLitLevel));
+            Rgb c = level <= kLitLevel
+                        ? Mix(Hex(m.shadow), Hex(m.lit), std::pow(level / double(kLitLevel), 0.9))
+                        : Mix(Hex(m.lit), Hex(m.highlight),
+                              (level - kLitLevel) / double(31 - kLitLevel));
             palette[ColourIndex(g, level)] = ToRgb8(c);
         }
     }
     return palette;
 }
 
-std::string SkyFileName(const std::string& trackName) { return "Skies/" + trackName + ".lcc"; }
+std::string SkyFileName(const std::string& trackName) {
+    return "Skies/" + trackName + ".lcc";
+}
 
 std::vector<OutputFile> TrackBuild::Files() const {
     std::vector<OutputFile> files;
@@ -46,17 +50,19 @@ std::vector<OutputFile> TrackBuild::Files() const {
     files.push_back({name + ".obs", Bytes(objectText.begin(), objectText.end())});
     files.push_back({skyName, sky.Bytes()});
     std::set<int> kinds;
-    for (const SceneryObject& o : scenery) kinds.insert(static_cast<int>(o.kind));
+    for (const SceneryObject& o : scenery)
+        kinds.insert(static_cast<int>(o.kind));
     for (int k : kinds) {
         const SpriteInfo& info = InfoOf(static_cast<SpriteKind>(k));
-        files.push_back({std::string("Sprites/") + info.name + ".lcc", DrawScenery(info.kind).Bytes()});
+        files.push_back(
+            {std::string("Sprites/") + info.name + ".lcc", DrawScenery(info.kind).Bytes()});
     }
     files.push_back({name + ".trk", MakeContainer(skyName, start)});
     return files;
 }
 
-void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, double startX, double startY,
-                 double heading) {
+void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, double startX,
+                 double startY, double heading) {
     track.skyName = SkyFileName(track.name);
     // The ground colour the far distance fades into: the mean colour of the
     // commonest group (grass, sand, sea...).
@@ -66,7 +72,8 @@ void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, doub
         counts[c >> 5]++;
         sums[c >> 5] = sums[c >> 5] + FromRgb8(track.palette[c]);
     }
-    int commonest = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    int commonest =
+        static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
     Rgb ground = sums[commonest] * (1.0 / counts[commonest]);
     track.sky = MakeSky(style.sky, style.sunAzimuth, style.sunElevation, seed, ground);
     // Start point: the car on the course facing along it, the camera where
@@ -85,10 +92,12 @@ void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, doub
     // Object text: the sprites used, then the objects.
     std::vector<SpriteDef> sprites;
     std::set<int> kinds;
-    for (const SceneryObject& o : track.scenery) kinds.insert(static_cast<int>(o.kind));
+    for (const SceneryObject& o : track.scenery)
+        kinds.insert(static_cast<int>(o.kind));
     for (int k : kinds) {
         const SpriteInfo& info = InfoOf(static_cast<SpriteKind>(k));
-        sprites.push_back({info.name, std::string("Sprites/") + info.name + ".lcc", info.width, info.height, 1});
+        sprites.push_back(
+            {info.name, std::string("Sprites/") + info.name + ".lcc", info.width, info.height, 1});
     }
     std::vector<ObjectDef> objects;
     int counter = 0;
@@ -115,7 +124,8 @@ TrackBuild BuildProceduralTrack(int styleIndex, std::uint64_t seed, const std::s
     const Style& style = Styles()[styleIndex];
     Land land{FloatGrid(), Grid<std::uint8_t>(), FloatGrid(), FloatGrid(), {}, {}};
     style.shape(land, seed);
-    FloatGrid light = BakeLight(land.height, style.sunAzimuth * kPi / 180, style.sunElevation * kPi / 180);
+    FloatGrid light =
+        BakeLight(land.height, style.sunAzimuth * kPi / 180, style.sunElevation * kPi / 180);
     TrackBuild track;
     track.name = name;
     track.style = styleIndex;
@@ -130,7 +140,8 @@ TrackBuild BuildProceduralTrack(int styleIndex, std::uint64_t seed, const std::s
             double level;
             if (group == style.waterMaterial) {
                 // Water: shallows light, depths dark, a little shimmer.
-                level = 27 - style.waterFalloff * land.waterDepth.At(x, y) + 0.6 * land.texture.At(x, y);
+                level = 27 - style.waterFalloff * land.waterDepth.At(x, y) +
+                        0.6 * land.texture.At(x, y);
                 level = std::max(level, 7.0);
             } else {
                 level = light.At(x, y) * (kLitLevel / 0.88) + land.texture.At(x, y);
@@ -141,7 +152,8 @@ TrackBuild BuildProceduralTrack(int styleIndex, std::uint64_t seed, const std::s
     track.scenery = land.scenery;
     const Course& course = land.course;
     std::size_t count = course.x.size();
-    double dx = course.x[4 % count] - course.x[count - 4], dy = course.y[4 % count] - course.y[count - 4];
+    double dx = course.x[4 % count] - course.x[count - 4],
+           dy = course.y[4 % count] - course.y[count - 4];
     FinishTrack(track, style, seed, course.x[0], course.y[0], std::atan2(dy, dx));
     return track;
 }
@@ -149,12 +161,14 @@ TrackBuild BuildProceduralTrack(int styleIndex, std::uint64_t seed, const std::s
 Canvas PreviewOf(const TrackBuild& track) {
     Canvas canvas(kGridSize, kGridSize);
     for (int y = 0; y < kGridSize; y++)
-        for (int x = 0; x < kGridSize; x++) canvas.At(x, y) = FromRgb8(track.palette[track.colours.At(x, y)]);
+        for (int x = 0; x < kGridSize; x++)
+            canvas.At(x, y) = FromRgb8(track.palette[track.colours.At(x, y)]);
     for (const SceneryObject& o : track.scenery) {
         int x = (o.x - 1) / 2, y = (o.y - 1) / 2;
         for (int j = -1; j <= 1; j++)
             for (int i = -1; i <= 1; i++)
-                if (canvas.Inside(x + i, y + j)) canvas.At(x + i, y + j) = Mix(canvas.At(x + i, y + j), Hex(0x000000), 0.6);
+                if (canvas.Inside(x + i, y + j))
+                    canvas.At(x + i, y + j) = Mix(canvas.At(x + i, y + j), Hex(0x000000), 0.6);
     }
     for (int k = -3; k <= 3; k++)
         for (int j = -3; j <= 3; j++) {

@@ -51,7 +51,7 @@ Canvas PreviewOf(const TrackBuild& track);
 
 // Helpers shared with the importer.
 std::string SkyFileName(const std::string& trackName);
-void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, double startX, double startY,
-                 double heading);
+void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, double startX,
+                 double startY, double heading);
 
 } // namespace trackgen

@@ -17,11 +17,21 @@ constexpr double kPi = 3.14159265358979323846;
 struct Vec {
     double x = 0, y = 0, z = 0;
 };
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator*(Vec a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec operator+(Vec a, Vec b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator-(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec operator*(Vec a, double k) {
+    return {a.x * k, a.y * k, a.z * k};
+}
+double Dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec Cross(Vec a, Vec b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 Vec Normalised(Vec a) {
     double l = std::sqrt(Dot(a, a));
     return l > 0 ? a * (1 / l) : a;
@@ -38,7 +48,7 @@ struct Triangle {
 // The model, in metres: x forward, y to the left, z up; the ground at z 0
 // under the car's centre.
 class Model {
-public:
+  public:
     std::vector<Triangle> triangles;
 
     void Quad(Vec a, Vec b, Vec c, Vec d, Surface s, Vec inside) {
@@ -47,8 +57,8 @@ public:
     }
 
     // A loft through stations: each a ring of points (same count) at one x.
-    void Loft(const std::vector<std::vector<Vec>>& rings, const std::vector<std::vector<Surface>>& surfaces,
-              Surface caps, Vec inside) {
+    void Loft(const std::vector<std::vector<Vec>>& rings,
+              const std::vector<std::vector<Surface>>& surfaces, Surface caps, Vec inside) {
         for (std::size_t i = 0; i + 1 < rings.size(); i++) {
             const auto& r0 = rings[i];
             const auto& r1 = rings[i + 1];
@@ -64,7 +74,8 @@ public:
         const int segments = 14;
         const double radius = 0.34, halfWidth = 0.13;
         Vec centre{x, y, radius};
-        double outer = y > 0 ? y + halfWidth : y - halfWidth, inner = y > 0 ? y - halfWidth : y + halfWidth;
+        double outer = y > 0 ? y + halfWidth : y - halfWidth,
+               inner = y > 0 ? y - halfWidth : y + halfWidth;
         for (int i = 0; i < segments; i++) {
             double a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
             Vec p0{x + radius * std::cos(a0), 0, radius + radius * std::sin(a0)};
@@ -88,15 +99,20 @@ Model BuildModel() {
     struct Station {
         double x, w, bottom, top;
     };
-    const Station body[] = {{-2.15, 0.80, 0.30, 0.88}, {-2.05, 0.88, 0.25, 0.95}, {-1.3, 0.92, 0.22, 0.98},
-                            {0.2, 0.92, 0.22, 0.96},   {1.3, 0.90, 0.22, 0.84},   {1.95, 0.84, 0.26, 0.72},
+    const Station body[] = {{-2.15, 0.80, 0.30, 0.88}, {-2.05, 0.88, 0.25, 0.95},
+                            {-1.3, 0.92, 0.22, 0.98},  {0.2, 0.92, 0.22, 0.96},
+                            {1.3, 0.90, 0.22, 0.84},   {1.95, 0.84, 0.26, 0.72},
                             {2.15, 0.74, 0.32, 0.62}};
     std::vector<std::vector<Vec>> rings;
     std::vector<std::vector<Surface>> surfaces;
     for (const Station& s : body) {
         const double c = 0.12; // chamfer of the upper edges
-        rings.push_back({{s.x, s.w, s.bottom}, {s.x, s.w, s.top - c}, {s.x, s.w - c, s.top},
-                         {s.x, -(s.w - c), s.top}, {s.x, -s.w, s.top - c}, {s.x, -s.w, s.bottom},
+        rings.push_back({{s.x, s.w, s.bottom},
+                         {s.x, s.w, s.top - c},
+                         {s.x, s.w - c, s.top},
+                         {s.x, -(s.w - c), s.top},
+                         {s.x, -s.w, s.top - c},
+                         {s.x, -s.w, s.bottom},
                          {s.x, s.w, s.bottom}});
         surfaces.push_back(std::vector<Surface>(6, Surface::Paint));
         surfaces.back()[5] = Surface::Black;
@@ -106,12 +122,17 @@ Model BuildModel() {
     struct CabinStation {
         double x, wBase, wTop, zTop;
     };
-    const CabinStation cabin[] = {{-1.45, 0.84, 0.80, 0.97}, {-0.95, 0.82, 0.66, 1.36}, {0.25, 0.82, 0.66, 1.38},
+    const CabinStation cabin[] = {{-1.45, 0.84, 0.80, 0.97},
+                                  {-0.95, 0.82, 0.66, 1.36},
+                                  {0.25, 0.82, 0.66, 1.38},
                                   {1.05, 0.84, 0.80, 0.93}};
     rings.clear();
     surfaces.clear();
     for (const CabinStation& s : cabin) {
-        rings.push_back({{s.x, s.wBase, 0.93}, {s.x, s.wTop, s.zTop}, {s.x, -s.wTop, s.zTop}, {s.x, -s.wBase, 0.93}});
+        rings.push_back({{s.x, s.wBase, 0.93},
+                         {s.x, s.wTop, s.zTop},
+                         {s.x, -s.wTop, s.zTop},
+                         {s.x, -s.wBase, 0.93}});
         surfaces.push_back({Surface::Glass, Surface::Glass, Surface::Glass});
     }
     surfaces[1][1] = Surface::Paint; // the roof
@@ -120,25 +141,45 @@ Model BuildModel() {
     const double tail = -2.16;
     Vec behind{0, 0, 0.6};
     for (double side : {1.0, -1.0}) {
-        m.Quad({tail, side * 0.50, 0.70}, {tail, side * 0.76, 0.70}, {tail, side * 0.76, 0.83}, {tail, side * 0.50, 0.83},
-               Surface::TailLight, behind);
-        m.Quad({2.16, side * 0.45, 0.50}, {2.16, side * 0.68, 0.50}, {2.16, side * 0.68, 0.58}, {2.16, side * 0.45, 0.58},
-               Surface::HeadLight, behind);
+        m.Quad({tail, side * 0.50, 0.70}, {tail, side * 0.76, 0.70}, {tail, side * 0.76, 0.83},
+               {tail, side * 0.50, 0.83}, Surface::TailLight, behind);
+        m.Quad({2.16, side * 0.45, 0.50}, {2.16, side * 0.68, 0.50}, {2.16, side * 0.68, 0.58},
+               {2.16, side * 0.45, 0.58}, Surface::HeadLight, behind);
     }
-    m.Quad({tail, -0.24, 0.46}, {tail, 0.24, 0.46}, {tail, 0.24, 0.60}, {tail, -0.24, 0.60}, Surface::Plate, behind);
-    m.Quad({tail - 0.01, -0.80, 0.30}, {tail - 0.01, 0.80, 0.30}, {tail - 0.01, 0.80, 0.40}, {tail - 0.01, -0.80, 0.40},
-           Surface::Black, behind);
+    m.Quad({tail, -0.24, 0.46}, {tail, 0.24, 0.46}, {tail, 0.24, 0.60}, {tail, -0.24, 0.60},
+           Surface::Plate, behind);
+    m.Quad({tail - 0.01, -0.80, 0.30}, {tail - 0.01, 0.80, 0.30}, {tail - 0.01, 0.80, 0.40},
+           {tail - 0.01, -0.80, 0.40}, Surface::Black, behind);
     // Spoiler: a wing on two posts.
     Vec wing{-1.95, 0, 1.1};
-    m.Loft({{{-2.12, 0.86, 1.06}, {-2.12, 0.86, 1.14}, {-2.12, -0.86, 1.14}, {-2.12, -0.86, 1.06}, {-2.12, 0.86, 1.06}},
-            {{-1.82, 0.86, 1.06}, {-1.82, 0.86, 1.12}, {-1.82, -0.86, 1.12}, {-1.82, -0.86, 1.06}, {-1.82, 0.86, 1.06}}},
-           {{Surface::Paint, Surface::Paint, Surface::Paint, Surface::Black}}, Surface::Black, wing);
+    m.Loft({{{-2.12, 0.86, 1.06},
+             {-2.12, 0.86, 1.14},
+             {-2.12, -0.86, 1.14},
+             {-2.12, -0.86, 1.06},
+             {-2.12, 0.86, 1.06}},
+            {{-1.82, 0.86, 1.06},
+             {-1.82, 0.86, 1.12},
+             {-1.82, -0.86, 1.12},
+             {-1.82, -0.86, 1.06},
+             {-1.82, 0.86, 1.06}}},
+           {{Surface::Paint, Surface::Paint, Surface::Paint, Surface::Black}}, Surface::Black,
+           wing);
     for (double side : {0.6, -0.6})
-        m.Loft({{{-2.0, side + 0.04, 0.9}, {-2.0, side + 0.04, 1.07}, {-2.0, side - 0.04, 1.07}, {-2.0, side - 0.04, 0.9}, {-2.0, side + 0.04, 0.9}},
-                {{-1.92, side + 0.04, 0.9}, {-1.92, side + 0.04, 1.07}, {-1.92, side - 0.04, 1.07}, {-1.92, side - 0.04, 0.9}, {-1.92, side + 0.04, 0.9}}},
-               {{Surface::Black, Surface::Black, Surface::Black, Surface::Black}}, Surface::Black, {-1.96, side, 1.0});
+        m.Loft({{{-2.0, side + 0.04, 0.9},
+                 {-2.0, side + 0.04, 1.07},
+                 {-2.0, side - 0.04, 1.07},
+                 {-2.0, side - 0.04, 0.9},
+                 {-2.0, side + 0.04, 0.9}},
+                {{-1.92, side + 0.04, 0.9},
+                 {-1.92, side + 0.04, 1.07},
+                 {-1.92, side - 0.04, 1.07},
+                 {-1.92, side - 0.04, 0.9},
+                 {-1.92, side + 0.04, 0.9}}},
+               {{Surface::Black, Surface::Black, Surface::Black, Surface::Black}}, Surface::Black,
+               {-1.96, side, 1.0});
     for (double x : {-1.35, 1.3})
-        for (double y : {0.83, -0.83}) m.Wheel(x, y);
+        for (double y : {0.83, -0.83})
+            m.Wheel(x, y);
     // Shadow on the ground.
     const int segments = 24;
     for (int i = 0; i < segments; i++) {
@@ -161,7 +202,8 @@ struct View {
 // towards the car's left) from its heading, looking down by elevation.
 View ViewFor(double angle, double elevation, double distance) {
     View v;
-    v.forward = {std::cos(angle) * std::cos(elevation), std::sin(angle) * std::cos(elevation), -std::sin(elevation)};
+    v.forward = {std::cos(angle) * std::cos(elevation), std::sin(angle) * std::cos(elevation),
+                 -std::sin(elevation)};
     v.right = {std::sin(angle), -std::cos(angle), 0};
     v.up = Cross(v.right, v.forward);
     v.distance = distance;
@@ -196,13 +238,20 @@ Rgb Colour(Surface s, Vec p, Vec normal, const View& v) {
         double sky = std::clamp(0.5 + 0.5 * normal.z, 0.0, 1.0);
         return Mix(Hex(0x141C2A), Hex(0x8AA6C4), sky * 0.7) + Rgb{255, 255, 255} * (0.6 * specular);
     }
-    case Surface::Tyre: return Hex(0x1E1E20) * (0.5 + 0.6 * diffuse);
-    case Surface::Rim: return Hex(0xB8BCC4) * (0.45 + 0.7 * diffuse) + Rgb{255, 255, 255} * (0.3 * specular);
-    case Surface::Black: return Hex(0x18181A) * (0.6 + 0.5 * diffuse);
-    case Surface::TailLight: return Hex(0xFF3020) * (0.8 + 0.3 * diffuse);
-    case Surface::HeadLight: return Hex(0xFFF4C8) * (0.8 + 0.2 * diffuse);
-    case Surface::Plate: return Hex(0xE8E4C8) * (0.7 + 0.3 * diffuse);
-    case Surface::Shadow: return Hex(0x2A2A2C);
+    case Surface::Tyre:
+        return Hex(0x1E1E20) * (0.5 + 0.6 * diffuse);
+    case Surface::Rim:
+        return Hex(0xB8BCC4) * (0.45 + 0.7 * diffuse) + Rgb{255, 255, 255} * (0.3 * specular);
+    case Surface::Black:
+        return Hex(0x18181A) * (0.6 + 0.5 * diffuse);
+    case Surface::TailLight:
+        return Hex(0xFF3020) * (0.8 + 0.3 * diffuse);
+    case Surface::HeadLight:
+        return Hex(0xFFF4C8) * (0.8 + 0.2 * diffuse);
+    case Surface::Plate:
+        return Hex(0xE8E4C8) * (0.7 + 0.3 * diffuse);
+    case Surface::Shadow:
+        return Hex(0x2A2A2C);
     }
     return {};
 }
@@ -219,7 +268,8 @@ void RenderFrame(const Model& model, const View& view, double scale, Canvas& out
         Vec centre = (t.a + t.b + t.c) * (1.0 / 3);
         if (Dot(normal, centre - t.inside) < 0) normal = normal * -1;
         if (t.surface != Surface::Shadow && Dot(normal, view.forward) > 0) continue; // facing away
-        Projected p[3] = {Project(view, t.a, scale * kFine, cx, cy), Project(view, t.b, scale * kFine, cx, cy),
+        Projected p[3] = {Project(view, t.a, scale * kFine, cx, cy),
+                          Project(view, t.b, scale * kFine, cx, cy),
                           Project(view, t.c, scale * kFine, cx, cy)};
         Vec world[3] = {t.a, t.b, t.c};
         double area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
@@ -280,7 +330,8 @@ double CarScale(const Model& model) {
                 below = std::max(below, q.y);
             }
     }
-    return std::min({(kCarWidth / 2.0 - 2) / halfWidth, (kCarHeight * 0.73 - 1) / above, (kCarHeight * 0.27 - 1) / below});
+    return std::min({(kCarWidth / 2.0 - 2) / halfWidth, (kCarHeight * 0.73 - 1) / above,
+                     (kCarHeight * 0.27 - 1) / below});
 }
 
 } // namespace
@@ -299,7 +350,8 @@ IndexedPicture DrawCar() {
     const double scale = CarScale(model);
     Canvas frames(kCarWidth, kCarHeight * kCarFrames, Rgb{}, 0.0f);
     for (int f = 0; f < kCarFrames; f++)
-        RenderFrame(model, ViewFor((f - 9) * 5 * kPi / 180, elevation, distance), scale, frames, f * kCarHeight);
+        RenderFrame(model, ViewFor((f - 9) * 5 * kPi / 180, elevation, distance), scale, frames,
+                    f * kCarHeight);
     return Quantise(frames, true);
 }
 

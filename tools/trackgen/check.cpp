@@ -26,7 +26,8 @@ constexpr std::size_t kGlyphBytes = 7 * 32;
 constexpr std::size_t kCarBytes = kPaletteBytes + 19 * 64 * 128;
 
 std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -37,7 +38,7 @@ std::optional<Bytes> ReadAll(const fs::path& path) {
 }
 
 class Checker {
-public:
+  public:
     Checker(const fs::path& trackFile) : trackFile_(trackFile), folder_(trackFile.parent_path()) {
         if (folder_.empty()) folder_ = ".";
     }
@@ -45,14 +46,17 @@ public:
     CheckReport Run() {
         std::string file = trackFile_.filename().string();
         if (file.size() < 5) {
-            Fault("\"" + file + "\" is too short a name: the engine replaces its last four characters");
+            Fault("\"" + file +
+                  "\" is too short a name: the engine replaces its last four characters");
             return report_;
         }
         base_ = file.substr(0, file.size() - 4);
         std::optional<Bytes> trk = Need(file, 16, "the track container");
         if (trk) CheckContainer(*trk);
         Need(base_ + ".alt", kAltBytes, "the heights (512 × 512)");
-        Need(base_ + ".tex", kTexBytes, "the colours (palette and 512 × 512 indices)");
+        std::optional<Bytes> tex =
+            Need(base_ + ".tex", kTexBytes, "the colours (palette and 512 × 512 indices)");
+        if (tex) CheckPaletteLayout(*tex);
         Need("WaveMap.lcc", 1, "the wave map");
         Need("Background.lcc", kBackgroundBytes, "the background picture (320 × 256)");
         Need("Cars/Car1.lcc", kCarBytes, "the car sprite (19 frames of 128 × 64)");
@@ -61,17 +65,18 @@ public:
         else if (FindFileNoCase(folder_ / "..", "rdata/OSD.cbm"))
             NeedAt(folder_ / "..", "rdata/OSD.cbm", kGlyphBytes, "the on-screen display glyphs");
         else
-            Fault("OSD.cbm is missing (the engine opens \"rdata/OSD.cbm\" from the folder it starts in)");
+            Fault("OSD.cbm is missing (the engine opens \"rdata/OSD.cbm\" from the folder it "
+                  "starts in)");
         CheckObjects();
         return report_;
     }
 
-private:
+  private:
     void Fault(const std::string& text) { report_.faults.push_back(text); }
     void Warn(const std::string& text) { report_.warnings.push_back(text); }
 
-    std::optional<Bytes> NeedAt(const fs::path& folder, const std::string& name, std::size_t minimum,
-                                const std::string& what) {
+    std::optional<Bytes> NeedAt(const fs::path& folder, const std::string& name,
+                                std::size_t minimum, const std::string& what) {
         std::optional<fs::path> path = FindFileNoCase(folder, name);
         if (!path) {
             Fault(name + " is missing (" + what + ")");
@@ -87,16 +92,43 @@ private:
             return std::nullopt;
         }
         if (bytes->size() < minimum) {
-            Fault(name + " is truncated: " + std::to_string(bytes->size()) + " bytes, " + what + " needs " +
-                  std::to_string(minimum));
+            Fault(name + " is truncated: " + std::to_string(bytes->size()) + " bytes, " + what +
+                  " needs " + std::to_string(minimum));
             return std::nullopt;
         }
         report_.notes.push_back(name + ": " + std::to_string(bytes->size()) + " bytes");
         return bytes;
     }
 
-    std::optional<Bytes> Need(const std::string& name, std::size_t minimum, const std::string& what) {
+    std::optional<Bytes> Need(const std::string& name, std::size_t minimum,
+                              const std::string& what) {
         return NeedAt(folder_, name, minimum, what);
+    }
+
+    // The map build fills cells between samples with the mean level in one
+    // group's 32 shades; shades out of order show as speckles.
+    void CheckPaletteLayout(const Bytes& tex) {
+        std::vector<int> disordered;
+        for (int group = 0; group < 8; group++) {
+            bool used = false;
+            for (std::size_t i = kPaletteBytes; i < tex.size() && !used; i++)
+                used = (tex[i] >> 5) == group;
+            if (!used) continue;
+            double previous = -1;
+            for (int level = 0; level < 32; level++) {
+                const std::uint8_t* e = &tex[4 * (group * 32 + level)];
+                double luma = 0.299 * e[1] + 0.587 * e[2] + 0.114 * e[3];
+                if (luma + 8 < previous) {
+                    disordered.push_back(group);
+                    break;
+                }
+                previous = std::max(previous, luma);
+            }
+        }
+        for (int group : disordered)
+            Warn(base_ + ".tex: the 32 shades of colour group " + std::to_string(group) +
+                 " do not run from dark to light, so the cells the map build fills between samples "
+                 "get unrelated colours");
     }
 
     void CheckContainer(const Bytes& trk) {
@@ -118,7 +150,8 @@ private:
                 Fault(file + ": lump \"" + id + "\" has length " + std::to_string(length) +
                       ", not a multiple of 4, so the next lump is looked for at the wrong place");
             if (offset + 8 + length > trk.size()) {
-                Fault(file + ": lump \"" + id + "\" at byte " + std::to_string(offset) + " runs past the end of the file");
+                Fault(file + ": lump \"" + id + "\" at byte " + std::to_string(offset) +
+                      " runs past the end of the file");
                 return;
             }
             const std::uint8_t* data = &trk[offset + 8];
@@ -130,11 +163,13 @@ private:
                 else if (zero == data)
                     Fault(file + ": the \"SkyM\" name is empty");
                 else
-                    Need(std::string(data, zero), kSkyBytes, "the sky picture named by \"SkyM\" (1024 × 128)");
+                    Need(std::string(data, zero), kSkyBytes,
+                         "the sky picture named by \"SkyM\" (1024 × 128)");
             } else if (id == "SpPt" && !haveStart) {
                 haveStart = true;
                 if (length < 32)
-                    Fault(file + ": the \"SpPt\" lump holds " + std::to_string(length) + " bytes, the start point needs 32");
+                    Fault(file + ": the \"SpPt\" lump holds " + std::to_string(length) +
+                          " bytes, the start point needs 32");
                 else
                     CheckStart(data);
             }
@@ -142,23 +177,27 @@ private:
         }
         if (!ended) Fault(file + ": no \"FEnd\" lump ends the container");
         if (!haveSky) Fault(file + ": no \"SkyM\" lump before \"FEnd\" (the sky picture's name)");
-        if (!haveStart) Fault(file + ": no \"SpPt\" lump before \"FEnd\" (the start point the car needs)");
+        if (!haveStart)
+            Fault(file + ": no \"SpPt\" lump before \"FEnd\" (the start point the car needs)");
     }
 
     void CheckStart(const std::uint8_t* data) {
-        static const char* kNames[8] = {"ViewX", "ViewY", "", "ViewAngle", "CarX", "CarY", "", "CarAngle"};
+        static const char* kNames[8] = {"ViewX", "ViewY", "", "ViewAngle",
+                                        "CarX",  "CarY",  "", "CarAngle"};
         for (int i : {0, 1, 4, 5}) {
             std::int32_t v = static_cast<std::int32_t>(GetBE32(data + 4 * i));
             if (v < -65535 || v > 65535)
                 Fault(std::string("start point ") + kNames[i] + " = " + std::to_string(v) +
                       " overflows when scaled to world units");
             else if (v < 0 || v > 511)
-                Warn(std::string("start point ") + kNames[i] + " = " + std::to_string(v) + " lies off the map (0..511); it wraps");
+                Warn(std::string("start point ") + kNames[i] + " = " + std::to_string(v) +
+                     " lies off the map (0..511); it wraps");
         }
         for (int i : {3, 7}) {
             std::int32_t v = static_cast<std::int32_t>(GetBE32(data + 4 * i));
             if (v < 0 || v > 2879)
-                Warn(std::string("start point ") + kNames[i] + " = " + std::to_string(v) + " is outside 0..2879");
+                Warn(std::string("start point ") + kNames[i] + " = " + std::to_string(v) +
+                     " is outside 0..2879");
         }
     }
 
@@ -184,17 +223,22 @@ private:
             return;
         }
         ParsedText parsed = ParseObjectText(*text, &Checker::SpriteLoads, this);
-        for (const std::string& f : parsed.faults) Fault(file + ": " + f);
-        for (const std::string& w : parsed.warnings) Warn(file + ": " + w);
-        for (const ParsedSprite& s : parsed.sprites) CheckSprite(file, s);
-        for (const ParsedObject& o : parsed.objects) CheckObject(file, o, parsed);
+        for (const std::string& f : parsed.faults)
+            Fault(file + ": " + f);
+        for (const std::string& w : parsed.warnings)
+            Warn(file + ": " + w);
+        for (const ParsedSprite& s : parsed.sprites)
+            CheckSprite(file, s);
+        for (const ParsedObject& o : parsed.objects)
+            CheckObject(file, o, parsed);
         report_.notes.push_back(file + ": " + std::to_string(parsed.sprites.size()) + " sprites, " +
                                 std::to_string(parsed.objects.size()) + " objects");
     }
 
     static std::string KeyText(const std::uint8_t key[8]) {
         std::string s;
-        for (int i = 0; i < 8; i++) s += (key[i] >= 32 && key[i] < 127) ? static_cast<char>(key[i]) : '.';
+        for (int i = 0; i < 8; i++)
+            s += (key[i] >= 32 && key[i] < 127) ? static_cast<char>(key[i]) : '.';
         return s;
     }
 
@@ -205,24 +249,30 @@ private:
             return;
         }
         if (s.width <= 0 || s.height <= 0 || s.frames <= 0) {
-            Fault(who + " has width " + std::to_string(s.width) + ", height " + std::to_string(s.height) +
-                  " and " + std::to_string(s.frames) + " frames; each must be at least 1");
+            Fault(who + " has width " + std::to_string(s.width) + ", height " +
+                  std::to_string(s.height) + " and " + std::to_string(s.frames) +
+                  " frames; each must be at least 1");
             return;
         }
         if (s.width > (1 << s.shift))
             Fault(who + ": width " + std::to_string(s.width) + " is wider than its row spacing " +
                   std::to_string(1 << s.shift) + ", so each row runs into the next");
         if ((s.width & (s.width - 1)) != 0)
-            Warn(who + ": width " + std::to_string(s.width) + " is not a power of two; rows are read " +
-                 std::to_string(1 << s.shift) + " bytes apart");
-        std::size_t needed = kPaletteBytes + (static_cast<std::size_t>(s.frames) * s.height - 1) * (std::size_t(1) << s.shift) + s.width;
+            Warn(who + ": width " + std::to_string(s.width) +
+                 " is not a power of two; rows are read " + std::to_string(1 << s.shift) +
+                 " bytes apart");
+        std::size_t needed =
+            kPaletteBytes +
+            (static_cast<std::size_t>(s.frames) * s.height - 1) * (std::size_t(1) << s.shift) +
+            s.width;
         std::optional<fs::path> path = FindFileNoCase(folder_, s.fileName);
         std::error_code error;
         std::size_t size = path ? static_cast<std::size_t>(fs::file_size(*path, error)) : 0;
         if (size < needed)
-            Fault(who + ": " + s.fileName + " is too short: " + std::to_string(size) + " bytes, but " +
-                  std::to_string(s.frames) + " frame(s) of " + std::to_string(s.width) + " × " +
-                  std::to_string(s.height) + " need " + std::to_string(needed));
+            Fault(who + ": " + s.fileName + " is too short: " + std::to_string(size) +
+                  " bytes, but " + std::to_string(s.frames) + " frame(s) of " +
+                  std::to_string(s.width) + " × " + std::to_string(s.height) + " need " +
+                  std::to_string(needed));
     }
 
     void CheckObject(const std::string& file, const ParsedObject& o, const ParsedText& parsed) {
@@ -233,7 +283,9 @@ private:
             Fault(who + " shows sprite " + o.spriteWord + ", which has no file");
         if (o.width < 256 || o.height < 256)
             Fault(who + " has no width or height (at least 1 cell each is needed to draw it)");
-        if (o.priority > 0) Warn(who + " has priority " + std::to_string(o.priority) + "; objects above 0 are never drawn");
+        if (o.priority > 0)
+            Warn(who + " has priority " + std::to_string(o.priority) +
+                 "; objects above 0 are never drawn");
         if (o.x < 0 || o.y < 0 || o.x >= (1 << 24) || o.y >= (1 << 24))
             Warn(who + " stands off the map (cells 0..1023)");
     }
@@ -253,7 +305,8 @@ std::optional<fs::path> FindFileNoCase(const fs::path& folder, const std::string
     std::size_t start = 0;
     while (start <= rest.size()) {
         std::size_t slash = rest.find('/', start);
-        std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         start = slash == std::string::npos ? rest.size() + 1 : slash + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
@@ -280,6 +333,8 @@ std::optional<fs::path> FindFileNoCase(const fs::path& folder, const std::string
     return current;
 }
 
-CheckReport CheckTrackSet(const fs::path& trackFile) { return Checker(trackFile).Run(); }
+CheckReport CheckTrackSet(const fs::path& trackFile) {
+    return Checker(trackFile).Run();
+}
 
 } // namespace trackgen

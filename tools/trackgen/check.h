@@ -21,6 +21,7 @@ CheckReport CheckTrackSet(const std::filesystem::path& trackFile);
 
 // Finds a file by a name relative to folder, matching every path
 // component without regard to letter case as the engine does.
-std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder, const std::string& name);
+std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
+                                                    const std::string& name);
 
 } // namespace trackgen

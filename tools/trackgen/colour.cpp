@@ -9,11 +9,15 @@
 
 namespace trackgen {
 
-Rgb Mix(Rgb a, Rgb b, double t) { return a + (b - a) * t; }
+Rgb Mix(Rgb a, Rgb b, double t) {
+    return a + (b - a) * t;
+}
 Rgb Hex(std::uint32_t rgb) {
     return {double((rgb >> 16) & 255), double((rgb >> 8) & 255), double(rgb & 255)};
 }
-double Luma(Rgb c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+double Luma(Rgb c) {
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+}
 double Distance(Rgb a, Rgb b) {
     Rgb d = a - b;
     return std::sqrt(d.r * d.r + d.g * d.g + d.b * d.b);
@@ -38,7 +42,8 @@ void AppendPalette(const Palette& palette, std::vector<std::uint8_t>& out) {
 int NearestEntry(const Palette& palette, Rgb8 colour, int first, int last) {
     int best = first, bestDistance = 1 << 30;
     for (int i = first; i < last; i++) {
-        int dr = palette[i].r - colour.r, dg = palette[i].g - colour.g, db = palette[i].b - colour.b;
+        int dr = palette[i].r - colour.r, dg = palette[i].g - colour.g,
+            db = palette[i].b - colour.b;
         int d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
         if (d < bestDistance) {
             bestDistance = d;
@@ -68,7 +73,8 @@ struct Box {
     }
     double Weight() const {
         double total = 0;
-        for (const Weighted& w : colours) total += w.weight;
+        for (const Weighted& w : colours)
+            total += w.weight;
         return total;
     }
 };
@@ -79,7 +85,8 @@ constexpr double kWeightR = 3, kWeightG = 4, kWeightB = 2;
 
 std::vector<Weighted> Distinct(std::span<const Rgb8> pixels) {
     std::unordered_map<std::uint32_t, double> counts;
-    for (Rgb8 p : pixels) counts[(p.r << 16) | (p.g << 8) | p.b] += 1;
+    for (Rgb8 p : pixels)
+        counts[(p.r << 16) | (p.g << 8) | p.b] += 1;
     std::vector<std::pair<std::uint32_t, double>> sorted(counts.begin(), counts.end());
     std::sort(sorted.begin(), sorted.end());
     std::vector<Weighted> out;
@@ -96,7 +103,8 @@ std::vector<Rgb8> ChoosePalette(std::span<const Rgb8> pixels, int count) {
     if (colours.empty()) return {};
     if (static_cast<int>(colours.size()) <= count) {
         std::vector<Rgb8> out;
-        for (const Weighted& w : colours) out.push_back(ToRgb8({w.r, w.g, w.b}));
+        for (const Weighted& w : colours)
+            out.push_back(ToRgb8({w.r, w.g, w.b}));
         return out;
     }
     // Median cut: split the box with the largest weighted spread at its
@@ -178,7 +186,8 @@ std::vector<Rgb8> ChoosePalette(std::span<const Rgb8> pixels, int count) {
                               sums[k].b / sums[k].weight, 0};
     }
     std::vector<Rgb8> out;
-    for (const Weighted& c : centres) out.push_back(ToRgb8({c.r, c.g, c.b}));
+    for (const Weighted& c : centres)
+        out.push_back(ToRgb8({c.r, c.g, c.b}));
     return out;
 }
 

@@ -13,10 +13,18 @@ struct Rgb {
     double r = 0, g = 0, b = 0;
 };
 
-inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Rgb operator-(Rgb a, Rgb b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-inline Rgb operator*(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
+inline Rgb operator+(Rgb a, Rgb b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Rgb operator-(Rgb a, Rgb b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b};
+}
+inline Rgb operator*(Rgb a, double k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
+inline Rgb operator*(Rgb a, Rgb b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
 Rgb Mix(Rgb a, Rgb b, double t);
 // From 0xRRGGBB.
 Rgb Hex(std::uint32_t rgb);
@@ -29,7 +37,9 @@ struct Rgb8 {
     bool operator==(const Rgb8&) const = default;
 };
 Rgb8 ToRgb8(Rgb c);
-inline Rgb FromRgb8(Rgb8 c) { return {double(c.r), double(c.g), double(c.b)}; }
+inline Rgb FromRgb8(Rgb8 c) {
+    return {double(c.r), double(c.g), double(c.b)};
+}
 
 // 256 entries; written as 4 bytes each (0, red, green, blue).
 using Palette = std::array<Rgb8, 256>;

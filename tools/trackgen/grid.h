@@ -12,7 +12,7 @@ namespace trackgen {
 constexpr int kGridSize = 512;
 
 template <typename T> class Grid {
-public:
+  public:
     explicit Grid(int size = kGridSize, T fill = T{}) : size_(size), cells_(size * size, fill) {}
     int Size() const { return size_; }
     T& At(int x, int y) { return cells_[Index(x, y)]; }
@@ -31,7 +31,7 @@ public:
         return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
     }
 
-private:
+  private:
     int Wrap(int v) const {
         v %= size_;
         return v < 0 ? v + size_ : v;
@@ -45,11 +45,15 @@ private:
 
 using FloatGrid = Grid<float>;
 
-inline double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+inline double Clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 inline double SmoothStep(double edge0, double edge1, double x) {
     double t = Clamp01((x - edge0) / (edge1 - edge0));
     return t * t * (3 - 2 * t);
 }
-inline double Lerp(double a, double b, double t) { return a + (b - a) * t; }
+inline double Lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 } // namespace trackgen

@@ -54,21 +54,26 @@ std::optional<PngImage> ReadPng(const std::string& path, std::string& error) {
         png_read_update_info(png, info);
         image.width = static_cast<int>(png_get_image_width(png, info));
         image.height = static_cast<int>(png_get_image_height(png, info));
-        image.channels = (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) ? 1 : 3;
+        image.channels =
+            (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) ? 1 : 3;
         int bytesPerSample = png_get_bit_depth(png, info) == 16 ? 2 : 1;
         std::size_t rowBytes = png_get_rowbytes(png, info);
         data.resize(rowBytes * image.height);
         rows.resize(image.height);
-        for (int y = 0; y < image.height; y++) rows[y] = data.data() + rowBytes * y;
+        for (int y = 0; y < image.height; y++)
+            rows[y] = data.data() + rowBytes * y;
         png_read_image(png, rows.data());
-        int stored = static_cast<int>(rowBytes / (static_cast<std::size_t>(image.width) * bytesPerSample));
+        int stored =
+            static_cast<int>(rowBytes / (static_cast<std::size_t>(image.width) * bytesPerSample));
         image.samples.resize(static_cast<std::size_t>(image.width) * image.height * image.channels);
         for (int y = 0; y < image.height; y++)
             for (int x = 0; x < image.width; x++)
                 for (int c = 0; c < image.channels; c++) {
-                    const png_byte* p = rows[y] + (static_cast<std::size_t>(x) * stored + c) * bytesPerSample;
+                    const png_byte* p =
+                        rows[y] + (static_cast<std::size_t>(x) * stored + c) * bytesPerSample;
                     double v = bytesPerSample == 2 ? ((p[0] << 8) | p[1]) / 65535.0 : p[0] / 255.0;
-                    image.samples[(static_cast<std::size_t>(y) * image.width + x) * image.channels + c] = v;
+                    image.samples[(static_cast<std::size_t>(y) * image.width + x) * image.channels +
+                                  c] = v;
                 }
         ok = true;
     }
@@ -79,7 +84,8 @@ std::optional<PngImage> ReadPng(const std::string& path, std::string& error) {
         return std::nullopt;
     }
     if (image.width < 2 || image.height < 2) {
-        error = path + " is too small (" + std::to_string(image.width) + " x " + std::to_string(image.height) + ")";
+        error = path + " is too small (" + std::to_string(image.width) + " x " +
+                std::to_string(image.height) + ")";
         return std::nullopt;
     }
     return image;
@@ -100,7 +106,8 @@ std::vector<Tap> Taps(int source, int target) {
     std::vector<Tap> taps(target);
     for (int i = 0; i < target; i++) {
         double centre = (i + 0.5) * scale - 0.5;
-        int first = static_cast<int>(std::floor(centre - radius)) + 1, last = static_cast<int>(std::ceil(centre + radius)) - 1;
+        int first = static_cast<int>(std::floor(centre - radius)) + 1,
+            last = static_cast<int>(std::ceil(centre + radius)) - 1;
         Tap& tap = taps[i];
         tap.first = first;
         double total = 0;
@@ -109,7 +116,8 @@ std::vector<Tap> Taps(int source, int target) {
             tap.weights.push_back(w);
             total += w;
         }
-        for (double& w : tap.weights) w /= total;
+        for (double& w : tap.weights)
+            w /= total;
     }
     return taps;
 }
@@ -124,7 +132,11 @@ std::vector<double> Resample(const PngImage& image, int channel, int size) {
             double sum = 0;
             for (std::size_t k = 0; k < across[x].weights.size(); k++) {
                 int sx = std::clamp(across[x].first + static_cast<int>(k), 0, image.width - 1);
-                sum += across[x].weights[k] * image.samples[(static_cast<std::size_t>(y) * image.width + sx) * image.channels + channel];
+                sum +=
+                    across[x].weights[k] *
+                    image
+                        .samples[(static_cast<std::size_t>(y) * image.width + sx) * image.channels +
+                                 channel];
             }
             rows[static_cast<std::size_t>(y) * size + x] = sum;
         }
@@ -165,17 +177,21 @@ std::array<double, 3> Feature(Rgb c) {
 QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
     QuantisedColours out;
     std::unordered_map<std::uint32_t, double> counts;
-    for (Rgb8 p : pixels) counts[(p.r << 16) | (p.g << 8) | p.b] += 1;
+    for (Rgb8 p : pixels)
+        counts[(p.r << 16) | (p.g << 8) | p.b] += 1;
     std::vector<std::pair<std::uint32_t, double>> sorted(counts.begin(), counts.end());
     std::sort(sorted.begin(), sorted.end());
     std::vector<Distinct> colours;
-    for (auto [key, n] : sorted) colours.push_back({{double(key >> 16), double((key >> 8) & 255), double(key & 255)}, n});
+    for (auto [key, n] : sorted)
+        colours.push_back({{double(key >> 16), double((key >> 8) & 255), double(key & 255)}, n});
     // 1. Eight hue families by k-means on the features (seeded k-means++).
     const int groups = 8;
     std::vector<std::array<double, 3>> features;
-    for (const Distinct& d : colours) features.push_back(Feature(d.colour));
+    for (const Distinct& d : colours)
+        features.push_back(Feature(d.colour));
     auto distance2 = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
-        return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+        return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+               (a[2] - b[2]) * (a[2] - b[2]);
     };
     Random random(0x51A7);
     std::vector<std::array<double, 3>> centres;
@@ -189,7 +205,8 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
             double total = 0;
             for (std::size_t i = 0; i < colours.size(); i++) {
                 double best = 1e30;
-                for (const auto& c : centres) best = std::min(best, distance2(features[i], c));
+                for (const auto& c : centres)
+                    best = std::min(best, distance2(features[i], c));
                 d[i] = best * colours[i].weight;
                 total += d[i];
             }
@@ -199,7 +216,8 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
             }
             double pick = random.Unit() * total;
             std::size_t chosen = 0;
-            for (; chosen + 1 < colours.size() && pick > d[chosen]; chosen++) pick -= d[chosen];
+            for (; chosen + 1 < colours.size() && pick > d[chosen]; chosen++)
+                pick -= d[chosen];
             centres.push_back(features[chosen]);
         }
     }
@@ -215,12 +233,14 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
                     group[i] = k;
                 }
             }
-            for (int a = 0; a < 3; a++) sums[group[i]][a] += features[i][a] * colours[i].weight;
+            for (int a = 0; a < 3; a++)
+                sums[group[i]][a] += features[i][a] * colours[i].weight;
             sums[group[i]][3] += colours[i].weight;
         }
         for (int k = 0; k < groups; k++)
             if (sums[k][3] > 0)
-                for (int a = 0; a < 3; a++) centres[k][a] = sums[k][a] / sums[k][3];
+                for (int a = 0; a < 3; a++)
+                    centres[k][a] = sums[k][a] / sums[k][3];
     }
     // 2. Per group, 32 shades at the weighted quantiles of lightness.
     std::array<std::array<Rgb, 32>, 8> shades{};
@@ -239,7 +259,8 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
         std::array<double, 32> weight{};
         double running = 0;
         for (std::size_t i : members) {
-            int level = std::min(31, static_cast<int>((running + colours[i].weight / 2) / total * 32));
+            int level =
+                std::min(31, static_cast<int>((running + colours[i].weight / 2) / total * 32));
             sum[level] = sum[level] + colours[i].colour * colours[i].weight;
             weight[level] += colours[i].weight;
             running += colours[i].weight;
@@ -255,9 +276,12 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
     auto rebuild = [&] {
         for (int k = 0; k < groups; k++) {
             // Sort by the lightness of the stored (rounded) colours.
-            for (Rgb& c : shades[k]) c = FromRgb8(ToRgb8(c));
-            std::sort(shades[k].begin(), shades[k].end(), [](Rgb a, Rgb b) { return Luma(a) < Luma(b); });
-            for (int l = 0; l < 32; l++) out.palette[(k << 5) | l] = ToRgb8(shades[k][l]);
+            for (Rgb& c : shades[k])
+                c = FromRgb8(ToRgb8(c));
+            std::sort(shades[k].begin(), shades[k].end(),
+                      [](Rgb a, Rgb b) { return Luma(a) < Luma(b); });
+            for (int l = 0; l < 32; l++)
+                out.palette[(k << 5) | l] = ToRgb8(shades[k][l]);
         }
     };
     rebuild();
@@ -285,7 +309,8 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
     }
     std::unordered_map<std::uint32_t, int> entryOf;
     for (const Distinct& d : colours)
-        entryOf[(static_cast<std::uint32_t>(d.colour.r) << 16) | (static_cast<std::uint32_t>(d.colour.g) << 8) |
+        entryOf[(static_cast<std::uint32_t>(d.colour.r) << 16) |
+                (static_cast<std::uint32_t>(d.colour.g) << 8) |
                 static_cast<std::uint32_t>(d.colour.b)] = d.entry;
     out.indices = Grid<std::uint8_t>();
     std::vector<double> errors(pixels.size());
@@ -295,7 +320,8 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
         out.indices.Data()[i] = static_cast<std::uint8_t>(e);
         errors[i] = Distance(FromRgb8(p), FromRgb8(out.palette[e]));
     }
-    out.meanError = std::accumulate(errors.begin(), errors.end(), 0.0) / std::max<std::size_t>(1, errors.size());
+    out.meanError = std::accumulate(errors.begin(), errors.end(), 0.0) /
+                    std::max<std::size_t>(1, errors.size());
     if (!errors.empty()) {
         std::size_t k = errors.size() * 95 / 100;
         std::nth_element(errors.begin(), errors.begin() + k, errors.end());
@@ -310,8 +336,10 @@ namespace {
 // ground, woods, steep rock, high tops.
 struct Roles {
     int low, wood, steep, high;
+    double highFrom; // share of the height range above which the high material lies
 };
-constexpr Roles kRoles[] = {{2, 3, 4, 7}, {0, 6, 1, 4}, {6, 4, 2, 1}, {2, 3, 4, 6}};
+constexpr Roles kRoles[] = {
+    {2, 3, 4, 7, 0.8}, {0, 6, 1, 4, 0.6}, {6, 4, 2, 1, 0.5}, {2, 3, 4, 6, 0.85}};
 
 // Makes opposite edges meet: near each edge, heights lean towards the
 // average of the two edge values across the seam.
@@ -319,7 +347,9 @@ void BlendEdges(FloatGrid& height, int width) {
     const int n = kGridSize;
     for (int pass = 0; pass < 2; pass++)
         for (int line = 0; line < n; line++) {
-            auto at = [&](int i) -> float& { return pass == 0 ? height.At(i, line) : height.At(line, i); };
+            auto at = [&](int i) -> float& {
+                return pass == 0 ? height.At(i, line) : height.At(line, i);
+            };
             double seam = (at(0) + at(n - 1)) / 2;
             for (int i = 0; i < width; i++) {
                 double keep = SmoothStep(0, width, i + 0.5);
@@ -329,10 +359,12 @@ void BlendEdges(FloatGrid& height, int width) {
         }
 }
 
-void DeriveColours(TrackBuild& track, const FloatGrid& height, const Style& style, const Roles& roles,
-                   std::uint64_t seed, std::optional<int> water, const FloatGrid& depth) {
+void DeriveColours(TrackBuild& track, const FloatGrid& height, const Style& style,
+                   const Roles& roles, std::uint64_t seed, std::optional<int> water,
+                   const FloatGrid& depth) {
     FloatGrid slope = Slope(height);
-    FloatGrid light = BakeLight(height, style.sunAzimuth * kPi / 180, style.sunElevation * kPi / 180);
+    FloatGrid light =
+        BakeLight(height, style.sunAzimuth * kPi / 180, style.sunElevation * kPi / 180);
     auto [low, high] = std::minmax_element(height.Cells().begin(), height.Cells().end());
     double range = std::max(1.0f, *high - *low);
     std::uint32_t s = static_cast<std::uint32_t>(seed) * 7919u + 17;
@@ -341,12 +373,16 @@ void DeriveColours(TrackBuild& track, const FloatGrid& height, const Style& styl
             double hn = (height.At(x, y) - *low) / range, sl = slope.At(x, y);
             double wood = Fbm(x, y, kGridSize, 8, 4, 0.5, s);
             int g = roles.low;
-            if (sl > 0.7) g = roles.steep;
-            else if (hn > 0.78 + 0.06 * wood && sl < 0.55) g = roles.high;
-            else if (wood > 0.1 && hn < 0.7) g = roles.wood;
+            if (sl > 0.7)
+                g = roles.steep;
+            else if (hn > roles.highFrom + 0.06 * wood && sl < 0.55)
+                g = roles.high;
+            else if (wood > 0.1 && hn < 0.7)
+                g = roles.wood;
             double texture = 1.5 * Fbm(x, y, kGridSize, 64, 2, 0.6, s + 1);
             double shade = light.At(x, y) * (kLitLevel / 0.88) + texture;
-            if (water && style.waterMaterial >= 0 && track.heights.At(x, y) <= *water && depth.At(x, y) > 0) {
+            if (water && style.waterMaterial >= 0 && track.heights.At(x, y) <= *water &&
+                depth.At(x, y) > 0) {
                 g = style.waterMaterial;
                 shade = std::max(7.0, 27 - style.waterFalloff * depth.At(x, y) + 0.6 * texture);
             }
@@ -357,7 +393,8 @@ void DeriveColours(TrackBuild& track, const FloatGrid& height, const Style& styl
 
 // The flattest place near the middle of the map, facing the way the ground
 // changes least.
-void ChooseStart(const FloatGrid& height, const FloatGrid& depth, double& x, double& y, double& heading) {
+void ChooseStart(const FloatGrid& height, const FloatGrid& depth, double& x, double& y,
+                 double& heading) {
     FloatGrid slope = Blur(Slope(height), 8, 2);
     double best = 1e30;
     for (int cy = 32; cy < kGridSize - 32; cy += 8)
@@ -396,12 +433,15 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
     if (!heightImage) return std::nullopt;
     if (heightImage->channels == 3) {
         for (std::size_t i = 0; i < heightImage->samples.size(); i += 3)
-            if (heightImage->samples[i] != heightImage->samples[i + 1] || heightImage->samples[i] != heightImage->samples[i + 2]) {
-                error = options.heightFile + " is a colour picture; --height needs a greyscale PNG (8 or 16 bits)";
+            if (heightImage->samples[i] != heightImage->samples[i + 1] ||
+                heightImage->samples[i] != heightImage->samples[i + 2]) {
+                error = options.heightFile +
+                        " is a colour picture; --height needs a greyscale PNG (8 or 16 bits)";
                 return std::nullopt;
             }
         PngImage grey{heightImage->width, heightImage->height, 1, {}};
-        for (std::size_t i = 0; i < heightImage->samples.size(); i += 3) grey.samples.push_back(heightImage->samples[i]);
+        for (std::size_t i = 0; i < heightImage->samples.size(); i += 3)
+            grey.samples.push_back(heightImage->samples[i]);
         heightImage = std::move(grey);
     }
     std::optional<PngImage> colourImage;
@@ -436,11 +476,13 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
             }
     }
     for (int i = 0; i < kGridSize * kGridSize; i++)
-        track.heights.Data()[i] = static_cast<std::uint8_t>(std::lround(std::clamp(height.Data()[i], 0.0f, 255.0f)));
+        track.heights.Data()[i] =
+            static_cast<std::uint8_t>(std::lround(std::clamp(height.Data()[i], 0.0f, 255.0f)));
     if (colourImage) {
         std::vector<Rgb8> pixels(static_cast<std::size_t>(kGridSize) * kGridSize);
         std::vector<double> channel[3];
-        for (int c = 0; c < 3; c++) channel[c] = Resample(*colourImage, colourImage->channels == 3 ? c : 0, kGridSize);
+        for (int c = 0; c < 3; c++)
+            channel[c] = Resample(*colourImage, colourImage->channels == 3 ? c : 0, kGridSize);
         for (std::size_t i = 0; i < pixels.size(); i++)
             pixels[i] = ToRgb8({channel[0][i] * 255, channel[1][i] * 255, channel[2][i] * 255});
         QuantisedColours q = QuantiseToGroups(pixels);
@@ -450,7 +492,8 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
         track.colourErrorP95 = q.p95Error;
     } else {
         track.palette = TerrainPalette(style);
-        DeriveColours(track, height, style, kRoles[options.style], options.seed, options.water, depth);
+        DeriveColours(track, height, style, kRoles[options.style], options.seed, options.water,
+                      depth);
     }
     double x = 256, y = 256, heading = 0;
     ChooseStart(height, depth, x, y, heading);

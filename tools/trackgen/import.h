@@ -14,9 +14,9 @@ struct ImportOptions {
     int style = 0;                         // sky, scenery and derived colours
     std::uint64_t seed = 1;
     std::string name;
-    bool stretch = false;                  // spread heights over 0..255
-    int seamless = 0;                      // blend this many samples at the edges so the map tiles
-    std::optional<int> water;              // heights below become flat water at this level
+    bool stretch = false;     // spread heights over 0..255
+    int seamless = 0;         // blend this many samples at the edges so the map tiles
+    std::optional<int> water; // heights below become flat water at this level
 };
 
 // Null with a message in error when a picture cannot be read or is of the
@@ -35,7 +35,7 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels);
 // Reads a PNG: grey (any depth, 16 bits kept as 0..65535) or colour.
 struct PngImage {
     int width = 0, height = 0;
-    int channels = 0;          // 1 grey, 3 RGB
+    int channels = 0;            // 1 grey, 3 RGB
     std::vector<double> samples; // channels per pixel, 0..1
 };
 std::optional<PngImage> ReadPng(const std::string& path, std::string& error);

@@ -30,11 +30,16 @@ constexpr const char* kUsage =
     "      writes one demo track per style and the shared files into DIR\n"
     "  hamscape-trackgen --style STYLE [--seed N] --out DIR [--name NAME]\n"
     "      builds a procedural track DIR/NAME.trk (styles: valley, canyon, alpine, islands)\n"
-    "  hamscape-trackgen --height FILE.png [--colour FILE.png] [--style STYLE] --out DIR --name NAME\n"
-    "      imports a heightmap (8- or 16-bit grey PNG, any size) and optionally a colour map (RGB PNG);\n"
-    "      both are resampled to 512 x 512; without a colour map the colours come from the heights;\n"
-    "      --stretch spreads the heights over the full range 0..255; --water H makes everything below\n"
-    "      height H a flat water surface; --seamless N blends N samples at the edges so the map tiles\n"
+    "  hamscape-trackgen --height FILE.png [--colour FILE.png] [--style STYLE] --out DIR --name "
+    "NAME\n"
+    "      imports a heightmap (8- or 16-bit grey PNG, any size) and optionally a colour map (RGB "
+    "PNG);\n"
+    "      both are resampled to 512 x 512; without a colour map the colours come from the "
+    "heights;\n"
+    "      --stretch spreads the heights over the full range 0..255; --water H makes everything "
+    "below\n"
+    "      height H a flat water surface; --seamless N blends N samples at the edges so the map "
+    "tiles\n"
     "  hamscape-trackgen --check DIR/NAME.trk\n"
     "      checks a whole track set; prints each fault and exits with 1 when there is one\n"
     "options:\n"
@@ -105,11 +110,14 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             char* end = nullptr;
             long v = std::strtol(text->c_str(), &end, 10);
             if (text->empty() || *end || v < 0 || v > 255) {
-                error = std::string(a) + " needs a whole number from 0 to 255, not \"" + *text + "\"";
+                error =
+                    std::string(a) + " needs a whole number from 0 to 255, not \"" + *text + "\"";
                 return false;
             }
-            if (a == "--water") o.water = static_cast<int>(v);
-            else o.seamless = static_cast<int>(v);
+            if (a == "--water")
+                o.water = static_cast<int>(v);
+            else
+                o.seamless = static_cast<int>(v);
         } else if (a == "--stretch") {
             o.stretch = true;
         } else if (a == "--force-shared") {
@@ -133,7 +141,8 @@ std::vector<OutputFile> MissingShared(const fs::path& folder, bool force) {
 bool ValidName(const std::string& name) {
     if (name.empty() || name.size() > 90) return false;
     for (char c : name)
-        if (c == '/' || c == '\\' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '=') return false;
+        if (c == '/' || c == '\\' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '=')
+            return false;
     return true;
 }
 
@@ -149,24 +158,31 @@ bool WriteCanvas(const std::string& path, const Canvas& canvas) {
 int WriteTrack(const fs::path& folder, const TrackBuild& track, bool forceShared,
                const std::optional<std::string>& preview, const std::optional<std::string>& view) {
     std::vector<OutputFile> files = MissingShared(folder, forceShared);
-    for (OutputFile& f : track.Files()) files.push_back(std::move(f));
+    for (OutputFile& f : track.Files())
+        files.push_back(std::move(f));
     std::string message;
     if (!WriteFileSet(folder, files, message)) return Fail(message);
-    std::printf("wrote %s (%s)\n", (folder / (track.name + ".trk")).string().c_str(), Styles()[track.style].title);
+    std::printf("wrote %s (%s)\n", (folder / (track.name + ".trk")).string().c_str(),
+                Styles()[track.style].title);
     if (track.colourError)
-        std::printf("colour map quantised into 8 groups x 32 shades: mean colour error %.2f, 95th percentile %.2f (of 441)\n",
+        std::printf("colour map quantised into 8 groups x 32 shades: mean colour error %.2f, 95th "
+                    "percentile %.2f (of 441)\n",
                     *track.colourError, track.colourErrorP95.value_or(0));
-    if (preview && !WriteCanvas(*preview, PreviewOf(track))) return Fail("cannot write " + *preview);
+    if (preview && !WriteCanvas(*preview, PreviewOf(track)))
+        return Fail("cannot write " + *preview);
     if (view && !WriteCanvas(*view, RenderStartView(track))) return Fail("cannot write " + *view);
     return 0;
 }
 
 int RunCheck(const std::string& path) {
     std::error_code error;
-    if (fs::is_directory(path, error)) return Fail(path + " is a folder; give the track's .trk file");
+    if (fs::is_directory(path, error))
+        return Fail(path + " is a folder; give the track's .trk file");
     CheckReport report = CheckTrackSet(path);
-    for (const std::string& w : report.warnings) std::printf("warning: %s\n", w.c_str());
-    for (const std::string& f : report.faults) std::printf("fault: %s\n", f.c_str());
+    for (const std::string& w : report.warnings)
+        std::printf("warning: %s\n", w.c_str());
+    for (const std::string& f : report.faults)
+        std::printf("fault: %s\n", f.c_str());
     if (!report.faults.empty()) {
         std::printf("%s: %zu fault(s)\n", path.c_str(), report.faults.size());
         return 1;
@@ -182,14 +198,19 @@ int RunDemo(const fs::path& folder) {
     {
         std::vector<std::jthread> workers;
         for (int s = 0; s < count; s++)
-            workers.emplace_back([s, &built] { built[s] = BuildProceduralTrack(s, 1, Styles()[s].trackName).Files(); });
+            workers.emplace_back([s, &built] {
+                built[s] = BuildProceduralTrack(s, 1, Styles()[s].trackName).Files();
+            });
     }
     std::vector<OutputFile> files = SharedFiles();
     for (std::vector<OutputFile>& track : built)
-        for (OutputFile& f : track) files.push_back(std::move(f));
+        for (OutputFile& f : track)
+            files.push_back(std::move(f));
     std::string message;
     if (!WriteFileSet(folder, files, message)) return Fail(message);
-    for (const Style& s : Styles()) std::printf("wrote %s (%s)\n", (folder / (std::string(s.trackName) + ".trk")).string().c_str(), s.title);
+    for (const Style& s : Styles())
+        std::printf("wrote %s (%s)\n",
+                    (folder / (std::string(s.trackName) + ".trk")).string().c_str(), s.title);
     return 0;
 }
 
@@ -209,18 +230,25 @@ int main(int argc, char** argv) {
     int style = 0;
     if (o.style) {
         std::optional<int> found = FindStyle(*o.style);
-        if (!found) return Fail("unknown style \"" + *o.style + "\" (valley, canyon, alpine or islands)");
+        if (!found)
+            return Fail("unknown style \"" + *o.style + "\" (valley, canyon, alpine or islands)");
         style = *found;
     }
-    std::string name = o.name.value_or(o.height ? "" : std::string(Styles()[style].trackName) + std::to_string(o.seed));
-    if (!ValidName(name)) return Fail("give the track a name with --name NAME (no spaces, slashes or colons)");
+    std::string name = o.name.value_or(
+        o.height ? "" : std::string(Styles()[style].trackName) + std::to_string(o.seed));
+    if (!ValidName(name))
+        return Fail("give the track a name with --name NAME (no spaces, slashes or colons)");
     if (o.height) {
-        ImportOptions import{*o.height, o.colour, style, o.seed, name, o.stretch, o.seamless, o.water};
+        ImportOptions import{*o.height, o.colour,  style,      o.seed,
+                             name,      o.stretch, o.seamless, o.water};
         std::optional<TrackBuild> track = ImportTrack(import, error);
         if (!track) return Fail(error);
         return WriteTrack(*o.out, *track, o.forceShared, o.preview, o.view);
     }
     if (o.colour) return Fail("--colour needs --height as well");
-    if (!o.style) return Fail("choose --style valley, canyon, alpine or islands, or import with --height (see --help)");
-    return WriteTrack(*o.out, BuildProceduralTrack(style, o.seed, name), o.forceShared, o.preview, o.view);
+    if (!o.style)
+        return Fail("choose --style valley, canyon, alpine or islands, or import with --height "
+                    "(see --help)");
+    return WriteTrack(*o.out, BuildProceduralTrack(style, o.seed, name), o.forceShared, o.preview,
+                      o.view);
 }

@@ -9,15 +9,17 @@
 namespace trackgen {
 namespace {
 
-double Fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+double Fade(double t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 // One of 16 unit gradient directions for a wrapped lattice point.
 const double* Gradient(int wx, int wy, std::uint32_t seed) {
     static const double kDirections[16][2] = {
-        {1, 0},           {0.92388, 0.38268},   {0.70711, 0.70711},   {0.38268, 0.92388},
-        {0, 1},           {-0.38268, 0.92388},  {-0.70711, 0.70711},  {-0.92388, 0.38268},
-        {-1, 0},          {-0.92388, -0.38268}, {-0.70711, -0.70711}, {-0.38268, -0.92388},
-        {0, -1},          {0.38268, -0.92388},  {0.70711, -0.70711},  {0.92388, -0.38268}};
+        {1, 0},  {0.92388, 0.38268},   {0.70711, 0.70711},   {0.38268, 0.92388},
+        {0, 1},  {-0.38268, 0.92388},  {-0.70711, 0.70711},  {-0.92388, 0.38268},
+        {-1, 0}, {-0.92388, -0.38268}, {-0.70711, -0.70711}, {-0.38268, -0.92388},
+        {0, -1}, {0.38268, -0.92388},  {0.70711, -0.70711},  {0.92388, -0.38268}};
     return kDirections[Hash3(wx, wy, seed) & 15];
 }
 
@@ -31,7 +33,8 @@ int WrapLattice(int i, int period) {
 double TiledNoise(double x, double y, int period, std::uint32_t seed) {
     double fx = std::floor(x), fy = std::floor(y);
     double dx = x - fx, dy = y - fy;
-    int x0 = WrapLattice(static_cast<int>(fx), period), y0 = WrapLattice(static_cast<int>(fy), period);
+    int x0 = WrapLattice(static_cast<int>(fx), period),
+        y0 = WrapLattice(static_cast<int>(fy), period);
     int x1 = x0 + 1 == period ? 0 : x0 + 1, y1 = y0 + 1 == period ? 0 : y0 + 1;
     double u = Fade(dx), v = Fade(dy);
     const double* ga = Gradient(x0, y0, seed);

@@ -9,7 +9,8 @@
 
 namespace trackgen {
 
-std::string WriteObjectText(std::span<const SpriteDef> sprites, std::span<const ObjectDef> objects) {
+std::string WriteObjectText(std::span<const SpriteDef> sprites,
+                            std::span<const ObjectDef> objects) {
     std::string text;
     auto line = [&text](const std::string& keyword, const std::string& value) {
         text += keyword;
@@ -48,11 +49,15 @@ namespace {
 
 using Position = std::optional<std::size_t>;
 
-bool IsSeparator(std::uint8_t c) { return c == ' ' || c == '\n' || c == '=' || c == '\t'; }
-bool IsWhite(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSeparator(std::uint8_t c) {
+    return c == ' ' || c == '\n' || c == '=' || c == '\t';
+}
+bool IsWhite(std::uint8_t c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 class Reader {
-public:
+  public:
     Reader(std::span<const std::uint8_t> text, ParsedText& out,
            bool (*fileLoads)(const std::string&, void*), void* context)
         : text_(text), out_(out), fileLoads_(fileLoads), context_(context) {
@@ -67,7 +72,8 @@ public:
     void Parse() {
         if (end_ == 0) return;
         if (IsSeparator(text_[0]))
-            out_.faults.push_back("the object text begins with a separator, so its first word is lost");
+            out_.faults.push_back(
+                "the object text begins with a separator, so its first word is lost");
         Position current = 0;
         while (current) {
             Position next = NextWord(*current);
@@ -92,13 +98,15 @@ public:
         }
     }
 
-private:
+  private:
     std::uint8_t At(std::size_t i) const { return i < end_ ? text_[i] : 0; }
 
     Position NextWord(std::size_t p) const {
-        while (p < end_ && !IsSeparator(text_[p])) p++;
+        while (p < end_ && !IsSeparator(text_[p]))
+            p++;
         if (p >= end_) return {};
-        while (p < end_ && IsSeparator(text_[p])) p++;
+        while (p < end_ && IsSeparator(text_[p]))
+            p++;
         if (p >= end_) return {};
         return p;
     }
@@ -116,30 +124,36 @@ private:
 
     std::string Word(std::size_t p) const {
         std::string word;
-        while (p < end_ && !IsSeparator(text_[p])) word += static_cast<char>(text_[p++]);
+        while (p < end_ && !IsSeparator(text_[p]))
+            word += static_cast<char>(text_[p++]);
         return word;
     }
 
     void Key(std::size_t p, std::uint8_t key[8]) const {
-        for (int i = 0; i < 8; i++) key[i] = At(p + i);
+        for (int i = 0; i < 8; i++)
+            key[i] = At(p + i);
     }
 
     long Number(std::size_t p, const char* what) {
-        while (p < end_ && IsWhite(text_[p])) p++;
+        while (p < end_ && IsWhite(text_[p]))
+            p++;
         bool negative = false;
         if (p < end_ && (text_[p] == '-' || text_[p] == '+')) negative = text_[p++] == '-';
         if (p >= end_ || text_[p] < '0' || text_[p] > '9') {
-            out_.faults.push_back(std::string("\"") + what + "\" has a value that is not a number: " + Word(p));
+            out_.faults.push_back(std::string("\"") + what +
+                                  "\" has a value that is not a number: " + Word(p));
             return 0;
         }
         long value = 0;
-        while (p < end_ && text_[p] >= '0' && text_[p] <= '9' && value < 100000000) value = value * 10 + (text_[p++] - '0');
+        while (p < end_ && text_[p] >= '0' && text_[p] <= '9' && value < 100000000)
+            value = value * 10 + (text_[p++] - '0');
         return negative ? -value : value;
     }
 
     std::string FileName(std::size_t p) const {
         std::string name;
-        while (p < end_ && !IsWhite(text_[p]) && name.size() < 107) name += static_cast<char>(text_[p++]);
+        while (p < end_ && !IsWhite(text_[p]) && name.size() < 107)
+            name += static_cast<char>(text_[p++]);
         return name;
     }
 
@@ -153,9 +167,15 @@ private:
     void CheckName(std::size_t p, const char* what) {
         std::string word = Word(p);
         if (word.size() != 8)
-            out_.warnings.push_back(std::string(what) + " name \"" + word +
-                                    "\" is not 8 characters long; its key takes the bytes after it (\"" +
-                                    [&] { std::uint8_t k[8]; Key(p, k); return KeyText(k); }() + "\")");
+            out_.warnings.push_back(
+                std::string(what) + " name \"" + word +
+                "\" is not 8 characters long; its key takes the bytes after it (\"" +
+                [&] {
+                    std::uint8_t k[8];
+                    Key(p, k);
+                    return KeyText(k);
+                }() +
+                "\")");
     }
 
     Position DefSprite(std::size_t name) {
@@ -164,13 +184,15 @@ private:
         CheckName(name, "sprite");
         Position keyword = NextWord(name);
         if (!keyword) {
-            out_.faults.push_back("sprite " + KeyText(sprite.key) + ": the text ends inside its block");
+            out_.faults.push_back("sprite " + KeyText(sprite.key) +
+                                  ": the text ends inside its block");
             return {};
         }
         for (;;) {
             Position value = NextWord(*keyword);
             if (!value && !Matches("End", *keyword)) {
-                out_.faults.push_back("sprite " + KeyText(sprite.key) + ": the text ends inside its block");
+                out_.faults.push_back("sprite " + KeyText(sprite.key) +
+                                      ": the text ends inside its block");
                 return keyword;
             }
             std::size_t k = *keyword;
@@ -178,15 +200,17 @@ private:
                 sprite.fileName = FileName(*value);
                 sprite.hasFile = true;
                 if (!fileLoads_(sprite.fileName, context_)) {
-                    out_.faults.push_back("sprite " + KeyText(sprite.key) + ": Can't Load Sprite \"" +
-                                          sprite.fileName + "\" (the engine stops reading the object text here)");
+                    out_.faults.push_back("sprite " + KeyText(sprite.key) +
+                                          ": Can't Load Sprite \"" + sprite.fileName +
+                                          "\" (the engine stops reading the object text here)");
                     return {};
                 }
             } else if (Matches("Width", k)) {
                 sprite.width = static_cast<int>(Number(*value, "Width"));
-                sprite.shift = sprite.width > 0
-                                   ? static_cast<int>(std::log(double(sprite.width)) / std::log(2.0) + 0.5)
-                                   : 0;
+                sprite.shift =
+                    sprite.width > 0
+                        ? static_cast<int>(std::log(double(sprite.width)) / std::log(2.0) + 0.5)
+                        : 0;
             } else if (Matches("Height", k)) {
                 sprite.height = static_cast<int>(Number(*value, "Height"));
             } else if (Matches("Frames", k)) {
@@ -195,11 +219,13 @@ private:
                 out_.sprites.push_back(sprite);
                 return value;
             } else {
-                out_.faults.push_back("sprite " + KeyText(sprite.key) + ": Unknown token: " + Word(k));
+                out_.faults.push_back("sprite " + KeyText(sprite.key) +
+                                      ": Unknown token: " + Word(k));
             }
             Position following = NextWord(*value);
             if (!following) {
-                out_.faults.push_back("sprite " + KeyText(sprite.key) + ": the text ends inside its block");
+                out_.faults.push_back("sprite " + KeyText(sprite.key) +
+                                      ": the text ends inside its block");
                 return keyword;
             }
             keyword = following;
@@ -220,17 +246,21 @@ private:
         CheckName(name, "object");
         Position keyword = NextWord(name);
         if (!keyword) {
-            out_.faults.push_back("object " + KeyText(object.key) + ": the text ends inside its block");
+            out_.faults.push_back("object " + KeyText(object.key) +
+                                  ": the text ends inside its block");
             return {};
         }
         for (;;) {
             Position value = NextWord(*keyword);
             if (!value && !Matches("End", *keyword)) {
-                out_.faults.push_back("object " + KeyText(object.key) + ": the text ends inside its block");
+                out_.faults.push_back("object " + KeyText(object.key) +
+                                      ": the text ends inside its block");
                 return keyword;
             }
             std::size_t k = *keyword;
-            auto cells = [&](const char* what) { return static_cast<std::int64_t>(Number(*value, what)) * 16384; };
+            auto cells = [&](const char* what) {
+                return static_cast<std::int64_t>(Number(*value, what)) * 16384;
+            };
             if (Matches("Priority", k)) {
                 object.priority = static_cast<std::int8_t>(Number(*value, "Priority") & 0xFF);
             } else if (Matches("Saturation", k)) {
@@ -256,17 +286,20 @@ private:
                 object.spriteWord = Word(*value);
                 object.spriteIndex = FindSprite(key);
                 if (object.spriteIndex == -1)
-                    out_.faults.push_back("object " + KeyText(object.key) + ": DefObject: Can't find sprite! (\"" +
-                                          KeyText(key) + "\" is not defined before this object)");
+                    out_.faults.push_back("object " + KeyText(object.key) +
+                                          ": DefObject: Can't find sprite! (\"" + KeyText(key) +
+                                          "\" is not defined before this object)");
             } else if (Matches("End", k)) {
                 out_.objects.push_back(object);
                 return value;
             } else {
-                out_.faults.push_back("object " + KeyText(object.key) + ": Unknown token: " + Word(k));
+                out_.faults.push_back("object " + KeyText(object.key) +
+                                      ": Unknown token: " + Word(k));
             }
             Position following = NextWord(*value);
             if (!following) {
-                out_.faults.push_back("object " + KeyText(object.key) + ": the text ends inside its block");
+                out_.faults.push_back("object " + KeyText(object.key) +
+                                      ": the text ends inside its block");
                 return keyword;
             }
             keyword = following;
@@ -283,7 +316,8 @@ private:
 } // namespace
 
 ParsedText ParseObjectText(std::span<const std::uint8_t> text,
-                           bool (*fileLoads)(const std::string& name, void* context), void* context) {
+                           bool (*fileLoads)(const std::string& name, void* context),
+                           void* context) {
     ParsedText out;
     Reader(text, out, fileLoads, context).Parse();
     return out;

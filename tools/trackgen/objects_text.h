@@ -17,8 +17,8 @@ struct SpriteDef {
 };
 
 struct ObjectDef {
-    std::string name;     // exactly 8 characters
-    std::string sprite;   // a sprite name defined earlier
+    std::string name;   // exactly 8 characters
+    std::string sprite; // a sprite name defined earlier
     int hue = 0, saturation = 256, priority = 0;
     int width = 0, height = 0, length = 0, x = 0, y = 0; // map cells
 };
@@ -31,8 +31,9 @@ std::string WriteObjectText(std::span<const SpriteDef> sprites, std::span<const 
 // What the engine's parse of an object text yields.
 struct ParsedSprite {
     std::uint8_t key[8];
-    std::string fileName;   // empty when the block names none
-    int width = 0, height = 0, shift = 0, frames = 1; // frames: the value written (the engine drops it)
+    std::string fileName; // empty when the block names none
+    int width = 0, height = 0, shift = 0,
+        frames = 1; // frames: the value written (the engine drops it)
     bool hasFile = false;
 };
 struct ParsedObject {
@@ -55,6 +56,7 @@ struct ParsedText {
 // fileLoads answers whether a sprite file can be loaded, since the engine's
 // parse ends where one cannot.
 ParsedText ParseObjectText(std::span<const std::uint8_t> text,
-                           bool (*fileLoads)(const std::string& name, void* context), void* context);
+                           bool (*fileLoads)(const std::string& name, void* context),
+                           void* context);
 
 } // namespace trackgen

@@ -26,7 +26,8 @@ IndexedPicture Quantise(const Canvas& canvas, bool transparent) {
     }
     int first = transparent ? 1 : 0;
     std::vector<Rgb8> chosen = ChoosePalette(opaque, 256 - first);
-    for (std::size_t i = 0; i < chosen.size(); i++) picture.palette[first + i] = chosen[i];
+    for (std::size_t i = 0; i < chosen.size(); i++)
+        picture.palette[first + i] = chosen[i];
     int last = first + static_cast<int>(std::max<std::size_t>(chosen.size(), 1));
     picture.pixels.resize(all.size());
     std::unordered_map<std::uint32_t, std::uint8_t> nearest; // distinct colours repeat a lot
@@ -38,7 +39,10 @@ IndexedPicture Quantise(const Canvas& canvas, bool transparent) {
         std::uint32_t key = (all[i].r << 16) | (all[i].g << 8) | all[i].b;
         auto found = nearest.find(key);
         if (found == nearest.end())
-            found = nearest.emplace(key, static_cast<std::uint8_t>(NearestEntry(picture.palette, all[i], first, last))).first;
+            found = nearest
+                        .emplace(key, static_cast<std::uint8_t>(
+                                          NearestEntry(picture.palette, all[i], first, last)))
+                        .first;
         picture.pixels[i] = found->second;
     }
     return picture;

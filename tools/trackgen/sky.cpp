@@ -30,7 +30,8 @@ double Profile(int column, int kind, std::uint32_t seed) {
     default: { // jagged peaks
         double r = 1 - std::fabs(noise(10, 0.3, 6));
         double q = 1 - std::fabs(noise(28, 0.5, 7));
-        return std::clamp(0.15 + 0.65 * r * r + 0.25 * q * q * r + 0.05 * noise(96, 0.1, 8), 0.0, 1.0);
+        return std::clamp(0.15 + 0.65 * r * r + 0.25 * q * q * r + 0.05 * noise(96, 0.1, 8), 0.0,
+                          1.0);
     }
     }
 }
@@ -45,15 +46,16 @@ double SkyColumnOf(double heading) {
     return c < 0 ? c + kSkyWidth : c;
 }
 
-IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation, std::uint64_t seed,
-                       Rgb ground) {
+IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation,
+                       std::uint64_t seed, Rgb ground) {
     Canvas canvas(kSkyWidth, kSkyRows);
     const std::uint32_t s = static_cast<std::uint32_t>(seed * 2654435761u) ^ 0x5C1E5u;
     const Rgb zenith = Hex(look.zenith), horizon = Hex(look.horizon), haze = Hex(look.haze),
-              glow = Hex(look.sunGlow), cloudLit = Hex(look.cloudLit), cloudShade = Hex(look.cloudShade),
-              far = Hex(look.far), farTop = Hex(look.farTop);
+              glow = Hex(look.sunGlow), cloudLit = Hex(look.cloudLit),
+              cloudShade = Hex(look.cloudShade), far = Hex(look.far), farTop = Hex(look.farTop);
     const double sa = sunAzimuth * kDegree, se = sunElevation * kDegree;
-    const double sx = std::cos(sa) * std::cos(se), sy = std::sin(sa) * std::cos(se), sz = std::sin(se);
+    const double sx = std::cos(sa) * std::cos(se), sy = std::sin(sa) * std::cos(se),
+                 sz = std::sin(se);
     std::vector<double> skyline(kSkyWidth), nearLine(kSkyWidth);
     for (int c = 0; c < kSkyWidth; c++) {
         skyline[c] = Profile(c, look.silhouette, s) * look.silhouetteRows;
@@ -64,20 +66,27 @@ IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevati
         for (int c = 0; c < kSkyWidth; c++) {
             double heading = (2879 - (c + 0.5) * 2880.0 / kSkyWidth) * 2 * kPi / 2880;
             double el = std::max(elevation, 0.0) * kDegree;
-            double dx = std::cos(heading) * std::cos(el), dy = std::sin(heading) * std::cos(el), dz = std::sin(el);
+            double dx = std::cos(heading) * std::cos(el), dy = std::sin(heading) * std::cos(el),
+                   dz = std::sin(el);
             double toSun = std::acos(std::clamp(dx * sx + dy * sy + dz * sz, -1.0, 1.0));
             double t = std::pow(Clamp01(elevation / 50.0), 0.55);
             Rgb colour = Mix(horizon, zenith, t);
             // Glow round the sun, wider near the horizon.
-            colour = Mix(colour, glow, 0.55 * std::exp(-toSun / 0.35) + 0.25 * std::exp(-toSun / 1.2) * (1 - t));
-            if (toSun < 1.6 * kDegree) colour = Mix(colour, Hex(0xFFFFF8), SmoothStep(1.6 * kDegree, 1.0 * kDegree, toSun));
+            colour = Mix(colour, glow,
+                         0.55 * std::exp(-toSun / 0.35) + 0.25 * std::exp(-toSun / 1.2) * (1 - t));
+            if (toSun < 1.6 * kDegree)
+                colour =
+                    Mix(colour, Hex(0xFFFFF8), SmoothStep(1.6 * kDegree, 1.0 * kDegree, toSun));
             // Clouds on a layer overhead, thinning into haze near the horizon.
             if (elevation > 0.3 && look.cloudCover > 0) {
                 double distance = std::pow(std::min(1.0 / std::tan(el), 7.0), 0.7);
-                double px = std::cos(heading) * distance * 14, py = std::sin(heading) * distance * 14;
+                double px = std::cos(heading) * distance * 14,
+                       py = std::sin(heading) * distance * 14;
                 auto density = [&](double x, double y) {
-                    double n = 0.55 * TiledNoise(x / 9, y / 9, 4096, s + 11) + 0.3 * TiledNoise(x / 4, y / 4, 4096, s + 12) +
-                               0.15 * TiledNoise(x / 1.7, y / 1.7, 4096, s + 13) * SmoothStep(4, 14, elevation);
+                    double n = 0.55 * TiledNoise(x / 9, y / 9, 4096, s + 11) +
+                               0.3 * TiledNoise(x / 4, y / 4, 4096, s + 12) +
+                               0.15 * TiledNoise(x / 1.7, y / 1.7, 4096, s + 13) *
+                                   SmoothStep(4, 14, elevation);
                     return n - (0.55 - look.cloudCover);
                 };
                 double d = density(px, py);
@@ -93,22 +102,27 @@ IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevati
             // The distant skyline, two layers, hazier at its foot.
             double above = kHorizonRow - r + 0.5;
             if (above < skyline[c]) {
-                double fromTop = skyline[c] - above;              // rows below the crest
-                double t = fromTop / std::max(skyline[c], 1.0);   // 0 at the crest, 1 at the foot
-                Rgb land = Mix(far, haze, 0.12 + 0.5 * t);        // hazier towards the foot
-                const double slope = skyline[(c + kSkyWidth - 2) % kSkyWidth] - skyline[(c + 2) % kSkyWidth];
-                if (look.silhouette == 2 && skyline[c] > 5 && fromTop < skyline[c] * 0.38 + 1.5 * std::sin(c * 0.37)) {
+                double fromTop = skyline[c] - above;            // rows below the crest
+                double t = fromTop / std::max(skyline[c], 1.0); // 0 at the crest, 1 at the foot
+                Rgb land = Mix(far, haze, 0.12 + 0.5 * t);      // hazier towards the foot
+                const double slope =
+                    skyline[(c + kSkyWidth - 2) % kSkyWidth] - skyline[(c + 2) % kSkyWidth];
+                if (look.silhouette == 2 && skyline[c] > 5 &&
+                    fromTop < skyline[c] * 0.38 + 1.5 * std::sin(c * 0.37)) {
                     // Snow caps, lit on the faces turned to the left.
                     double lit = Clamp01(0.55 + slope * 0.25);
                     land = Mix(Mix(farTop, far, 0.45), farTop, lit);
                     land = Mix(land, haze, 0.15 * t);
                 }
                 if (look.silhouette == 1)
-                    land = Mix(land, farTop, 0.45 * SmoothStep(0.6, 1.0, std::sin(above * 1.3) * 0.5 + 0.5) * (1 - t));
+                    land = Mix(land, farTop,
+                               0.45 * SmoothStep(0.6, 1.0, std::sin(above * 1.3) * 0.5 + 0.5) *
+                                   (1 - t));
                 colour = land;
             }
             const Rgb distantGround = Mix(ground, horizon, 0.35);
-            if (above < nearLine[c]) colour = Mix(distantGround, far, 0.25 * (above / std::max(nearLine[c], 1.0)));
+            if (above < nearLine[c])
+                colour = Mix(distantGround, far, 0.25 * (above / std::max(nearLine[c], 1.0)));
             if (elevation < 0) colour = Mix(distantGround, ground, Clamp01(-elevation / 12));
             canvas.At(c, r) = colour;
         }

@@ -22,7 +22,7 @@ double SkyColumnOf(double heading);
 // ground is the terrain's mean colour: the nearest skyline and the rows
 // below the horizon (seen where the terrain's march ends short of it) take
 // it on, hazed, so the land fades into them.
-IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation, std::uint64_t seed,
-                       Rgb ground);
+IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation,
+                       std::uint64_t seed, Rgb ground);
 
 } // namespace trackgen

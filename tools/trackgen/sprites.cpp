@@ -21,7 +21,7 @@ constexpr int kScale = 2;
 constexpr double kLightX = -0.55, kLightY = -0.6, kLightZ = 0.58;
 
 class Painter {
-public:
+  public:
     Painter(int width, int height) : canvas_(width * kScale, height * kScale, Rgb{}, 0.0f) {}
 
     // Coordinates are in sprite texels (fractions allowed).
@@ -34,7 +34,8 @@ public:
 
     // Calls paint(x, y) for the centre of every fine pixel in a box; paint
     // returns whether it painted and the colour.
-    void Fill(double x0, double y0, double x1, double y1, const std::function<bool(double, double, Rgb&)>& paint) {
+    void Fill(double x0, double y0, double x1, double y1,
+              const std::function<bool(double, double, Rgb&)>& paint) {
         int ix0 = std::max(0, static_cast<int>(std::floor(x0 * kScale)));
         int iy0 = std::max(0, static_cast<int>(std::floor(y0 * kScale)));
         int ix1 = std::min(canvas_.width - 1, static_cast<int>(std::ceil(x1 * kScale)));
@@ -51,28 +52,32 @@ public:
     }
 
     // A shaded ball (ellipse in the picture) with a ragged edge.
-    void Ball(double cx, double cy, double rx, double ry, Rgb base, double rough, std::uint32_t seed,
-              double ambient = 0.35) {
-        Fill(cx - rx * 1.3, cy - ry * 1.3, cx + rx * 1.3, cy + ry * 1.3, [&](double x, double y, Rgb& out) {
-            double nx = (x - cx) / rx, ny = (y - cy) / ry;
-            double edge = 1 + rough * TiledNoise(x * 0.45, y * 0.45, 256, seed);
-            double r2 = nx * nx + ny * ny;
-            if (r2 > edge * edge) return false;
-            double nz = std::sqrt(std::max(0.0, 1 - r2 / (edge * edge)));
-            double diffuse = std::max(0.0, (nx / edge) * kLightX + (ny / edge) * kLightY + nz * kLightZ);
-            double speckle = rough > 0 ? 0.18 * TiledNoise(x * 0.9, y * 0.9, 256, seed + 1) : 0;
-            out = base * std::clamp(ambient + 0.85 * diffuse + speckle, 0.0, 1.6);
-            return true;
-        });
+    void Ball(double cx, double cy, double rx, double ry, Rgb base, double rough,
+              std::uint32_t seed, double ambient = 0.35) {
+        Fill(cx - rx * 1.3, cy - ry * 1.3, cx + rx * 1.3, cy + ry * 1.3,
+             [&](double x, double y, Rgb& out) {
+                 double nx = (x - cx) / rx, ny = (y - cy) / ry;
+                 double edge = 1 + rough * TiledNoise(x * 0.45, y * 0.45, 256, seed);
+                 double r2 = nx * nx + ny * ny;
+                 if (r2 > edge * edge) return false;
+                 double nz = std::sqrt(std::max(0.0, 1 - r2 / (edge * edge)));
+                 double diffuse =
+                     std::max(0.0, (nx / edge) * kLightX + (ny / edge) * kLightY + nz * kLightZ);
+                 double speckle =
+                     rough > 0 ? 0.18 * TiledNoise(x * 0.9, y * 0.9, 256, seed + 1) : 0;
+                 out = base * std::clamp(ambient + 0.85 * diffuse + speckle, 0.0, 1.6);
+                 return true;
+             });
     }
 
     // A vertical or slanted cylinder from (x0, y0) to (x1, y1) with the
     // given radii at its ends, shaded across its width.
-    void Limb(double x0, double y0, double x1, double y1, double r0, double r1, Rgb base, double ribs = 0) {
+    void Limb(double x0, double y0, double x1, double y1, double r0, double r1, Rgb base,
+              double ribs = 0) {
         double lx = x1 - x0, ly = y1 - y0, length2 = lx * lx + ly * ly;
         double reach = std::max(r0, r1);
-        Fill(std::min(x0, x1) - reach, std::min(y0, y1) - reach, std::max(x0, x1) + reach, std::max(y0, y1) + reach,
-             [&](double x, double y, Rgb& out) {
+        Fill(std::min(x0, x1) - reach, std::min(y0, y1) - reach, std::max(x0, x1) + reach,
+             std::max(y0, y1) + reach, [&](double x, double y, Rgb& out) {
                  double t = std::clamp(((x - x0) * lx + (y - y0) * ly) / length2, 0.0, 1.0);
                  double px = x0 + lx * t, py = y0 + ly * t, r = r0 + (r1 - r0) * t;
                  double dx = x - px, dy = y - py, d = std::sqrt(dx * dx + dy * dy);
@@ -88,7 +93,8 @@ public:
     }
 
     // A filled polygon with a flat colour function.
-    void Polygon(const std::vector<std::pair<double, double>>& points, const std::function<Rgb(double, double)>& colour) {
+    void Polygon(const std::vector<std::pair<double, double>>& points,
+                 const std::function<Rgb(double, double)>& colour) {
         double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
         for (auto [x, y] : points) {
             x0 = std::min(x0, x);
@@ -101,7 +107,8 @@ public:
             for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
                 auto [xi, yi] = points[i];
                 auto [xj, yj] = points[j];
-                if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
+                if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+                    inside = !inside;
             }
             if (inside) out = colour(x, y);
             return inside;
@@ -109,7 +116,8 @@ public:
     }
 
     void Box(double x0, double y0, double x1, double y1, Rgb colour) {
-        Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, [colour](double, double) { return colour; });
+        Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}},
+                [colour](double, double) { return colour; });
     }
 
     IndexedPicture Finish() const {
@@ -121,7 +129,9 @@ public:
                 double covered = 0;
                 for (int j = 0; j < kScale; j++)
                     for (int i = 0; i < kScale; i++) {
-                        const std::size_t k = static_cast<std::size_t>(y * kScale + j) * canvas_.width + x * kScale + i;
+                        const std::size_t k =
+                            static_cast<std::size_t>(y * kScale + j) * canvas_.width + x * kScale +
+                            i;
                         if (canvas_.cover[k] > 0) {
                             sum = sum + canvas_.pixels[k];
                             covered += 1;
@@ -133,7 +143,7 @@ public:
         return Quantise(small, true);
     }
 
-private:
+  private:
     Canvas canvas_;
 };
 
@@ -167,16 +177,32 @@ void Farmhouse(Painter& p, int w, int h) {
     // Gable end on the left, the long side on the right, a red tiled roof.
     const double ground = h - 2.0, eaves = h * 0.5, ridge = h * 0.16;
     const double gableLeft = 10, gableRight = 50, sideRight = w - 8.0;
-    auto wall = [](double shade) { return [shade](double x, double y) {
-        return Hex(0xEDE4D0) * (shade + 0.04 * TiledNoise(x * 0.8, y * 0.8, 256, 5)); }; };
-    p.Polygon({{gableLeft, ground}, {gableRight, ground}, {gableRight, eaves}, {(gableLeft + gableRight) / 2, ridge}, {gableLeft, eaves}}, wall(1.0));
-    p.Polygon({{gableRight, ground}, {sideRight, ground}, {sideRight, eaves + 2}, {gableRight, eaves}}, wall(0.72));
-    p.Polygon({{(gableLeft + gableRight) / 2, ridge}, {sideRight - 12, ridge + 1}, {sideRight + 4, eaves + 3}, {gableRight + 2, eaves + 1}},
+    auto wall = [](double shade) {
+        return [shade](double x, double y) {
+            return Hex(0xEDE4D0) * (shade + 0.04 * TiledNoise(x * 0.8, y * 0.8, 256, 5));
+        };
+    };
+    p.Polygon({{gableLeft, ground},
+               {gableRight, ground},
+               {gableRight, eaves},
+               {(gableLeft + gableRight) / 2, ridge},
+               {gableLeft, eaves}},
+              wall(1.0));
+    p.Polygon(
+        {{gableRight, ground}, {sideRight, ground}, {sideRight, eaves + 2}, {gableRight, eaves}},
+        wall(0.72));
+    p.Polygon({{(gableLeft + gableRight) / 2, ridge},
+               {sideRight - 12, ridge + 1},
+               {sideRight + 4, eaves + 3},
+               {gableRight + 2, eaves + 1}},
               [](double x, double y) {
                   double tile = (static_cast<int>(y * 1.2) % 2 == 0) ? 0.9 : 1.0;
                   return Hex(0xA83A24) * (tile * (0.8 + 0.08 * TiledNoise(x * 0.5, y * 2, 256, 6)));
               });
-    p.Polygon({{gableLeft - 2, eaves + 1}, {(gableLeft + gableRight) / 2, ridge - 2}, {gableRight + 3, eaves + 1}, {(gableLeft + gableRight) / 2, ridge + 2}},
+    p.Polygon({{gableLeft - 2, eaves + 1},
+               {(gableLeft + gableRight) / 2, ridge - 2},
+               {gableRight + 3, eaves + 1},
+               {(gableLeft + gableRight) / 2, ridge + 2}},
               [](double, double) { return Hex(0x7E2A1A); });
     p.Box(sideRight - 30, ridge - 6, sideRight - 25, ridge + 6, Hex(0x8A6A5A));
     for (double x : {20.0, 36.0}) {
@@ -184,7 +210,8 @@ void Farmhouse(Painter& p, int w, int h) {
         p.Box(x, eaves + 7, x + 6, eaves + 14, Hex(0x30465A));
     }
     p.Box(26, ridge + 12, 32, ridge + 20, Hex(0x30465A));
-    for (double x : {58.0, 76.0, 100.0}) p.Box(x, eaves + 8, x + 7, eaves + 16, Hex(0x2A3A48));
+    for (double x : {58.0, 76.0, 100.0})
+        p.Box(x, eaves + 8, x + 7, eaves + 16, Hex(0x2A3A48));
     p.Box(86, eaves + 9, 94, ground, Hex(0x6A4028));
 }
 
@@ -225,7 +252,8 @@ void Hoodoo(Painter& p, int w, int h) {
     const double cx = w / 2.0;
     p.Fill(0, 0, w, h, [&](double x, double y, Rgb& out) {
         double t = y / h;
-        double radius = (0.22 + 0.1 * std::sin(t * 17) + 0.06 * TiledNoise(1, y * 0.15, 256, 31)) * w;
+        double radius =
+            (0.22 + 0.1 * std::sin(t * 17) + 0.06 * TiledNoise(1, y * 0.15, 256, 31)) * w;
         if (t < 0.12) radius = w * (0.42 - (0.12 - t) * 1.2);
         if (t < 0.04) return false;
         double d = (x - cx) / radius;
@@ -233,7 +261,11 @@ void Hoodoo(Painter& p, int w, int h) {
         double nz = std::sqrt(1 - d * d);
         double diffuse = std::max(0.0, d * kLightX + nz * kLightZ + 0.2);
         static const std::uint32_t kBands[] = {0xB4583A, 0xD89A6A, 0xA04A30, 0xE0B88A, 0x9A4228};
-        Rgb base = t < 0.12 ? Hex(0x6A4A3A) : Hex(kBands[static_cast<int>(y / 9 + 2 * TiledNoise(x * 0.3, y * 0.05, 256, 32) + 10) % 5]);
+        Rgb base = t < 0.12
+                       ? Hex(0x6A4A3A)
+                       : Hex(kBands[static_cast<int>(
+                                        y / 9 + 2 * TiledNoise(x * 0.3, y * 0.05, 256, 32) + 10) %
+                                    5]);
         out = base * std::clamp(0.3 + 0.85 * diffuse, 0.0, 1.4);
         return true;
     });
@@ -246,19 +278,23 @@ void SnowPine(Painter& p, int w, int h) {
         double t = static_cast<double>(i) / (tiers - 1);
         double bottom = h * (0.88 - t * 0.7), top = bottom - h * 0.24;
         double half = w * (0.47 - t * 0.32);
-        p.Fill(w / 2.0 - half - 1, top, w / 2.0 + half + 1, bottom + 3, [&](double x, double y, Rgb& out) {
-            double u = (x - w / 2.0) / half; // -1..1 across
-            double droop = 2.5 * std::fabs(std::sin(u * 5.5 + i));
-            double depth = (y - top) / (bottom - top);
-            if (std::fabs(u) > depth || y > bottom + droop * (1 - std::fabs(u) * 0.3) - 1.5) return false;
-            double shade = 0.55 + 0.45 * (-u * 0.6 + 0.5) + 0.1 * TiledNoise(x * 0.8, y * 0.8, 256, 40 + i);
-            out = Hex(0x24502E) * shade;
-            // Snow lies on the upper side of each tier.
-            double snowy = (y - top) - (bottom - top) * std::fabs(u) * 0.95;
-            if (snowy < 3.5 + 1.5 * TiledNoise(x * 0.6, y * 0.3, 256, 50 + i) || (y > bottom - 3 && depth > 0.95 && std::fabs(u) < 0.8))
-                out = Hex(0xEEF4FA) * (0.8 + 0.25 * (-u * 0.5 + 0.5));
-            return true;
-        });
+        p.Fill(w / 2.0 - half - 1, top, w / 2.0 + half + 1, bottom + 3,
+               [&](double x, double y, Rgb& out) {
+                   double u = (x - w / 2.0) / half; // -1..1 across
+                   double droop = 2.5 * std::fabs(std::sin(u * 5.5 + i));
+                   double depth = (y - top) / (bottom - top);
+                   if (std::fabs(u) > depth || y > bottom + droop * (1 - std::fabs(u) * 0.3) - 1.5)
+                       return false;
+                   double shade = 0.55 + 0.45 * (-u * 0.6 + 0.5) +
+                                  0.1 * TiledNoise(x * 0.8, y * 0.8, 256, 40 + i);
+                   out = Hex(0x24502E) * shade;
+                   // Snow lies on the upper side of each tier.
+                   double snowy = (y - top) - (bottom - top) * std::fabs(u) * 0.95;
+                   if (snowy < 3.5 + 1.5 * TiledNoise(x * 0.6, y * 0.3, 256, 50 + i) ||
+                       (y > bottom - 3 && depth > 0.95 && std::fabs(u) < 0.8))
+                       out = Hex(0xEEF4FA) * (0.8 + 0.25 * (-u * 0.5 + 0.5));
+                   return true;
+               });
     }
 }
 
@@ -268,14 +304,30 @@ void Cabin(Painter& p, int w, int h) {
     auto logs = [](double shade) {
         return [shade](double x, double y) {
             double log = 0.8 + 0.2 * std::cos(y * 1.6);
-            return Hex(0x8A5A34) * (shade * log * (0.92 + 0.1 * TiledNoise(x * 0.4, y * 0.8, 256, 61)));
+            return Hex(0x8A5A34) *
+                   (shade * log * (0.92 + 0.1 * TiledNoise(x * 0.4, y * 0.8, 256, 61)));
         };
     };
-    p.Polygon({{gableLeft, ground}, {gableRight, ground}, {gableRight, eaves}, {(gableLeft + gableRight) / 2, ridge}, {gableLeft, eaves}}, logs(1.0));
-    p.Polygon({{gableRight, ground}, {sideRight, ground}, {sideRight, eaves + 2}, {gableRight, eaves}}, logs(0.7));
-    p.Polygon({{(gableLeft + gableRight) / 2, ridge - 1}, {sideRight - 10, ridge}, {sideRight + 5, eaves + 4}, {gableRight + 2, eaves + 2}},
-              [](double x, double y) { return Hex(0xF0F4FA) * (0.86 + 0.06 * TiledNoise(x * 0.3, y * 0.6, 256, 62)); });
-    p.Polygon({{gableLeft - 3, eaves + 2}, {(gableLeft + gableRight) / 2, ridge - 3}, {gableRight + 3, eaves + 2}, {(gableLeft + gableRight) / 2, ridge + 1}},
+    p.Polygon({{gableLeft, ground},
+               {gableRight, ground},
+               {gableRight, eaves},
+               {(gableLeft + gableRight) / 2, ridge},
+               {gableLeft, eaves}},
+              logs(1.0));
+    p.Polygon(
+        {{gableRight, ground}, {sideRight, ground}, {sideRight, eaves + 2}, {gableRight, eaves}},
+        logs(0.7));
+    p.Polygon({{(gableLeft + gableRight) / 2, ridge - 1},
+               {sideRight - 10, ridge},
+               {sideRight + 5, eaves + 4},
+               {gableRight + 2, eaves + 2}},
+              [](double x, double y) {
+                  return Hex(0xF0F4FA) * (0.86 + 0.06 * TiledNoise(x * 0.3, y * 0.6, 256, 62));
+              });
+    p.Polygon({{gableLeft - 3, eaves + 2},
+               {(gableLeft + gableRight) / 2, ridge - 3},
+               {gableRight + 3, eaves + 2},
+               {(gableLeft + gableRight) / 2, ridge + 1}},
               [](double, double) { return Hex(0xFFFFFF); });
     p.Box(sideRight - 28, ridge - 8, sideRight - 22, ridge + 4, Hex(0x6A5A54));
     p.Box(sideRight - 29, ridge - 10, sideRight - 21, ridge - 7, Hex(0xFFFFFF));
@@ -317,25 +369,30 @@ void Palm(Painter& p, int w, int h) {
             p.Ball(x, y, r * 1.5, r, leaf, 0.1, 300 + k * 16 + j, 0.45);
         }
     }
-    for (double dx : {-2.5, 2.0, 0.0}) p.Ball(crownX + dx, crownY + 3 + (dx == 0.0 ? 2 : 0), 2.2, 2.2, Hex(0x6A4A20), 0, 0);
+    for (double dx : {-2.5, 2.0, 0.0})
+        p.Ball(crownX + dx, crownY + 3 + (dx == 0.0 ? 2 : 0), 2.2, 2.2, Hex(0x6A4A20), 0, 0);
 }
 
 void Hut(Painter& p, int w, int h) {
     const double ground = h - 2.0, floorY = h * 0.78, eaves = h * 0.5, ridge = h * 0.12;
     const double left = 16, right = w - 16.0;
-    for (double x : {left + 4, (left + right) / 2, right - 4}) p.Limb(x, ground, x, floorY, 1.6, 1.6, Hex(0x5A4024));
+    for (double x : {left + 4, (left + right) / 2, right - 4})
+        p.Limb(x, ground, x, floorY, 1.6, 1.6, Hex(0x5A4024));
     p.Box(left, floorY - 1, right, floorY + 2, Hex(0x6A4A2A));
-    p.Polygon({{left + 6, floorY}, {right - 6, floorY}, {right - 6, eaves}, {left + 6, eaves}}, [](double x, double y) {
-        double plank = 0.85 + 0.15 * std::cos(x * 1.4);
-        return Hex(0xB08A58) * (plank * (0.92 + 0.08 * TiledNoise(x * 0.4, y * 0.4, 256, 91)));
-    });
+    p.Polygon({{left + 6, floorY}, {right - 6, floorY}, {right - 6, eaves}, {left + 6, eaves}},
+              [](double x, double y) {
+                  double plank = 0.85 + 0.15 * std::cos(x * 1.4);
+                  return Hex(0xB08A58) *
+                         (plank * (0.92 + 0.08 * TiledNoise(x * 0.4, y * 0.4, 256, 91)));
+              });
     p.Box(w / 2.0 - 6, eaves + 6, w / 2.0 + 6, floorY, Hex(0x3A2818));
     p.Box(left + 16, eaves + 6, left + 28, eaves + 14, Hex(0x3A2818));
     p.Box(right - 28, eaves + 6, right - 16, eaves + 14, Hex(0x3A2818));
-    p.Polygon({{left - 6, eaves + 3}, {(left + right) / 2, ridge}, {right + 6, eaves + 3}}, [](double x, double y) {
-        double straw = 0.8 + 0.2 * TiledNoise(x * 1.5, y * 0.25, 256, 92);
-        return Hex(0xD8B868) * straw;
-    });
+    p.Polygon({{left - 6, eaves + 3}, {(left + right) / 2, ridge}, {right + 6, eaves + 3}},
+              [](double x, double y) {
+                  double straw = 0.8 + 0.2 * TiledNoise(x * 1.5, y * 0.25, 256, 92);
+                  return Hex(0xD8B868) * straw;
+              });
 }
 
 } // namespace
@@ -344,17 +401,39 @@ IndexedPicture DrawScenery(SpriteKind kind) {
     const SpriteInfo& info = InfoOf(kind);
     Painter p(info.width, info.height);
     switch (kind) {
-    case SpriteKind::Oak: Oak(p, info.width, info.height); break;
-    case SpriteKind::Poplar: Poplar(p, info.width, info.height); break;
-    case SpriteKind::Farmhouse: Farmhouse(p, info.width, info.height); break;
-    case SpriteKind::Saguaro: Saguaro(p, info.width, info.height); break;
-    case SpriteKind::Boulder: Rock(p, info.width, info.height, Hex(0xB0704A), false, 70); break;
-    case SpriteKind::Hoodoo: Hoodoo(p, info.width, info.height); break;
-    case SpriteKind::SnowPine: SnowPine(p, info.width, info.height); break;
-    case SpriteKind::GreyRock: Rock(p, info.width, info.height, Hex(0x8A8A8C), true, 80); break;
-    case SpriteKind::Cabin: Cabin(p, info.width, info.height); break;
-    case SpriteKind::Palm: Palm(p, info.width, info.height); break;
-    case SpriteKind::Hut: Hut(p, info.width, info.height); break;
+    case SpriteKind::Oak:
+        Oak(p, info.width, info.height);
+        break;
+    case SpriteKind::Poplar:
+        Poplar(p, info.width, info.height);
+        break;
+    case SpriteKind::Farmhouse:
+        Farmhouse(p, info.width, info.height);
+        break;
+    case SpriteKind::Saguaro:
+        Saguaro(p, info.width, info.height);
+        break;
+    case SpriteKind::Boulder:
+        Rock(p, info.width, info.height, Hex(0xB0704A), false, 70);
+        break;
+    case SpriteKind::Hoodoo:
+        Hoodoo(p, info.width, info.height);
+        break;
+    case SpriteKind::SnowPine:
+        SnowPine(p, info.width, info.height);
+        break;
+    case SpriteKind::GreyRock:
+        Rock(p, info.width, info.height, Hex(0x8A8A8C), true, 80);
+        break;
+    case SpriteKind::Cabin:
+        Cabin(p, info.width, info.height);
+        break;
+    case SpriteKind::Palm:
+        Palm(p, info.width, info.height);
+        break;
+    case SpriteKind::Hut:
+        Hut(p, info.width, info.height);
+        break;
     }
     return p.Finish();
 }

@@ -17,11 +17,11 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Scenery sprites: name keys of exactly 8 characters, sizes in texels.
 constexpr SpriteInfo kSprites[] = {
-    {SpriteKind::Oak, "OakTree1", 64, 128},     {SpriteKind::Poplar, "Poplar01", 32, 128},
+    {SpriteKind::Oak, "OakTree1", 64, 128},       {SpriteKind::Poplar, "Poplar01", 32, 128},
     {SpriteKind::Farmhouse, "FarmHous", 128, 64}, {SpriteKind::Saguaro, "Saguaro1", 64, 128},
-    {SpriteKind::Boulder, "Boulder1", 64, 64},  {SpriteKind::Hoodoo, "Hoodoo01", 32, 128},
-    {SpriteKind::SnowPine, "SnowPine", 64, 128}, {SpriteKind::GreyRock, "GreyRock", 64, 64},
-    {SpriteKind::Cabin, "Cabin001", 128, 64},    {SpriteKind::Palm, "PalmTree", 64, 128},
+    {SpriteKind::Boulder, "Boulder1", 64, 64},    {SpriteKind::Hoodoo, "Hoodoo01", 32, 128},
+    {SpriteKind::SnowPine, "SnowPine", 64, 128},  {SpriteKind::GreyRock, "GreyRock", 64, 64},
+    {SpriteKind::Cabin, "Cabin001", 128, 64},     {SpriteKind::Palm, "PalmTree", 64, 128},
     {SpriteKind::Hut, "BeachHut", 128, 64},
 };
 
@@ -41,7 +41,8 @@ struct Fields {
 };
 
 std::uint32_t SeedOf(std::uint64_t seed, std::uint32_t salt) {
-    return static_cast<std::uint32_t>(seed * 0x9E3779B1u) ^ (salt * 0x85EBCA77u) ^ static_cast<std::uint32_t>(seed >> 32);
+    return static_cast<std::uint32_t>(seed * 0x9E3779B1u) ^ (salt * 0x85EBCA77u) ^
+           static_cast<std::uint32_t>(seed >> 32);
 }
 
 // Coordinates pushed about by low-frequency noise, so that features lose the
@@ -54,8 +55,9 @@ void Warp(double x, double y, double amount, std::uint32_t seed, double& wx, dou
 void FillTexture(Land& land, std::uint32_t seed, double amount) {
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++)
-            land.texture.At(x, y) = static_cast<float>(
-                amount * (Fbm(x, y, kGridSize, 64, 2, 0.6, seed) + 0.5 * TiledNoise(x * 0.5, y * 0.5, 256, seed + 5)));
+            land.texture.At(x, y) =
+                static_cast<float>(amount * (Fbm(x, y, kGridSize, 64, 2, 0.6, seed) +
+                                             0.5 * TiledNoise(x * 0.5, y * 0.5, 256, seed + 5)));
 }
 
 // Road surface over the flat width, with a dashed centre line drawn as
@@ -66,7 +68,8 @@ void PaintRoad(Land& land, const CourseField& field) {
             double d = field.distance.At(x, y);
             if (d > land.course.halfWidth + land.course.verge) continue;
             if (d > land.course.halfWidth) {
-                if (land.waterDepth.At(x, y) == 0) land.material.At(x, y) = static_cast<std::uint8_t>(land.course.vergeMaterial);
+                if (land.waterDepth.At(x, y) == 0)
+                    land.material.At(x, y) = static_cast<std::uint8_t>(land.course.vergeMaterial);
                 continue;
             }
             land.material.At(x, y) = kRoadMaterial;
@@ -79,13 +82,14 @@ void PaintRoad(Land& land, const CourseField& field) {
         }
 }
 
-void PlaceScenery(Land& land, const Fields& fields, std::span<const SceneryRule> rules, Random& random,
-                  int limit) {
+void PlaceScenery(Land& land, const Fields& fields, std::span<const SceneryRule> rules,
+                  Random& random, int limit) {
     std::vector<SceneryObject> found;
     const int spacing = 6;
     for (int gy = 0; gy < kGridSize; gy += spacing)
         for (int gx = 0; gx < kGridSize; gx += spacing) {
-            int x = (gx + random.Below(spacing)) % kGridSize, y = (gy + random.Below(spacing)) % kGridSize;
+            int x = (gx + random.Below(spacing)) % kGridSize,
+                y = (gy + random.Below(spacing)) % kGridSize;
             double roll = random.Unit(), size = random.Range(0.8, 1.25), hue = random.Range(-1, 1),
                    saturation = random.Range(0.85, 1.15);
             if (fields.course.distance.At(x, y) < land.course.halfWidth + 5) continue;
@@ -110,9 +114,11 @@ void PlaceScenery(Land& land, const Fields& fields, std::span<const SceneryRule>
         }
     // Keep a random selection of at most limit, buildings first (at most a
     // dozen of them), in a stable order.
-    for (std::size_t i = found.size(); i > 1; i--) std::swap(found[i - 1], found[random.Below(static_cast<int>(i))]);
+    for (std::size_t i = found.size(); i > 1; i--)
+        std::swap(found[i - 1], found[random.Below(static_cast<int>(i))]);
     auto building = [](const SceneryObject& o) {
-        return o.kind == SpriteKind::Farmhouse || o.kind == SpriteKind::Cabin || o.kind == SpriteKind::Hut;
+        return o.kind == SpriteKind::Farmhouse || o.kind == SpriteKind::Cabin ||
+               o.kind == SpriteKind::Hut;
     };
     std::vector<SceneryObject> kept;
     for (const SceneryObject& o : found)
@@ -120,9 +126,10 @@ void PlaceScenery(Land& land, const Fields& fields, std::span<const SceneryRule>
     for (const SceneryObject& o : found)
         if (!building(o) && static_cast<int>(kept.size()) < limit) kept.push_back(o);
     found = std::move(kept);
-    std::stable_sort(found.begin(), found.end(), [](const SceneryObject& a, const SceneryObject& b) {
-        return std::tie(a.y, a.x) < std::tie(b.y, b.x);
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const SceneryObject& a, const SceneryObject& b) {
+                         return std::tie(a.y, a.x) < std::tie(b.y, b.x);
+                     });
     land.scenery = std::move(found);
 }
 
@@ -143,11 +150,12 @@ constexpr double kValleyWater = 42;
 void ShapeValley(Land& land, std::uint64_t seed) {
     Random random(seed ^ 0x56616C6Cull);
     const std::uint32_t s = SeedOf(seed, 1);
-    double riverX = random.Range(0, kGridSize), p1 = random.Range(0, 2 * kPi), p2 = random.Range(0, 2 * kPi),
-           p3 = random.Range(0, 2 * kPi);
+    double riverX = random.Range(0, kGridSize), p1 = random.Range(0, 2 * kPi),
+           p2 = random.Range(0, 2 * kPi), p3 = random.Range(0, 2 * kPi);
     auto riverAt = [&](double y) {
         double a = 2 * kPi * y / kGridSize;
-        return riverX + 46 * std::sin(a + p1) + 22 * std::sin(2 * a + p2) + 9 * std::sin(3 * a + p3);
+        return riverX + 46 * std::sin(a + p1) + 22 * std::sin(2 * a + p2) +
+               9 * std::sin(3 * a + p3);
     };
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
@@ -168,13 +176,16 @@ void ShapeValley(Land& land, std::uint64_t seed) {
             land.height.At(x, y) = static_cast<float>(h);
         }
     // A lake inside the loop, with a ragged shore.
-    const double lakeX = kGridSize / 2 + random.Range(-30, 30), lakeY = kGridSize / 2 + random.Range(-30, 30);
+    const double lakeX = kGridSize / 2 + random.Range(-30, 30),
+                 lakeY = kGridSize / 2 + random.Range(-30, 30);
     const double lakeRadius = random.Range(30, 42);
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
-            double d = std::hypot(x - lakeX, y - lakeY) / lakeRadius + 0.25 * Fbm(x, y, kGridSize, 8, 3, 0.5, s + 70);
+            double d = std::hypot(x - lakeX, y - lakeY) / lakeRadius +
+                       0.25 * Fbm(x, y, kGridSize, 8, 3, 0.5, s + 70);
             float& h = land.height.At(x, y);
-            h = static_cast<float>(Lerp(kValleyWater - 9, h, std::pow(SmoothStep(0.7, 2.6, d), 0.8)));
+            h = static_cast<float>(
+                Lerp(kValleyWater - 9, h, std::pow(SmoothStep(0.7, 2.6, d), 0.8)));
         }
     ErodeHydraulic(land.height, 50000, random, 1.0);
     ErodeThermal(land.height, 5.0, 6);
@@ -216,7 +227,8 @@ void ShapeValley(Land& land, std::uint64_t seed) {
                 double fu = u - std::floor(u), fv = v - std::floor(v);
                 bool hedge = fu < 0.07 || fv < 0.1;
                 if (!hedge) m = (cell % 3 == 0) ? 6 : (cell % 3 == 1 ? 2 : 6);
-                if (!hedge && cell % 3 == 0) land.texture.At(x, y) += static_cast<float>(std::sin(u * 40) * 1.5); // furrows
+                if (!hedge && cell % 3 == 0)
+                    land.texture.At(x, y) += static_cast<float>(std::sin(u * 40) * 1.5); // furrows
                 if (!hedge && cell % 5 == 1) m = 6;
                 if (!hedge && cell % 3 == 2) m = 2;
                 if (hedge) m = 3;
@@ -290,7 +302,8 @@ void ShapeCanyon(Land& land, std::uint64_t seed) {
             } else if (h < floorHeight + 6) {
                 double wash = Fbm(x, y, kGridSize, 8, 3, 0.5, s + 33);
                 m = wash > 0.3 ? 7 : (wash < -0.35 ? 6 : 0);
-                land.texture.At(x, y) += static_cast<float>(2.2 * std::sin((x + 0.6 * y) * 0.45 + 4 * wash)); // ripples
+                land.texture.At(x, y) +=
+                    static_cast<float>(2.2 * std::sin((x + 0.6 * y) * 0.45 + 4 * wash)); // ripples
             } else {
                 double scrub = Fbm(x, y, kGridSize, 20, 2, 0.5, s + 35);
                 m = scrub > 0.35 ? 6 : 4;
@@ -341,7 +354,8 @@ void ShapeAlpine(Land& land, std::uint64_t seed) {
             double d = corridor.distance.At(x, y);
             double t = std::pow(SmoothStep(10, 90, d), 1.3);
             float& h = land.height.At(x, y);
-            double floor = 55 + 0.35 * (preview.height[std::max(0, corridor.nearest.At(x, y))] - 55);
+            double floor =
+                55 + 0.35 * (preview.height[std::max(0, corridor.nearest.At(x, y))] - 55);
             h = static_cast<float>(Lerp(std::min<double>(h, floor), h, t));
         }
     ErodeHydraulic(land.height, 60000, random, 1.2);
@@ -396,18 +410,23 @@ constexpr double kIslandWater = 40;
 void ShapeIslands(Land& land, std::uint64_t seed) {
     Random random(seed ^ 0x49736C61ull);
     const std::uint32_t s = SeedOf(seed, 4);
-    const double cx = kGridSize / 2 + random.Range(-12, 12), cy = kGridSize / 2 + random.Range(-12, 12);
+    const double cx = kGridSize / 2 + random.Range(-12, 12),
+                 cy = kGridSize / 2 + random.Range(-12, 12);
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
             double wx, wy;
             Warp(x, y, 30, s + 3, wx, wy);
-            double r = std::hypot(wx - cx, wy - cy) / 200.0 + 0.18 * Fbm(x, y, kGridSize, 4, 4, 0.5, s + 5);
-            double island = 1 - SmoothStep(0.75, 1.05, r);            // the main island
-            double islets = SmoothStep(0.22, 0.42, Fbm(wx, wy, kGridSize, 6, 4, 0.5, s + 7)) * (1 - island);
+            double r = std::hypot(wx - cx, wy - cy) / 200.0 +
+                       0.18 * Fbm(x, y, kGridSize, 4, 4, 0.5, s + 5);
+            double island = 1 - SmoothStep(0.75, 1.05, r); // the main island
+            double islets =
+                SmoothStep(0.22, 0.42, Fbm(wx, wy, kGridSize, 6, 4, 0.5, s + 7)) * (1 - island);
             double hills = 0.5 + 0.5 * Fbm(wx, wy, kGridSize, 4, 6, 0.5, s + 9);
             double volcano = std::exp(-std::pow(std::hypot(x - cx, y - cy) / 70.0, 2));
             double crater = std::exp(-std::pow(std::hypot(x - cx, y - cy) / 16.0, 2));
-            double h = 18 + 30 * island + 34 * islets + island * (70 * hills * SmoothStep(0.2, 0.75, 1 - r) + 150 * volcano - 60 * crater);
+            double h =
+                18 + 30 * island + 34 * islets +
+                island * (70 * hills * SmoothStep(0.2, 0.75, 1 - r) + 150 * volcano - 60 * crater);
             land.height.At(x, y) = static_cast<float>(h);
         }
     ErodeHydraulic(land.height, 45000, random, 0.9);
@@ -455,7 +474,9 @@ void ShapeIslands(Land& land, std::uint64_t seed) {
 }
 
 constexpr Style kStyles[] = {
-    {"valley", "Valley", "Green valley",
+    {"valley",
+     "Valley",
+     "Green valley",
      {{"water", 0x0A2238, 0x2D6C8E, 0x8CC8DC},
       {"sand", 0x5A4A30, 0xD6C38E, 0xF2E6C0},
       {"grass", 0x1C3412, 0x6EA23A, 0xB4DA70},
@@ -464,10 +485,15 @@ constexpr Style kStyles[] = {
       {"road", 0x262426, 0x6A666A, 0xE8E8E0},
       {"fields", 0x3A2C10, 0xB89A48, 0xEED888},
       {"snow", 0x6878A0, 0xE4EAF2, 0xFFFFFF}},
-     0, 2.0, 225, 38,
+     0,
+     2.0,
+     225,
+     38,
      {0x2A64C8, 0xB8D8F2, 0x9CB8B0, 0xFFF4D0, 0xFFFFFF, 0x98A4B8, 0x5C7C8C, 0x8CA4B0, 0.45, 0, 14},
      ShapeValley},
-    {"canyon", "Canyon", "Desert canyon",
+    {"canyon",
+     "Canyon",
+     "Desert canyon",
      {{"sand", 0x5A3218, 0xD49A5C, 0xF4D4A0},
       {"red rock", 0x3A120A, 0xA8482A, 0xE08A5C},
       {"pale rock", 0x5A4030, 0xD8B890, 0xF8E8CC},
@@ -476,10 +502,15 @@ constexpr Style kStyles[] = {
       {"road", 0x201C1C, 0x5A5250, 0xF0E0B0},
       {"scrub", 0x28280E, 0x7E7A3A, 0xB4AE68},
       {"wash", 0x6A5A48, 0xE8DCC4, 0xFFF8EC}},
-     -1, 0, 200, 30,
+     -1,
+     0,
+     200,
+     30,
      {0x1C48A8, 0xF2C890, 0xD8A878, 0xFFE8B0, 0xFFF4E0, 0xC89888, 0x9C6458, 0xB47A62, 0.12, 1, 20},
      ShapeCanyon},
-    {"alpine", "Alpine", "Snowy mountains",
+    {"alpine",
+     "Alpine",
+     "Snowy mountains",
      {{"lake", 0x061A2A, 0x1E5A78, 0x70AACA},
       {"snow", 0x5A6A94, 0xE8EEF6, 0xFFFFFF},
       {"dark rock", 0x141618, 0x4E5258, 0x9A9EA4},
@@ -488,10 +519,15 @@ constexpr Style kStyles[] = {
       {"road", 0x1C1C20, 0x585860, 0xF0F0F0},
       {"meadow", 0x24300E, 0x7E9A40, 0xC0D07A},
       {"glacier", 0x4A7898, 0xC4E2F4, 0xF4FCFF}},
-     0, 2.0, 150, 26,
+     0,
+     2.0,
+     150,
+     26,
      {0x2E5CB4, 0xD8E6F2, 0xB4C4D4, 0xFFFFF0, 0xFFFFFF, 0xA8B4C8, 0x7C90B0, 0xE8F0FA, 0.3, 2, 22},
      ShapeAlpine},
-    {"islands", "Islands", "Tropical islands",
+    {"islands",
+     "Islands",
+     "Tropical islands",
      {{"sea", 0x06284A, 0x1C8CB0, 0x8CF0E8},
       {"beach", 0x6A5A3A, 0xEADCA8, 0xFFF8E0},
       {"grass", 0x1A3A10, 0x62B03A, 0xB0E070},
@@ -500,14 +536,19 @@ constexpr Style kStyles[] = {
       {"road", 0x242226, 0x6C686C, 0xF4F4EC},
       {"dry grass", 0x3A3414, 0xA8A050, 0xE0D890},
       {"surf", 0x5A7A8A, 0xE0F4F8, 0xFFFFFF}},
-     0, 0.75, 250, 45,
+     0,
+     0.75,
+     250,
+     45,
      {0x1A6AD8, 0xC8ECFA, 0x9CD4E4, 0xFFF8E0, 0xFFFFFF, 0xA8B8CC, 0x4C8CA0, 0x6AA4A8, 0.35, 0, 10},
      ShapeIslands},
 };
 
 } // namespace
 
-std::span<const SpriteInfo> SpriteTable() { return kSprites; }
+std::span<const SpriteInfo> SpriteTable() {
+    return kSprites;
+}
 
 const SpriteInfo& InfoOf(SpriteKind kind) {
     for (const SpriteInfo& info : kSprites)
@@ -515,7 +556,9 @@ const SpriteInfo& InfoOf(SpriteKind kind) {
     return kSprites[0];
 }
 
-std::span<const Style> Styles() { return kStyles; }
+std::span<const Style> Styles() {
+    return kStyles;
+}
 
 std::optional<int> FindStyle(std::string_view key) {
     for (int i = 0; i < static_cast<int>(std::size(kStyles)); i++)

@@ -22,20 +22,32 @@ struct Material {
 };
 
 // The scenery sprites the builder draws (files Sprites/<name>.lcc).
-enum class SpriteKind { Oak, Poplar, Farmhouse, Saguaro, Boulder, Hoodoo, SnowPine, GreyRock, Cabin, Palm, Hut };
+enum class SpriteKind {
+    Oak,
+    Poplar,
+    Farmhouse,
+    Saguaro,
+    Boulder,
+    Hoodoo,
+    SnowPine,
+    GreyRock,
+    Cabin,
+    Palm,
+    Hut
+};
 
 struct SpriteInfo {
     SpriteKind kind;
-    const char* name;   // exactly 8 characters: the sprite's name key
-    int width, height;  // texels; width a power of two
+    const char* name;  // exactly 8 characters: the sprite's name key
+    int width, height; // texels; width a power of two
 };
 std::span<const SpriteInfo> SpriteTable();
 const SpriteInfo& InfoOf(SpriteKind kind);
 
 struct SkyLook {
     std::uint32_t zenith, horizon, haze, sunGlow, cloudLit, cloudShade, far, farTop;
-    double cloudCover;    // 0 none .. 1 overcast
-    int silhouette;       // 0 rolling hills, 1 mesas, 2 jagged peaks
+    double cloudCover;     // 0 none .. 1 overcast
+    int silhouette;        // 0 rolling hills, 1 mesas, 2 jagged peaks
     double silhouetteRows; // tallest distant skyline, rows above the horizon
 };
 
@@ -52,7 +64,7 @@ struct Land {
     FloatGrid height;
     Grid<std::uint8_t> material;
     FloatGrid texture;
-    FloatGrid waterDepth;  // below the water surface, steps; 0 on land
+    FloatGrid waterDepth; // below the water surface, steps; 0 on land
     Course course;
     std::vector<SceneryObject> scenery;
 };
@@ -62,8 +74,8 @@ struct Style {
     const char* trackName; // base name of its demo track
     const char* title;
     Material materials[8];
-    int waterMaterial;     // material drawn with depth shades, or -1
-    double waterFalloff;   // shade levels lost per height step of depth
+    int waterMaterial;               // material drawn with depth shades, or -1
+    double waterFalloff;             // shade levels lost per height step of depth
     double sunAzimuth, sunElevation; // degrees; azimuth 0 along +X, towards +Y
     SkyLook sky;
     void (*shape)(Land& land, std::uint64_t seed);

@@ -17,7 +17,8 @@ FloatGrid Blur(const FloatGrid& grid, int radius, int passes) {
     for (int pass = 0; pass < passes; pass++) {
         for (int y = 0; y < n; y++) {
             double sum = 0;
-            for (int k = -radius; k <= radius; k++) sum += a.At(k, y);
+            for (int k = -radius; k <= radius; k++)
+                sum += a.At(k, y);
             for (int x = 0; x < n; x++) {
                 b.At(x, y) = static_cast<float>(sum * scale);
                 sum += a.At(x + radius + 1, y) - a.At(x - radius, y);
@@ -25,7 +26,8 @@ FloatGrid Blur(const FloatGrid& grid, int radius, int passes) {
         }
         for (int x = 0; x < n; x++) {
             double sum = 0;
-            for (int k = -radius; k <= radius; k++) sum += b.At(x, k);
+            for (int k = -radius; k <= radius; k++)
+                sum += b.At(x, k);
             for (int y = 0; y < n; y++) {
                 a.At(x, y) = static_cast<float>(sum * scale);
                 sum += b.At(x, y + radius + 1) - b.At(x, y - radius);
@@ -70,7 +72,8 @@ void Erode(FloatGrid& h, double x, double y, double amount) {
     int cx = static_cast<int>(std::lround(x)), cy = static_cast<int>(std::lround(y));
     for (int j = 0; j < 5; j++)
         for (int i = 0; i < 5; i++)
-            if (kWeights[j][i] > 0) h.At(cx + i - 2, cy + j - 2) -= static_cast<float>(amount * kWeights[j][i]);
+            if (kWeights[j][i] > 0)
+                h.At(cx + i - 2, cy + j - 2) -= static_cast<float>(amount * kWeights[j][i]);
 }
 
 } // namespace
@@ -93,9 +96,11 @@ void ErodeHydraulic(FloatGrid& height, int droplets, Random& random, double stre
             dy /= length;
             double nx = x + dx, ny = y + dy;
             double dh = HeightAndGradient(height, nx, ny).height - g.height;
-            double capacity = std::max(-dh / kStepsPerSample, minCapacity) * speed * water * capacityFactor;
+            double capacity =
+                std::max(-dh / kStepsPerSample, minCapacity) * speed * water * capacityFactor;
             if (sediment > capacity || dh > 0) {
-                double amount = dh > 0 ? std::min(dh, sediment) : (sediment - capacity) * depositRate;
+                double amount =
+                    dh > 0 ? std::min(dh, sediment) : (sediment - capacity) * depositRate;
                 sediment -= amount;
                 Deposit(height, x, y, amount);
             } else {
@@ -129,7 +134,8 @@ void ErodeThermal(FloatGrid& height, double talus, int passes, double rate) {
                     }
                 }
             }
-        for (int i = 0; i < n * n; i++) height.Data()[i] += change.Data()[i];
+        for (int i = 0; i < n * n; i++)
+            height.Data()[i] += change.Data()[i];
     }
 }
 
@@ -157,7 +163,8 @@ Course MakeCourse(const FloatGrid& height, const CourseShape& shape, Random& ran
     }
     auto radiusAt = [&](double angle) {
         double r = 1;
-        for (int k = 2; k <= shape.harmonics; k++) r += amplitude[k] * std::sin(k * angle + phase[k]);
+        for (int k = 2; k <= shape.harmonics; k++)
+            r += amplitude[k] * std::sin(k * angle + phase[k]);
         return shape.radius * r;
     };
     // Walk the loop at an even spacing of half a sample; tame the wobble
@@ -178,12 +185,14 @@ Course MakeCourse(const FloatGrid& height, const CourseShape& shape, Random& ran
         for (int i = 0; i < fine; i += 8) {
             int a = (i + fine - 32) % fine, b = (i + 32) % fine;
             double ax = px[i] - px[a], ay = py[i] - py[a], bx = px[b] - px[i], by = py[b] - py[i];
-            double cross = std::fabs(ax * by - ay * bx), la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+            double cross = std::fabs(ax * by - ay * bx), la = std::hypot(ax, ay),
+                   lb = std::hypot(bx, by);
             double chord = std::hypot(px[b] - px[a], py[b] - py[a]);
             if (cross > 1e-9) tightest = std::min(tightest, la * lb * chord / (2 * cross));
         }
         if (tightest >= shape.minBend) break;
-        for (double& a : amplitude) a *= 0.85;
+        for (double& a : amplitude)
+            a *= 0.85;
     }
     double travelled = 0, next = 0;
     for (int i = 0; i < fine; i++) {
@@ -201,19 +210,22 @@ Course MakeCourse(const FloatGrid& height, const CourseShape& shape, Random& ran
     // the loop, then limited in grade both ways round.
     const int count = static_cast<int>(course.x.size());
     std::vector<double> raw(count);
-    for (int i = 0; i < count; i++) raw[i] = height.Sample(course.x[i], course.y[i]);
+    for (int i = 0; i < count; i++)
+        raw[i] = height.Sample(course.x[i], course.y[i]);
     std::vector<double> smooth(count);
     const int window = 120; // 60 samples either way
     for (int pass = 0; pass < 3; pass++) {
         double sum = 0;
-        for (int k = -window; k <= window; k++) sum += raw[(k + count) % count];
+        for (int k = -window; k <= window; k++)
+            sum += raw[(k + count) % count];
         for (int i = 0; i < count; i++) {
             smooth[i] = sum / (2 * window + 1);
             sum += raw[(i + window + 1) % count] - raw[(i - window + count) % count];
         }
         raw = smooth;
     }
-    for (double& h : raw) h = std::max(h + shape.lift, shape.minHeight);
+    for (double& h : raw)
+        h = std::max(h + shape.lift, shape.minHeight);
     const double step = 0.5 * kStepsPerSample * shape.maxGrade;
     for (int pass = 0; pass < 6; pass++) {
         for (int i = 1; i <= count; i++)
@@ -223,7 +235,8 @@ Course MakeCourse(const FloatGrid& height, const CourseShape& shape, Random& ran
             raw[k] = std::clamp(raw[k], raw[(k + 1) % count] - step, raw[(k + 1) % count] + step);
         }
     }
-    for (double& h : raw) h = std::max(h, shape.minHeight);
+    for (double& h : raw)
+        h = std::max(h, shape.minHeight);
     course.height = raw;
     return course;
 }
@@ -238,7 +251,8 @@ CourseField MeasureCourse(const Course& course, double limit) {
     const int reach = static_cast<int>(std::ceil(coarseLimit));
     FloatGrid coarse(kGridSize, static_cast<float>(coarseLimit * coarseLimit));
     for (int i = 0; i < count; i += stride) {
-        int cx = static_cast<int>(std::floor(course.x[i])), cy = static_cast<int>(std::floor(course.y[i]));
+        int cx = static_cast<int>(std::floor(course.x[i])),
+            cy = static_cast<int>(std::floor(course.y[i]));
         for (int y = cy - reach; y <= cy + reach + 1; y++) {
             double dy = y - course.y[i];
             for (int x = cx - reach; x <= cx + reach + 1; x++) {
@@ -296,9 +310,11 @@ void FlattenCourse(FloatGrid& height, const Course& course, const CourseField& f
 FloatGrid BakeLight(const FloatGrid& height, double azimuth, double elevation) {
     const int n = height.Size();
     FloatGrid light(n);
-    const double lx = std::cos(azimuth) * std::cos(elevation), ly = std::sin(azimuth) * std::cos(elevation);
+    const double lx = std::cos(azimuth) * std::cos(elevation),
+                 ly = std::sin(azimuth) * std::cos(elevation);
     const double lz = std::sin(elevation);
-    const double rise = std::tan(elevation) * kStepsPerSample; // height steps per sample towards the sun
+    const double rise =
+        std::tan(elevation) * kStepsPerSample; // height steps per sample towards the sun
     FloatGrid hollow = Blur(height, 6, 2);
     const double highest = *std::max_element(height.Cells().begin(), height.Cells().end());
     const double stepX = std::cos(azimuth), stepY = std::sin(azimuth);

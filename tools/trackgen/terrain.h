@@ -33,22 +33,22 @@ FloatGrid Slope(const FloatGrid& height);
 // sample, in driving order, with the road height at each point.
 struct Course {
     std::vector<double> x, y, height;
-    double halfWidth = 12;   // the flat road, in samples
-    double shoulder = 16;    // blend from the road into the terrain, samples
-    double verge = 0;        // strip of vergeMaterial beside the road, samples
+    double halfWidth = 12; // the flat road, in samples
+    double shoulder = 16;  // blend from the road into the terrain, samples
+    double verge = 0;      // strip of vergeMaterial beside the road, samples
     int vergeMaterial = 0;
 };
 
 struct CourseShape {
-    double radius = 165;     // mean distance of the loop from the grid centre
-    double wobble = 0.34;    // radial wander relative to the radius
+    double radius = 165;  // mean distance of the loop from the grid centre
+    double wobble = 0.34; // radial wander relative to the radius
     int harmonics = 5;
     double halfWidth = 12, shoulder = 16;
-    double maxGrade = 0.18;  // rise over run along the road
-    double minHeight = 0;    // the road never goes below this (above water)
-    double lift = 0;         // added to the smoothed terrain height
-    double minBend = 42;     // tightest bend radius, samples (the car turns 75 degrees a
-                             // second at 48 samples a second: a 37-sample circle)
+    double maxGrade = 0.18; // rise over run along the road
+    double minHeight = 0;   // the road never goes below this (above water)
+    double lift = 0;        // added to the smoothed terrain height
+    double minBend = 42;    // tightest bend radius, samples (the car turns 75 degrees a
+                            // second at 48 samples a second: a 37-sample circle)
 };
 
 // A star-shaped loop around the grid centre (so it never crosses itself),

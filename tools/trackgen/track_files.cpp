@@ -30,7 +30,8 @@ std::int32_t BearingFromHeading(double headingUnits) {
 namespace {
 
 void PutId(Bytes& out, const char* id) {
-    for (int i = 0; i < 4; i++) out.push_back(static_cast<std::uint8_t>(id[i]));
+    for (int i = 0; i < 4; i++)
+        out.push_back(static_cast<std::uint8_t>(id[i]));
 }
 
 } // namespace
@@ -39,15 +40,16 @@ Bytes MakeContainer(const std::string& skyName, const StartPoint& start) {
     Bytes lumps;
     Bytes name(skyName.begin(), skyName.end());
     name.push_back(0);
-    while (name.size() % 4) name.push_back(0);
+    while (name.size() % 4)
+        name.push_back(0);
     PutId(lumps, "SkyM");
     PutBE32(lumps, static_cast<std::uint32_t>(name.size()));
     lumps.insert(lumps.end(), name.begin(), name.end());
     PutId(lumps, "SpPt");
     PutBE32(lumps, 32);
     // Words 2 and 6 are not read by the engine; we leave them 0.
-    for (std::int32_t word : {start.viewX, start.viewY, 0, start.viewAngle, start.carX, start.carY,
-                              0, start.carAngle})
+    for (std::int32_t word :
+         {start.viewX, start.viewY, 0, start.viewAngle, start.carX, start.carY, 0, start.carAngle})
         PutBE32(lumps, static_cast<std::uint32_t>(word));
     PutId(lumps, "FEnd");
     PutBE32(lumps, 0);
@@ -64,7 +66,8 @@ bool WriteFileSet(const std::filesystem::path& folder, const std::vector<OutputF
     std::vector<fs::path> temporaries;
     auto fail = [&](const std::string& text) {
         std::error_code ignored;
-        for (const fs::path& t : temporaries) fs::remove(t, ignored);
+        for (const fs::path& t : temporaries)
+            fs::remove(t, ignored);
         message = text;
         return false;
     };
@@ -72,7 +75,8 @@ bool WriteFileSet(const std::filesystem::path& folder, const std::vector<OutputF
     // once.
     std::vector<const OutputFile*> unique;
     for (const OutputFile& file : files) {
-        auto same = std::find_if(unique.begin(), unique.end(), [&](const OutputFile* u) { return u->name == file.name; });
+        auto same = std::find_if(unique.begin(), unique.end(),
+                                 [&](const OutputFile* u) { return u->name == file.name; });
         if (same == unique.end()) {
             unique.push_back(&file);
         } else if ((*same)->bytes != file.bytes) {

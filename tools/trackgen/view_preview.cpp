@@ -76,7 +76,8 @@ void DrawSky(Frame& frame, const Camera& cam, const IndexedPicture& sky) {
             double heading = cam.yaw + std::atan2(across, kFocal);
             double elevation = std::atan2(up, std::hypot(kFocal, across)) * 180 / kPi;
             int column = static_cast<int>(SkyColumnOf(heading)) & 1023;
-            int row = std::clamp(static_cast<int>(kHorizonRow - elevation / kDegreesPerSkyRow), 0, 127);
+            int row =
+                std::clamp(static_cast<int>(kHorizonRow - elevation / kDegreesPerSkyRow), 0, 127);
             frame.picture.At(c, r) = FromRgb8(sky.palette[sky.pixels[row * 1024 + column]]);
         }
 }
@@ -108,24 +109,31 @@ void DrawLand(Frame& frame, const Camera& cam, const Map& map, const Palette& pa
     }
 }
 
-void DrawBillboard(Frame& frame, const Camera& cam, const IndexedPicture& sprite, int frameIndex, int spriteHeight,
-                   double x, double y, double z, double width, double height, double length) {
+void DrawBillboard(Frame& frame, const Camera& cam, const IndexedPicture& sprite, int frameIndex,
+                   int spriteHeight, double x, double y, double z, double width, double height,
+                   double length) {
     double dx = x - cam.x, dy = y - cam.y, dz = z - cam.z;
     if (dx > 512) dx -= 1024;
     if (dx < -512) dx += 1024;
     if (dy > 512) dy -= 1024;
     if (dy < -512) dy += 1024;
-    double f = dx * std::cos(cam.yaw) + dy * std::sin(cam.yaw), l = -dx * std::sin(cam.yaw) + dy * std::cos(cam.yaw);
+    double f = dx * std::cos(cam.yaw) + dy * std::sin(cam.yaw),
+           l = -dx * std::sin(cam.yaw) + dy * std::cos(cam.yaw);
     if (f <= 1) return;
-    double c0, r0, c1, r1;
-    Project(f, l + width / 2, dz + height / 2, c0, r0);
-    Project(f, l - width / 2, dz - height / 2, c1, r1);
+    double c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    if (!Project(f, l + width / 2, dz + height / 2, c0, r0) ||
+        !Project(f, l - width / 2, dz - height / 2, c1, r1))
+        return;
     double testDepth = f - length / 2;
     for (int r = std::max(0, static_cast<int>(std::ceil(r0))); r < std::min<double>(kRows, r1); r++)
-        for (int c = std::max(0, static_cast<int>(std::ceil(c0))); c < std::min<double>(kColumns, c1); c++) {
+        for (int c = std::max(0, static_cast<int>(std::ceil(c0)));
+             c < std::min<double>(kColumns, c1); c++) {
             int u = static_cast<int>((c - c0) / (c1 - c0) * sprite.width);
             int v = static_cast<int>((r - r0) / (r1 - r0) * spriteHeight);
-            std::uint8_t texel = sprite.pixels[(static_cast<std::size_t>(frameIndex) * spriteHeight + v) * sprite.width + u];
+            std::uint8_t texel =
+                sprite.pixels[(static_cast<std::size_t>(frameIndex) * spriteHeight + v) *
+                                  sprite.width +
+                              u];
             if (texel == 0 || testDepth >= frame.depth[r * kColumns + c]) continue;
             frame.picture.At(c, r) = FromRgb8(sprite.palette[texel]);
             frame.depth[r * kColumns + c] = testDepth;
@@ -138,8 +146,10 @@ Canvas RenderStartView(const TrackBuild& track, double turn, double back) {
     Map map = BuildMap(track);
     const double heading = (720 - track.start.carAngle) * 2 * kPi / 2880;
     const double carX = track.start.carX * 2.0, carY = track.start.carY * 2.0;
-    const double carZ = map.Height(carX, carY) / 2.0 + 7; // a quarter of the billboard above the ground
-    Camera cam{carX - back * std::cos(heading), carY - back * std::sin(heading), carZ + 15, heading + turn};
+    const double carZ =
+        map.Height(carX, carY) / 2.0 + 7; // a quarter of the billboard above the ground
+    Camera cam{carX - back * std::cos(heading), carY - back * std::sin(heading), carZ + 15,
+               heading + turn};
     cam.z = std::max(cam.z, map.Height(cam.x, cam.y) / 2.0 + 20);
     Frame frame;
     DrawSky(frame, cam, track.sky);
@@ -147,18 +157,20 @@ Canvas RenderStartView(const TrackBuild& track, double turn, double back) {
     std::map<int, IndexedPicture> sprites;
     for (const SceneryObject& o : track.scenery) {
         auto found = sprites.find(static_cast<int>(o.kind));
-        if (found == sprites.end()) found = sprites.emplace(static_cast<int>(o.kind), DrawScenery(o.kind)).first;
+        if (found == sprites.end())
+            found = sprites.emplace(static_cast<int>(o.kind), DrawScenery(o.kind)).first;
         double ground = map.Height(o.x, o.y) / 2.0;
-        DrawBillboard(frame, cam, found->second, 0, found->second.height, o.x + 0.5, o.y + 0.5, ground + o.height / 2.0,
-                      o.width, o.height, std::max(2, o.width / 3));
+        DrawBillboard(frame, cam, found->second, 0, found->second.height, o.x + 0.5, o.y + 0.5,
+                      ground + o.height / 2.0, o.width, o.height, std::max(2, o.width / 3));
     }
     // The car: frame 9 from behind, a sixth of its length towards the camera.
     IndexedPicture car = DrawCar();
-    DrawBillboard(frame, cam, car, 9, kCarHeight, carX - 65.0 / 6 * std::cos(heading), carY - 65.0 / 6 * std::sin(heading),
-                  carZ, 60, 28, 65);
+    DrawBillboard(frame, cam, car, 9, kCarHeight, carX - 65.0 / 6 * std::cos(heading),
+                  carY - 65.0 / 6 * std::sin(heading), carZ, 60, 28, 65);
     Canvas wide(320, kRows);
     for (int r = 0; r < kRows; r++)
-        for (int c = 0; c < 320; c++) wide.At(c, r) = frame.picture.At(std::min(kColumns - 1, c / 3), r);
+        for (int c = 0; c < 320; c++)
+            wide.At(c, r) = frame.picture.At(std::min(kColumns - 1, c / 3), r);
     return wide;
 }
 

@@ -20,13 +20,16 @@ using testing::ScratchFolder;
 const TrackBuild& Built(int style) {
     static std::map<int, TrackBuild> builds;
     auto found = builds.find(style);
-    if (found == builds.end()) found = builds.emplace(style, BuildProceduralTrack(style, 7, Styles()[style].trackName)).first;
+    if (found == builds.end())
+        found =
+            builds.emplace(style, BuildProceduralTrack(style, 7, Styles()[style].trackName)).first;
     return found->second;
 }
 
 void WriteSet(const std::filesystem::path& folder, const TrackBuild& track) {
     std::vector<OutputFile> files = SharedFiles();
-    for (OutputFile& f : track.Files()) files.push_back(std::move(f));
+    for (OutputFile& f : track.Files())
+        files.push_back(std::move(f));
     std::string message;
     ASSERT_TRUE(WriteFileSet(folder, files, message)) << message;
 }
@@ -39,18 +42,21 @@ bool HasFault(const CheckReport& report, const std::string& part) {
 
 std::string Faults(const CheckReport& report) {
     std::string all;
-    for (const std::string& f : report.faults) all += "\n  " + f;
+    for (const std::string& f : report.faults)
+        all += "\n  " + f;
     return all.empty() ? " none" : all;
 }
 
 TEST(ProceduralTrack, SameStyleAndSeedWriteTheSameBytes) {
     for (int style = 0; style < static_cast<int>(Styles().size()); style++) {
         std::vector<OutputFile> first = Built(style).Files();
-        std::vector<OutputFile> second = BuildProceduralTrack(style, 7, Styles()[style].trackName).Files();
+        std::vector<OutputFile> second =
+            BuildProceduralTrack(style, 7, Styles()[style].trackName).Files();
         ASSERT_EQ(first.size(), second.size());
         for (std::size_t i = 0; i < first.size(); i++) {
             EXPECT_EQ(first[i].name, second[i].name);
-            EXPECT_TRUE(first[i].bytes == second[i].bytes) << Styles()[style].key << ": " << first[i].name << " differs";
+            EXPECT_TRUE(first[i].bytes == second[i].bytes)
+                << Styles()[style].key << ": " << first[i].name << " differs";
         }
     }
 }
@@ -67,10 +73,12 @@ TEST(ProceduralTrack, EveryGroupHoldsOneMaterialFromDarkToLight) {
             for (int level = 1; level < 32; level++) {
                 double before = Luma(FromRgb8(palette[ColourIndex(group, level - 1)]));
                 double here = Luma(FromRgb8(palette[ColourIndex(group, level)]));
-                EXPECT_LE(before, here + 0.5) << style.key << " group " << group << " level " << level;
+                EXPECT_LE(before, here + 0.5)
+                    << style.key << " group " << group << " level " << level;
             }
             Rgb lit = FromRgb8(palette[ColourIndex(group, kLitLevel)]);
-            EXPECT_LT(Distance(lit, Hex(style.materials[group].lit)), 1.5) << style.key << " " << style.materials[group].name;
+            EXPECT_LT(Distance(lit, Hex(style.materials[group].lit)), 1.5)
+                << style.key << " " << style.materials[group].name;
         }
     }
 }
@@ -86,12 +94,15 @@ TEST(ProceduralTrack, MidpointsOfNeighboursShadeBetweenThem) {
             for (int x = 0; x < kGridSize; x++) {
                 std::uint8_t p = t.colours.At(x + 1, y), q = t.colours.At(x, y);
                 if ((p & 0xE0) != (q & 0xE0)) continue;
-                std::uint8_t mid = static_cast<std::uint8_t>((p & 0xE0) + (((p & 0x1F) + (q & 0x1F)) >> 1));
-                double lp = Luma(FromRgb8(t.palette[p])), lq = Luma(FromRgb8(t.palette[q])), lm = Luma(FromRgb8(t.palette[mid]));
+                std::uint8_t mid =
+                    static_cast<std::uint8_t>((p & 0xE0) + (((p & 0x1F) + (q & 0x1F)) >> 1));
+                double lp = Luma(FromRgb8(t.palette[p])), lq = Luma(FromRgb8(t.palette[q])),
+                       lm = Luma(FromRgb8(t.palette[mid]));
                 pairs++;
                 if (lm < std::min(lp, lq) - 0.5 || lm > std::max(lp, lq) + 0.5) outside++;
             }
-        EXPECT_EQ(outside, 0) << Styles()[style].key << ": " << outside << " of " << pairs << " midpoints";
+        EXPECT_EQ(outside, 0) << Styles()[style].key << ": " << outside << " of " << pairs
+                              << " midpoints";
     }
 }
 
@@ -104,10 +115,12 @@ TEST(ProceduralTrack, StartPointSitsOnTheRoadFacingAlongIt) {
         for (double ahead : {0.0, 8.0, 16.0}) {
             int x = static_cast<int>(std::lround(s.carX + ahead * std::cos(heading)));
             int y = static_cast<int>(std::lround(s.carY + ahead * std::sin(heading)));
-            EXPECT_EQ(t.colours.At(x, y) >> 5, kRoadMaterial) << Styles()[style].key << " " << ahead << " samples ahead";
+            EXPECT_EQ(t.colours.At(x, y) >> 5, kRoadMaterial)
+                << Styles()[style].key << " " << ahead << " samples ahead";
         }
         // The camera waits behind the car, looking the same way.
-        double back = std::hypot(std::remainder(s.carX - s.viewX, 512.0), std::remainder(s.carY - s.viewY, 512.0));
+        double back = std::hypot(std::remainder(s.carX - s.viewX, 512.0),
+                                 std::remainder(s.carY - s.viewY, 512.0));
         EXPECT_NEAR(back, 42.5, 1.5);
         EXPECT_EQ(s.viewAngle, s.carAngle);
         EXPECT_GE(s.carAngle, 0);
@@ -120,17 +133,20 @@ TEST(ProceduralTrack, StylesLookDifferent) {
     std::vector<Rgb> means;
     for (int style = 0; style < static_cast<int>(Styles().size()); style++) {
         Rgb sum;
-        for (std::uint8_t c : Built(style).colours.Cells()) sum = sum + FromRgb8(Built(style).palette[c]);
+        for (std::uint8_t c : Built(style).colours.Cells())
+            sum = sum + FromRgb8(Built(style).palette[c]);
         means.push_back(sum * (1.0 / (kGridSize * kGridSize)));
     }
     for (std::size_t i = 0; i < means.size(); i++)
         for (std::size_t j = i + 1; j < means.size(); j++)
-            EXPECT_GT(Distance(means[i], means[j]), 30) << Styles()[i].key << " and " << Styles()[j].key;
+            EXPECT_GT(Distance(means[i], means[j]), 30)
+                << Styles()[i].key << " and " << Styles()[j].key;
 }
 
 TEST(TrackCheck, PassesOnEveryGeneratedTrack) {
     ScratchFolder folder("check-pass");
-    for (int style = 0; style < static_cast<int>(Styles().size()); style++) WriteSet(folder.Path(), Built(style));
+    for (int style = 0; style < static_cast<int>(Styles().size()); style++)
+        WriteSet(folder.Path(), Built(style));
     for (const Style& style : Styles()) {
         CheckReport report = CheckTrackSet(folder.Path() / (std::string(style.trackName) + ".trk"));
         EXPECT_TRUE(report.faults.empty()) << style.key << ":" << Faults(report);
@@ -152,7 +168,9 @@ TEST(TrackCheck, NamesEachCorruption) {
          },
          "Valley.tex is truncated: 262168 bytes"},
         {"SkyM names a missing file",
-         [](const std::filesystem::path& f) { std::filesystem::remove(f / "Skies" / "Valley.lcc"); },
+         [](const std::filesystem::path& f) {
+             std::filesystem::remove(f / "Skies" / "Valley.lcc");
+         },
          "Skies/Valley.lcc is missing (the sky picture named by \"SkyM\""},
         {"sprite too short for its height",
          [](const std::filesystem::path& f) {
@@ -160,8 +178,10 @@ TEST(TrackCheck, NamesEachCorruption) {
              b.resize(1024 + 64 * 100);
              testing::WriteBytes(f / "Sprites" / "OakTree1.lcc", b);
          },
-         "sprite OakTree1: Sprites/OakTree1.lcc is too short: 7424 bytes, but 1 frame(s) of 64 × 128 need 9216"},
-        {"missing car", [](const std::filesystem::path& f) { std::filesystem::remove(f / "Cars" / "Car1.lcc"); },
+         "sprite OakTree1: Sprites/OakTree1.lcc is too short: 7424 bytes, but 1 frame(s) of 64 × "
+         "128 need 9216"},
+        {"missing car",
+         [](const std::filesystem::path& f) { std::filesystem::remove(f / "Cars" / "Car1.lcc"); },
          "Cars/Car1.lcc is missing"},
         {"no FEnd",
          [](const std::filesystem::path& f) {
@@ -183,8 +203,25 @@ TEST(TrackCheck, NamesEachCorruption) {
         WriteSet(folder.Path(), Built(0));
         c.corrupt(folder.Path());
         CheckReport report = CheckTrackSet(folder.Path() / "Valley.trk");
-        EXPECT_TRUE(HasFault(report, c.fault)) << c.what << ": expected a fault containing \"" << c.fault << "\", got" << Faults(report);
+        EXPECT_TRUE(HasFault(report, c.fault)) << c.what << ": expected a fault containing \""
+                                               << c.fault << "\", got" << Faults(report);
     }
+}
+
+TEST(TrackCheck, WarnsOfShadesOutOfOrder) {
+    ScratchFolder folder("check-palette");
+    WriteSet(folder.Path(), Built(0));
+    Bytes tex = testing::ReadBytes(folder.Path() / "Valley.tex");
+    // Swap the darkest and lightest shades of the grass group.
+    for (int b = 1; b < 4; b++)
+        std::swap(tex[4 * (2 * 32) + b], tex[4 * (2 * 32 + 31) + b]);
+    testing::WriteBytes(folder.Path() / "Valley.tex", tex);
+    CheckReport report = CheckTrackSet(folder.Path() / "Valley.trk");
+    EXPECT_TRUE(report.faults.empty()) << Faults(report);
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_NE(report.warnings[0].find("colour group 2 do not run from dark to light"),
+              std::string::npos)
+        << report.warnings[0];
 }
 
 TEST(CarSprite, FramesTurnAsTheFrameChoiceExpects) {
@@ -194,8 +231,10 @@ TEST(CarSprite, FramesTurnAsTheFrameChoiceExpects) {
     // a > 0, a frame above 9, which must show the car's right side nearer
     // and its nose to the right of its tail.
     for (int frame = 0; frame < kCarFrames; frame++) {
-        CarPoint nose = ProjectCarPoint(frame, 2.1, 0, 0.6), tail = ProjectCarPoint(frame, -2.1, 0, 0.6);
-        CarPoint right = ProjectCarPoint(frame, 0, -0.9, 0.6), left = ProjectCarPoint(frame, 0, 0.9, 0.6);
+        CarPoint nose = ProjectCarPoint(frame, 2.1, 0, 0.6),
+                 tail = ProjectCarPoint(frame, -2.1, 0, 0.6);
+        CarPoint right = ProjectCarPoint(frame, 0, -0.9, 0.6),
+                 left = ProjectCarPoint(frame, 0, 0.9, 0.6);
         if (frame > 9) {
             EXPECT_LT(right.depth, left.depth) << "frame " << frame;
             EXPECT_GT(nose.across, tail.across) << "frame " << frame;
@@ -205,7 +244,8 @@ TEST(CarSprite, FramesTurnAsTheFrameChoiceExpects) {
         } else {
             EXPECT_NEAR(nose.across, tail.across, 1e-6);
             EXPECT_LT(tail.depth, nose.depth);
-            EXPECT_GT(right.across, left.across) << "seen from behind, the car's right side is on the right";
+            EXPECT_GT(right.across, left.across)
+                << "seen from behind, the car's right side is on the right";
         }
     }
 }
@@ -217,7 +257,8 @@ TEST(CarSprite, NineteenFramesWithTransparentSurroundAndMirroredSides) {
     for (int f = 0; f < kCarFrames; f++) {
         const std::uint8_t* frame = car.pixels.data() + f * 64 * 128;
         int opaque = 0;
-        for (int i = 0; i < 64 * 128; i++) opaque += frame[i] != 0;
+        for (int i = 0; i < 64 * 128; i++)
+            opaque += frame[i] != 0;
         EXPECT_GT(opaque, 64 * 128 / 6) << "frame " << f;
         EXPECT_LT(opaque, 64 * 128 * 3 / 4) << "frame " << f;
         EXPECT_EQ(frame[0], 0) << "frame " << f << " top-left corner";
@@ -228,7 +269,8 @@ TEST(CarSprite, NineteenFramesWithTransparentSurroundAndMirroredSides) {
         int differ = 0;
         for (int y = 0; y < 64; y++)
             for (int x = 0; x < 128; x++)
-                differ += (car.pixels[(f * 64 + y) * 128 + x] != 0) != (car.pixels[((18 - f) * 64 + y) * 128 + 127 - x] != 0);
+                differ += (car.pixels[(f * 64 + y) * 128 + x] != 0) !=
+                          (car.pixels[((18 - f) * 64 + y) * 128 + 127 - x] != 0);
         EXPECT_LT(differ, 64 * 128 / 40) << "frames " << f << " and " << 18 - f;
     }
 }
@@ -239,14 +281,17 @@ TEST(SharedFiles, HaveTheSizesTheEngineReads) {
                                                 {kCarName, 1024 + 19 * 64 * 128}};
     for (const OutputFile& f : SharedFiles()) {
         auto expected = sizes.find(f.name);
-        if (expected != sizes.end()) EXPECT_EQ(f.bytes.size(), expected->second) << f.name;
-        else EXPECT_GT(f.bytes.size(), 1024u) << f.name;
+        if (expected != sizes.end())
+            EXPECT_EQ(f.bytes.size(), expected->second) << f.name;
+        else
+            EXPECT_GT(f.bytes.size(), 1024u) << f.name;
     }
     Bytes glyphs = MakeGlyphSheet();
     for (int g = 0; g < 3; g++) {
         int lit = 0;
         for (int r = 0; r < 7; r++)
-            for (int c = 0; c < 8; c++) lit += glyphs[r * 32 + g * 8 + c] != 0;
+            for (int c = 0; c < 8; c++)
+                lit += glyphs[r * 32 + g * 8 + c] != 0;
         EXPECT_GT(lit, 8) << "glyph " << g;
     }
 }

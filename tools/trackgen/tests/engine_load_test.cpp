@@ -17,7 +17,7 @@ namespace {
 
 // Makes a folder the current directory for the engine's loaders.
 class InFolder {
-public:
+  public:
     explicit InFolder(const std::filesystem::path& folder)
         : lock_(Lock(std::filesystem::absolute(folder).c_str(), ACCESS_READ)) {
         if (lock_) previous_ = CurrentDir(lock_);
@@ -30,7 +30,7 @@ public:
     }
     bool Ok() const { return lock_ != nullptr; }
 
-private:
+  private:
     BPTR lock_ = nullptr, previous_ = nullptr;
 };
 
@@ -51,10 +51,13 @@ TEST(EngineLoad, EveryDemoTrackLoads) {
         for (int r = 0; r < 512; r += 7)
             for (int c = 0; c < 512; c += 5) {
                 const UBYTE* cell = TrackSpec.TerrainMap + 2 * ((2 * r + 1) * 1024 + 2 * c + 1);
-                mismatches += cell[0] != track.heights.At(c, r) || cell[1] != track.colours.At(c, r);
+                mismatches +=
+                    cell[0] != track.heights.At(c, r) || cell[1] != track.colours.At(c, r);
             }
         EXPECT_EQ(mismatches, 0) << file;
-        EXPECT_EQ(0, std::memcmp(TrackSpec.TexturePalette + 1024, track.Files()[1].bytes.data(), 1024)) << file;
+        EXPECT_EQ(0,
+                  std::memcmp(TrackSpec.TexturePalette + 1024, track.Files()[1].bytes.data(), 1024))
+            << file;
         ASSERT_NE(TrackSpec.StartPoint, nullptr) << file;
         EXPECT_EQ(ViewSpec.X, track.start.viewX << 15) << file;
         EXPECT_EQ(ViewSpec.Y, track.start.viewY << 15) << file;

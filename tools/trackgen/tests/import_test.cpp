@@ -18,7 +18,8 @@ using testing::ScratchFolder;
 std::vector<int> Ramp(int width, int height, int top) {
     std::vector<int> samples;
     for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++) samples.push_back(static_cast<int>(std::lround(double(x) / (width - 1) * top)));
+        for (int x = 0; x < width; x++)
+            samples.push_back(static_cast<int>(std::lround(double(x) / (width - 1) * top)));
     return samples;
 }
 
@@ -27,18 +28,23 @@ TEST(HeightImport, GreyPicturesOfAnySizeAndDepthBecomeTheSameRamp) {
     struct Case {
         int width, height, depth;
         bool interlaced;
-    } cases[] = {{100, 37, 8, false}, {1500, 20, 16, false}, {512, 512, 8, true}, {3, 700, 16, true}};
+    } cases[] = {
+        {100, 37, 8, false}, {1500, 20, 16, false}, {512, 512, 8, true}, {3, 700, 16, true}};
     for (const Case& c : cases) {
         auto path = folder.Path() / "ramp.png";
-        ASSERT_TRUE(testing::WriteTestPng(path, c.width, c.height, 1, c.depth, Ramp(c.width, c.height, (1 << c.depth) - 1), c.interlaced));
+        ASSERT_TRUE(testing::WriteTestPng(path, c.width, c.height, 1, c.depth,
+                                          Ramp(c.width, c.height, (1 << c.depth) - 1),
+                                          c.interlaced));
         std::string error;
-        std::optional<TrackBuild> track = ImportTrack({path.string(), std::nullopt, 0, 1, "Ramp", false, 0, std::nullopt}, error);
+        std::optional<TrackBuild> track =
+            ImportTrack({path.string(), std::nullopt, 0, 1, "Ramp", false, 0, std::nullopt}, error);
         ASSERT_TRUE(track) << error;
         // Left edge low, right edge high, rising along every row.
         for (int y : {0, 255, 511}) {
             EXPECT_LE(track->heights.At(0, y), 2) << c.width << "x" << c.height;
             EXPECT_GE(track->heights.At(511, y), 253) << c.width << "x" << c.height;
-            for (int x = 1; x < 512; x++) ASSERT_GE(track->heights.At(x, y) + 1, track->heights.At(x - 1, y)) << "x " << x;
+            for (int x = 1; x < 512; x++)
+                ASSERT_GE(track->heights.At(x, y) + 1, track->heights.At(x - 1, y)) << "x " << x;
             EXPECT_NEAR(track->heights.At(256, y), 128, 3) << c.width << "x" << c.height;
         }
     }
@@ -50,8 +56,10 @@ TEST(HeightImport, SixteenBitPrecisionAndStretch) {
     // A 16-bit ramp over only a quarter of the range.
     ASSERT_TRUE(testing::WriteTestPng(path, 64, 64, 1, 16, Ramp(64, 64, 16383)));
     std::string error;
-    std::optional<TrackBuild> plain = ImportTrack({path.string(), std::nullopt, 0, 1, "Low", false, 0, std::nullopt}, error);
-    std::optional<TrackBuild> stretched = ImportTrack({path.string(), std::nullopt, 0, 1, "Low", true, 0, std::nullopt}, error);
+    std::optional<TrackBuild> plain =
+        ImportTrack({path.string(), std::nullopt, 0, 1, "Low", false, 0, std::nullopt}, error);
+    std::optional<TrackBuild> stretched =
+        ImportTrack({path.string(), std::nullopt, 0, 1, "Low", true, 0, std::nullopt}, error);
     ASSERT_TRUE(plain && stretched) << error;
     EXPECT_NEAR(plain->heights.At(511, 100), 64, 1);
     EXPECT_GE(stretched->heights.At(511, 100), 254);
@@ -61,22 +69,28 @@ TEST(HeightImport, SixteenBitPrecisionAndStretch) {
 TEST(ColourImport, FewColoursComeBackExactly) {
     ScratchFolder folder("import-colours");
     const int size = 64;
-    static const int kColours[6][3] = {{200, 40, 30}, {30, 120, 40}, {90, 160, 60}, {220, 210, 190}, {40, 60, 150}, {120, 110, 100}};
+    static const int kColours[6][3] = {{200, 40, 30},   {30, 120, 40}, {90, 160, 60},
+                                       {220, 210, 190}, {40, 60, 150}, {120, 110, 100}};
     std::vector<int> rgb;
     for (int y = 0; y < size; y++)
         for (int x = 0; x < size; x++)
-            for (int c = 0; c < 3; c++) rgb.push_back(kColours[(x / 11 + y / 11) % 6][c]);
+            for (int c = 0; c < 3; c++)
+                rgb.push_back(kColours[(x / 11 + y / 11) % 6][c]);
     ASSERT_TRUE(testing::WriteTestPng(folder.Path() / "colour.png", size * 8, size * 8, 3, 8, [&] {
         std::vector<int> big;
         for (int y = 0; y < size * 8; y++)
             for (int x = 0; x < size * 8; x++)
-                for (int c = 0; c < 3; c++) big.push_back(rgb[((y / 8) * size + x / 8) * 3 + c]);
+                for (int c = 0; c < 3; c++)
+                    big.push_back(rgb[((y / 8) * size + x / 8) * 3 + c]);
         return big;
     }()));
-    ASSERT_TRUE(testing::WriteTestPng(folder.Path() / "height.png", 16, 16, 1, 8, Ramp(16, 16, 255)));
+    ASSERT_TRUE(
+        testing::WriteTestPng(folder.Path() / "height.png", 16, 16, 1, 8, Ramp(16, 16, 255)));
     std::string error;
-    std::optional<TrackBuild> track = ImportTrack(
-        {(folder.Path() / "height.png").string(), (folder.Path() / "colour.png").string(), 0, 1, "Colour", false, 0, std::nullopt}, error);
+    std::optional<TrackBuild> track = ImportTrack({(folder.Path() / "height.png").string(),
+                                                   (folder.Path() / "colour.png").string(), 0, 1,
+                                                   "Colour", false, 0, std::nullopt},
+                                                  error);
     ASSERT_TRUE(track) << error;
     ASSERT_TRUE(track->colourError);
     EXPECT_LT(*track->colourError, 1.0) << "six flat colours need no compromise";
@@ -93,7 +107,8 @@ TEST(ColourImport, SmoothPhotoLikeMapKeepsErrorSmallAndGroupsOrdered) {
     EXPECT_LT(q.meanError, 6.0);
     for (int g = 0; g < 8; g++)
         for (int l = 1; l < 32; l++)
-            EXPECT_LE(Luma(FromRgb8(q.palette[(g << 5) | (l - 1)])), Luma(FromRgb8(q.palette[(g << 5) | l])) + 0.5)
+            EXPECT_LE(Luma(FromRgb8(q.palette[(g << 5) | (l - 1)])),
+                      Luma(FromRgb8(q.palette[(g << 5) | l])) + 0.5)
                 << "group " << g << " level " << l;
 }
 
@@ -101,7 +116,8 @@ TEST(ImportCommand, BadInputGivesAClearMessageAndNoTrack) {
     ScratchFolder folder("import-bad");
     ASSERT_TRUE(testing::WriteTestPng(folder.Path() / "rgb.png", 8, 8, 3, 8, [] {
         std::vector<int> v;
-        for (int i = 0; i < 64; i++) v.insert(v.end(), {i * 4, 10, 200});
+        for (int i = 0; i < 64; i++)
+            v.insert(v.end(), {i * 4, 10, 200});
         return v;
     }()));
     testing::WriteBytes(folder.Path() / "text.png", Bytes{'h', 'e', 'l', 'l', 'o'});
@@ -110,11 +126,16 @@ TEST(ImportCommand, BadInputGivesAClearMessageAndNoTrack) {
     struct Case {
         std::string arguments, message;
     } cases[] = {
-        {"--height " + (folder.Path() / "missing.png").string() + " --out " + out + " --name T", "cannot open"},
-        {"--height " + (folder.Path() / "text.png").string() + " --out " + out + " --name T", "is not a PNG picture"},
-        {"--height " + (folder.Path() / "rgb.png").string() + " --out " + out + " --name T", "needs a greyscale PNG"},
-        {"--height " + (folder.Path() / "h.png").string() + " --out " + out, "give the track a name"},
-        {"--height " + (folder.Path() / "h.png").string() + " --out /proc/hamscape --name T", "cannot"},
+        {"--height " + (folder.Path() / "missing.png").string() + " --out " + out + " --name T",
+         "cannot open"},
+        {"--height " + (folder.Path() / "text.png").string() + " --out " + out + " --name T",
+         "is not a PNG picture"},
+        {"--height " + (folder.Path() / "rgb.png").string() + " --out " + out + " --name T",
+         "needs a greyscale PNG"},
+        {"--height " + (folder.Path() / "h.png").string() + " --out " + out,
+         "give the track a name"},
+        {"--height " + (folder.Path() / "h.png").string() + " --out /proc/hamscape --name T",
+         "cannot"},
         {"--style mud --out " + out, "unknown style \"mud\""},
         {"--style valley --seed x --out " + out, "--seed needs a whole number"},
         {"--frobnicate", "unknown option"},
@@ -124,7 +145,8 @@ TEST(ImportCommand, BadInputGivesAClearMessageAndNoTrack) {
         std::string output;
         int status = testing::RunTrackgen(c.arguments, output);
         EXPECT_NE(status, 0) << c.arguments;
-        EXPECT_NE(output.find(c.message), std::string::npos) << c.arguments << "\nexpected \"" << c.message << "\" in: " << output;
+        EXPECT_NE(output.find(c.message), std::string::npos)
+            << c.arguments << "\nexpected \"" << c.message << "\" in: " << output;
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(out) / "T.trk"));
 }
@@ -133,14 +155,18 @@ TEST(ImportCommand, ImportedTrackPassesTheCheck) {
     ScratchFolder folder("import-check");
     std::vector<int> hills;
     for (int y = 0; y < 300; y++)
-        for (int x = 0; x < 200; x++) hills.push_back(static_cast<int>(30000 + 20000 * std::sin(x * 0.05) * std::cos(y * 0.04)));
+        for (int x = 0; x < 200; x++)
+            hills.push_back(
+                static_cast<int>(30000 + 20000 * std::sin(x * 0.05) * std::cos(y * 0.04)));
     ASSERT_TRUE(testing::WriteTestPng(folder.Path() / "hills.png", 200, 300, 1, 16, hills));
     std::string output;
-    int status = testing::RunTrackgen("--height " + (folder.Path() / "hills.png").string() + " --style alpine --out " +
+    int status = testing::RunTrackgen("--height " + (folder.Path() / "hills.png").string() +
+                                          " --style alpine --out " +
                                           (folder.Path() / "set").string() + " --name Hills",
                                       output);
     ASSERT_EQ(status, 0) << output;
-    status = testing::RunTrackgen("--check " + (folder.Path() / "set" / "Hills.trk").string(), output);
+    status =
+        testing::RunTrackgen("--check " + (folder.Path() / "set" / "Hills.trk").string(), output);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("ok"), std::string::npos) << output;
 }
@@ -148,7 +174,10 @@ TEST(ImportCommand, ImportedTrackPassesTheCheck) {
 TEST(CheckCommand, ExitsNonZeroAndNamesTheFault) {
     ScratchFolder folder("check-command");
     std::string output;
-    ASSERT_EQ(testing::RunTrackgen("--style canyon --out " + folder.Path().string() + " --name Dry", output), 0) << output;
+    ASSERT_EQ(testing::RunTrackgen("--style canyon --out " + folder.Path().string() + " --name Dry",
+                                   output),
+              0)
+        << output;
     std::filesystem::remove(folder.Path() / "Dry.alt");
     int status = testing::RunTrackgen("--check " + (folder.Path() / "Dry.trk").string(), output);
     EXPECT_EQ(status, 1);
@@ -166,11 +195,13 @@ TEST(HeightImport, SeamlessEdgesMeetAcrossTheWrap) {
     auto path = folder.Path() / "ramp.png";
     ASSERT_TRUE(testing::WriteTestPng(path, 64, 64, 1, 8, Ramp(64, 64, 255)));
     std::string error;
-    std::optional<TrackBuild> track = ImportTrack({path.string(), std::nullopt, 0, 1, "Seam", false, 32, std::nullopt}, error);
+    std::optional<TrackBuild> track =
+        ImportTrack({path.string(), std::nullopt, 0, 1, "Seam", false, 32, std::nullopt}, error);
     ASSERT_TRUE(track) << error;
     for (int y : {0, 200, 511}) {
         int left = track->heights.At(0, y), right = track->heights.At(511, y);
-        EXPECT_LE(std::abs(left - right), 3) << "row " << y << ": left " << left << ", right " << right;
+        EXPECT_LE(std::abs(left - right), 3)
+            << "row " << y << ": left " << left << ", right " << right;
         EXPECT_NEAR(track->heights.At(256, y), 128, 3) << "the middle keeps its height";
     }
 }
@@ -180,7 +211,8 @@ TEST(HeightImport, WaterLevelFloodsTheLowGroundFlatAndKeepsTheStartDry) {
     auto path = folder.Path() / "ramp.png";
     ASSERT_TRUE(testing::WriteTestPng(path, 64, 64, 1, 8, Ramp(64, 64, 255)));
     std::string error;
-    std::optional<TrackBuild> track = ImportTrack({path.string(), std::nullopt, 3, 1, "Sea", false, 0, 100}, error);
+    std::optional<TrackBuild> track =
+        ImportTrack({path.string(), std::nullopt, 3, 1, "Sea", false, 0, 100}, error);
     ASSERT_TRUE(track) << error;
     const int water = Styles()[3].waterMaterial;
     for (int x = 0; x < 512; x += 3) {
@@ -190,7 +222,8 @@ TEST(HeightImport, WaterLevelFloodsTheLowGroundFlatAndKeepsTheStartDry) {
             EXPECT_EQ(track->colours.At(x, 100) >> 5, water) << "column " << x;
         }
     }
-    EXPECT_GT(track->heights.At(track->start.carX, track->start.carY), 100) << "the car starts on dry land";
+    EXPECT_GT(track->heights.At(track->start.carX, track->start.carY), 100)
+        << "the car starts on dry land";
 }
 
 } // namespace

@@ -18,7 +18,8 @@ double LumaAt(const IndexedPicture& p, int x, int y) {
 
 TEST(SkyPicture, SunStandsWhereTheTerrainLightComesFrom) {
     for (const Style& style : Styles()) {
-        IndexedPicture sky = MakeSky(style.sky, style.sunAzimuth, style.sunElevation, 3, Hex(0x607050));
+        IndexedPicture sky =
+            MakeSky(style.sky, style.sunAzimuth, style.sunElevation, 3, Hex(0x607050));
         ASSERT_EQ(sky.width, kSkyWidth);
         ASSERT_EQ(sky.height, kSkyRows);
         // The sun's disc: the brightest pixels above the horizon.
@@ -34,8 +35,10 @@ TEST(SkyPicture, SunStandsWhereTheTerrainLightComesFrom) {
         double column = SkyColumnOf(style.sunAzimuth * 3.14159265358979 / 180);
         double row = kHorizonRow - style.sunElevation / kDegreesPerSkyRow;
         double dx = std::fabs(std::remainder(bx - column, double(kSkyWidth)));
-        EXPECT_LT(dx, 8) << style.key << ": sun at column " << bx << ", light from column " << column;
-        EXPECT_LT(std::fabs(by - row), 5) << style.key << ": sun at row " << by << ", expected near " << row;
+        EXPECT_LT(dx, 8) << style.key << ": sun at column " << bx << ", light from column "
+                         << column;
+        EXPECT_LT(std::fabs(by - row), 5)
+            << style.key << ": sun at row " << by << ", expected near " << row;
     }
 }
 
@@ -59,7 +62,8 @@ TEST(BackgroundPicture, EveryViewSizeIsFramedByADarkGroove) {
         EXPECT_LT(shown(left - 1, midY), shown(left - 2, midY)) << "size " << size << " left edge";
         EXPECT_LT(shown(right, midY), shown(right + 1, midY)) << "size " << size << " right edge";
         EXPECT_LT(shown(midX, top - 1), shown(midX, top - 2)) << "size " << size << " top edge";
-        EXPECT_LT(shown(midX, bottom), shown(midX, bottom + 1)) << "size " << size << " bottom edge";
+        EXPECT_LT(shown(midX, bottom), shown(midX, bottom + 1))
+            << "size " << size << " bottom edge";
     }
 }
 

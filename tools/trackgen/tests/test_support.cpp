@@ -23,8 +23,8 @@ ScratchFolder::~ScratchFolder() {
     fs::remove_all(path_, ignored);
 }
 
-bool WriteTestPng(const fs::path& path, int width, int height, int channels, int depth, const std::vector<int>& samples,
-                  bool interlaced) {
+bool WriteTestPng(const fs::path& path, int width, int height, int channels, int depth,
+                  const std::vector<int>& samples, bool interlaced) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -32,8 +32,10 @@ bool WriteTestPng(const fs::path& path, int width, int height, int channels, int
     volatile bool ok = false;
     if (!setjmp(png_jmpbuf(png))) {
         png_init_io(png, file);
-        png_set_IHDR(png, info, width, height, depth, channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
-                     interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, width, height, depth,
+                     channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+                     interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         std::size_t rowBytes = static_cast<std::size_t>(width) * channels * (depth / 8);
         std::vector<png_byte> image(rowBytes * height);
@@ -49,7 +51,8 @@ bool WriteTestPng(const fs::path& path, int width, int height, int channels, int
                 }
             }
         std::vector<png_bytep> rows(height);
-        for (int y = 0; y < height; y++) rows[y] = image.data() + y * rowBytes;
+        for (int y = 0; y < height; y++)
+            rows[y] = image.data() + y * rowBytes;
         png_write_image(png, rows.data());
         png_write_end(png, nullptr);
         ok = true;
@@ -66,7 +69,8 @@ Bytes ReadBytes(const fs::path& path) {
 
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
     std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-    stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    stream.write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
 }
 
 int RunTrackgen(const std::string& arguments, std::string& output) {
@@ -74,8 +78,10 @@ int RunTrackgen(const std::string& arguments, std::string& output) {
     // Tests run in parallel processes: the log is named after the test.
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string tag = test ? std::string(test->test_suite_name()) + "." + test->name() : "run";
-    fs::path log = fs::path(HAMSCAPE_BINARY_DIR) / ("trackgen-test-" + tag + "-" + std::to_string(++counter) + ".log");
-    std::string command = std::string(TRACKGEN_EXE) + " " + arguments + " > " + log.string() + " 2>&1";
+    fs::path log = fs::path(HAMSCAPE_BINARY_DIR) /
+                   ("trackgen-test-" + tag + "-" + std::to_string(++counter) + ".log");
+    std::string command =
+        std::string(TRACKGEN_EXE) + " " + arguments + " > " + log.string() + " 2>&1";
     int status = std::system(command.c_str());
     Bytes bytes = ReadBytes(log);
     output.assign(bytes.begin(), bytes.end());

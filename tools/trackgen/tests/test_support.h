@@ -11,12 +11,12 @@ namespace trackgen::testing {
 
 // A fresh empty folder under the build tree, removed when the test ends.
 class ScratchFolder {
-public:
+  public:
     explicit ScratchFolder(const std::string& name);
     ~ScratchFolder();
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
