@@ -7,9 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "display/chunky_display.h"
+#include "host/dos.h"
 #include "render/frame_setup.h"
 #include "render/renderers.h"
 #include "render/view.h"
@@ -50,15 +55,39 @@ double Noise(int x, int y, std::uint32_t seed) {
     return sum / weight;
 }
 
-// The landscape, its palette, the sky picture and the display, made once.
+// The landscape, its palette, the sky picture and the display, made once:
+// generated, or copied from the track named by HAMSCAPE_BENCH_TRACK (a .trk
+// path, e.g. RData/Valley.trk), loaded by the engine's own loader.
 struct World {
     std::vector<UBYTE> Map = std::vector<UBYTE>(0x200000);
     std::vector<UBYTE> Palette = std::vector<UBYTE>(2048);
     std::vector<UBYTE> Sky = std::vector<UBYTE>(1024 + 1024 * 128);
     std::vector<UBYTE> Pixels = std::vector<UBYTE>(320 * 256);
     ChunkyDisplay Display{};
+    std::string Track = "generated";
+    bool HasStart = false;
+    LONG StartX = 0, StartY = 0, StartYaw = 0;
 
     World() {
+        const char* track = std::getenv("HAMSCAPE_BENCH_TRACK");
+        if (!track || !LoadWorld(track)) Generate();
+
+        Display.Width = 106;
+        Display.Height = 256;
+        Display.BytesPerRow = 320;
+        Display.Modulo = 2;
+        Display.BytesPerPixel = 3;
+        Display.Pixels = Pixels.data();
+        mycb = &Display;
+        TrackSpec.TerrainMap = Map.data();
+        TrackSpec.TexturePalette = Palette.data();
+        TrackSpec.SkyMap = Sky.data();
+        ViewSpec = ViewRecord{};
+        SetFieldOfVision();
+        MakeZBuffer(&Display);
+    }
+
+    void Generate() {
         for (int r = 0; r < MapSize; ++r)
             for (int c = 0; c < MapSize; ++c) {
                 double n = Noise(c, r, 12345);
@@ -78,21 +107,33 @@ struct World {
         for (int r = 0; r < 128; ++r)
             for (int c = 0; c < 1024; ++c)
                 Sky[1024 + r * 1024 + c] = UBYTE(r * 2 + int(Noise(c, r * 8, 77) * 40) % 40);
-
-        Display.Width = 106;
-        Display.Height = 256;
-        Display.BytesPerRow = 320;
-        Display.Modulo = 2;
-        Display.BytesPerPixel = 3;
-        Display.Pixels = Pixels.data();
-        mycb = &Display;
-        TrackSpec.TerrainMap = Map.data();
-        TrackSpec.TexturePalette = Palette.data();
-        TrackSpec.SkyMap = Sky.data();
-        ViewSpec = ViewRecord{};
-        SetFieldOfVision();
-        MakeZBuffer(&Display);
     }
+
+    bool LoadWorld(const std::string& path) {
+        std::filesystem::path track = std::filesystem::absolute(path);
+        BPTR lock = Lock(track.parent_path().string().c_str(), ACCESS_READ);
+        BPTR previous = lock ? CurrentDir(lock) : nullptr;
+        std::string name = track.filename().string();
+        bool loaded = lock && LoadTrack(name.data());
+        if (lock) {
+            CurrentDir(previous);
+            UnLock(lock);
+        }
+        if (loaded) {
+            std::copy_n(TrackSpec.TerrainMap, Map.size(), Map.begin());
+            std::copy_n(TrackSpec.TexturePalette, Palette.size(), Palette.begin());
+            std::copy_n(TrackSpec.SkyMap, Sky.size(), Sky.begin());
+            StartX = ViewSpec.X, StartY = ViewSpec.Y, StartYaw = ViewSpec.Yaw;
+            HasStart = true;
+            Track = track.filename().string();
+        } else {
+            std::fprintf(stderr, "bench_render: cannot load %s; using a generated landscape\n",
+                         path.c_str());
+        }
+        FreeTrack();
+        return loaded;
+    }
+
     LONG Ground(LONG x, LONG y) const {
         return Map[2 * ((((y >> 14) & 1023) * MapSize) + ((x >> 14) & 1023))];
     }
@@ -122,10 +163,15 @@ void Place(const CameraPosition& camera, LONG size) {
     SetDisplaySize(&world.Display, size);
     ViewSpec.X = camera.X;
     ViewSpec.Y = camera.Y;
+    if (&camera == &Cameras[0] && world.HasStart) {
+        // On a loaded track, the first position is its start point.
+        ViewSpec.X = world.StartX;
+        ViewSpec.Y = world.StartY;
+    }
     ViewSpec.Z = (world.Ground(camera.X, camera.Y) + camera.HeightAboveGround) << 13;
     ViewSpec.Roll = camera.Roll;
     ViewSpec.Pitch = camera.Pitch;
-    ViewSpec.Yaw = camera.Yaw;
+    ViewSpec.Yaw = &camera == &Cameras[0] && world.HasStart ? world.StartYaw : camera.Yaw;
 }
 
 // Viewport pixels the terrain covered in the last frame.
@@ -139,8 +185,11 @@ long TerrainPixels() {
 }
 
 void Label(benchmark::State& state, LONG size, const CameraPosition* camera) {
-    state.SetLabel(std::string("size ") + std::to_string(size) +
-                   (camera ? std::string(" ") + camera->Name : std::string()));
+    const World& world = TheWorld();
+    std::string name = camera ? camera->Name : "";
+    if (camera == &Cameras[0] && world.HasStart) name = "start";
+    state.SetLabel(world.Track + " size " + std::to_string(size) +
+                   (name.empty() ? "" : " " + name));
 }
 
 void BM_Reference(benchmark::State& state) {

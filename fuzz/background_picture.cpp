@@ -1,0 +1,74 @@
+// Fuzzes the background picture loader and its drawing: the input's first
+// byte picks the picture size the loader is asked for, the rest is the file.
+// A file too short for its palette and pixels must yield no object; any
+// object made must draw over the whole display without reading past its file,
+// and disposal must release everything.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "display/chunky_display.h"
+#include "host/dos.h"
+#include "host/test_hooks.h"
+#include "render/background.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Picture sizes the loader is asked for (width, height).
+constexpr LONG Sizes[][2] = {{320, 256}, {106, 256}, {1, 1}, {17, 3}, {0, 5}, {-4, 2}};
+
+fs::path folder;
+
+const fs::path& Folder() {
+    if (folder.empty()) {
+        std::random_device seed;
+        folder = fs::temp_directory_path() / ("hamscape-fuzz-background-" + std::to_string(seed()));
+        fs::create_directories(folder);
+        std::atexit([] {
+            std::error_code error;
+            fs::remove_all(folder, error);
+        });
+    }
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const LONG* picture = Sizes[data[0] % (sizeof(Sizes) / sizeof(Sizes[0]))];
+    {
+        std::ofstream out(Folder() / "Background.lcc", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    BPTR lock = Lock(Folder().c_str(), ACCESS_READ);
+    BPTR previous = CurrentDir(lock);
+    long live = HostHook_LiveAllocations();
+
+    BackgroundPicture* background = Background_Create("Background.lcc", picture[0], picture[1]);
+    bool fits = picture[0] > 0 && picture[1] > 0 &&
+                size - 1 >= 1024 + std::size_t(picture[0]) * std::size_t(picture[1]);
+    if ((background != nullptr) != fits) __builtin_trap();
+    if (background) {
+        std::vector<UBYTE> pixels(320 * 256);
+        ChunkyDisplay display{};
+        display.Width = 106;
+        display.Height = 256;
+        display.BytesPerRow = 320;
+        display.Modulo = 2;
+        display.BytesPerPixel = 3;
+        display.Pixels = pixels.data();
+        background->Draw(background, &display);
+        background->Dispose(background);
+    }
+    if (HostHook_LiveAllocations() != live) __builtin_trap();
+    CurrentDir(previous);
+    UnLock(lock);
+    return 0;
+}
