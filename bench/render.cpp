@@ -233,6 +233,19 @@ void BM_DrawVoxel(benchmark::State& state) {
     Label(state, size, &camera);
 }
 
+// The plain column-by-column march that DrawVoxel's fast path must match.
+void BM_DrawVoxelOneByOne(benchmark::State& state) {
+    LONG size = LONG(state.range(0));
+    const CameraPosition& camera = Cameras[state.range(1)];
+    Place(camera, size);
+    DrawSky();
+    for (auto _ : state) {
+        DrawVoxel_OneByOne();
+        benchmark::ClobberMemory();
+    }
+    Label(state, size, &camera);
+}
+
 void BM_SkyAndTerrain(benchmark::State& state) {
     LONG size = LONG(state.range(0));
     const CameraPosition& camera = Cameras[state.range(1)];
@@ -265,6 +278,7 @@ double Fastest(const std::vector<double>& v) {
 BENCHMARK(BM_Reference)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_DrawSky)->Apply(Sizes)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_DrawVoxel)->Apply(SizesAndCameras)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_DrawVoxelOneByOne)->Apply(SizesAndCameras)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_SkyAndTerrain)->Apply(SizesAndCameras)->ComputeStatistics("min", Fastest);
 
 } // namespace

@@ -37,3 +37,7 @@ VoxelSetUp SetUpVoxel(LONG vw, LONG vh);
 // Draws the terrain exactly as DrawVoxel does and returns the number of
 // events (map samples) its rays spent in all columns together.
 ULONG DrawVoxel_CountEvents();
+
+// Draws the terrain with the plain column-by-column march, the reference that
+// DrawVoxel's faster paths must match pixel for pixel and depth for depth.
+void DrawVoxel_OneByOne();

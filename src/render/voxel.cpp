@@ -1,5 +1,11 @@
 #include "render/renderers.h"
 
+#include <cstdint>
+#include <cstring>
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
+
 #include "display/chunky_display.h"
 #include "render/frame_setup.h"
 #include "render/maths.h"
@@ -157,6 +163,121 @@ template <bool CountEvents> ULONG MarchColumnsOneByOne(const Frame& f) {
     return events;
 }
 
+// The same march as MarchColumn with X and Y packed into one 64-bit value,
+// so that one addition moves both. Only bits 0..23 of X and of Y reach the
+// map lookup (the map repeats every 1 << 24 units), so the packed value holds
+// X mod 1 << 24 in bits 0..23 and Y mod 1 << 24 in bits 40..63; carries out
+// of X collect in bits 24..39 and are cleared at every octave's end, before
+// they could reach Y: per octave each packed ray and lift gathers at most
+// Budget carries and the sample point at most Budget × (Budget + 1), less
+// than 1 << 16 while Budget is below 256.
+constexpr LONG PackedMaxBudget = 255;
+constexpr uint64_t PackedCarries = 0x000000FFFF000000ull;
+// Bits 14..23 of X (the map column) and of Y (the map row).
+constexpr uint64_t PackedCell = 0xFFC0000000FFC000ull;
+
+inline uint64_t Pack(ULONG x, ULONG y) {
+    return uint64_t(y) << 40 | (x & 0xFFFFFF);
+}
+
+// The cell index row × 1024 + column of a packed sample point.
+template <bool Bmi2> inline uint64_t PackedCellIndex(uint64_t xy);
+template <> inline uint64_t PackedCellIndex<false>(uint64_t xy) {
+    return ((xy >> 44) & 0xFFC00) | ((xy >> 14) & 0x3FF);
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define HAMSCAPE_VOXEL_BMI2 1
+template <> __attribute__((target("bmi2"))) inline uint64_t PackedCellIndex<true>(uint64_t xy) {
+    return _pext_u64(xy, PackedCell);
+}
+#endif
+
+// Per event: one map lookup (a bit extraction, or two shifts, two masks and
+// an or), one comparison, then either a palette lookup, a pixel and a depth
+// write and four additions (draw), or five additions (advance). No
+// multiplication, division or floating point.
+template <bool Bmi2> inline void MarchPacked(const Frame& f, const ULONG* colours, March ray,
+                                             UBYTE* pixel, LONG* depthEntry) {
+    const UBYTE* const map = f.Map;
+    const LONG bytesPerRow = f.BytesPerRow, width = f.Width, budget = f.Budget;
+    LONG rowsLeft = f.Vh - 1;
+    uint64_t rayXY = Pack(ray.X, ray.Y), riseXY = Pack(f.RowStep.X, f.RowStep.Y);
+    ULONG rayZ = ray.Z, riseZ = f.RowStep.Z;
+    uint64_t sampleXY = (Pack(f.Camera.X, f.Camera.Y) + (rayXY << 2)) & ~PackedCarries;
+    ULONG sampleZ = (ray.Z << 2) + f.Camera.Z;
+    uint64_t liftXY = (riseXY << 2) & ~PackedCarries;
+    ULONG liftZ = riseZ << 2;
+    ULONG depthStep = f.FocalLength;
+    ULONG depth = f.FocalLength << 2;
+
+    for (int octave = 0; octave < Octaves; ++octave) {
+        for (LONG n = budget; n > 0; --n) {
+            const UBYTE* cell = map + 2 * PackedCellIndex<Bmi2>(sampleXY);
+            if (static_cast<LONG>(sampleZ) < LONG(cell[0]) << 13) {
+                const ULONG colour = colours[cell[1]];
+                std::memcpy(pixel, &colour, 2);
+                pixel[2] = UBYTE(colour >> 16);
+                pixel -= bytesPerRow;
+                rayXY += riseXY;
+                rayZ += riseZ;
+                sampleXY += liftXY;
+                sampleZ += liftZ;
+                *depthEntry = static_cast<LONG>(depth);
+                depthEntry -= width;
+                if (--rowsLeft < 0) return;
+            } else {
+                sampleXY += rayXY;
+                sampleZ += rayZ;
+                liftXY += riseXY;
+                liftZ += riseZ;
+                depth += depthStep;
+            }
+        }
+        sampleXY &= ~PackedCarries;
+        liftXY &= ~PackedCarries;
+        rayXY = (rayXY << 1) & ~PackedCarries;
+        riseXY = (riseXY << 1) & ~PackedCarries;
+        rayZ <<= 1;
+        riseZ <<= 1;
+        depthStep <<= 1;
+    }
+}
+
+template <bool Bmi2> void MarchColumnsPacked(const Frame& f) {
+    // The working palette as pixel bytes: red, green, blue, 0.
+    ULONG colours[256];
+    for (int k = 0; k < 256; ++k) {
+        const UBYTE* entry = f.Palette + 4 * k;
+        colours[k] = ULONG(entry[1]) | ULONG(entry[2]) << 8 | ULONG(entry[3]) << 16;
+    }
+    March ray = f.FirstRay;
+    for (LONG i = 0; i < f.Vw; ++i) {
+        MarchPacked<Bmi2>(f, colours, ray, f.BottomPixel + i * f.BytesPerPixel, f.BottomDepth + i);
+        Add(ray, f.ColumnStep);
+    }
+}
+
+#ifdef HAMSCAPE_VOXEL_BMI2
+__attribute__((target("bmi2"), flatten)) void MarchColumnsPackedBmi2(const Frame& f) {
+    MarchColumnsPacked<true>(f);
+}
+#endif
+
+void MarchColumnsFast(const Frame& f) {
+    if (f.Budget > PackedMaxBudget) {
+        MarchColumnsOneByOne<false>(f);
+        return;
+    }
+#ifdef HAMSCAPE_VOXEL_BMI2
+    static const bool bmi2 = __builtin_cpu_supports("bmi2");
+    if (bmi2) {
+        MarchColumnsPackedBmi2(f);
+        return;
+    }
+#endif
+    MarchColumnsPacked<false>(f);
+}
+
 } // namespace
 
 // The three stepping vectors, built in the camera frame and turned into the
@@ -177,6 +298,10 @@ VoxelSetUp SetUpVoxel(LONG vw, LONG vh) {
 }
 
 void DrawVoxel() {
+    MarchColumnsFast(SetUpFrame());
+}
+
+void DrawVoxel_OneByOne() {
     MarchColumnsOneByOne<false>(SetUpFrame());
 }
 

@@ -1,0 +1,156 @@
+// DrawVoxel's fast path against the plain column-by-column march: every pixel,
+// every depth and the camera height must come out the same.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/frame_setup.h"
+#include "render/renderers.h"
+#include "render_scene.h"
+
+namespace {
+
+using render_test::Scene;
+
+constexpr LONG Cell = 16384;
+constexpr LONG Step = 8192;
+
+// A small deterministic generator (xorshift) so that failures repeat.
+struct Random {
+    std::uint32_t State;
+    std::uint32_t Next() {
+        State ^= State << 13;
+        State ^= State >> 17;
+        State ^= State << 5;
+        return State;
+    }
+    LONG Between(LONG low, LONG high) { return low + LONG(Next() % std::uint32_t(high - low + 1)); }
+};
+
+enum class Landscape { Flat, Hills, Noise, Walls, High };
+const char* const LandscapeNames[] = {"flat", "hills", "noise", "walls", "high"};
+
+void MakeLandscape(Scene& scene, Landscape kind, Random& random) {
+    for (int r = 0; r < 1024; ++r)
+        for (int c = 0; c < 1024; ++c) {
+            UBYTE height = 0;
+            switch (kind) {
+            case Landscape::Flat: height = 0; break;
+            case Landscape::Hills: height = UBYTE(((r * 3 + c * 5) & 255) ^ ((r * c) >> 7)); break;
+            case Landscape::Noise: height = UBYTE(random.Next() >> 24); break;
+            case Landscape::Walls: height = (r % 37 == 0 || c % 53 == 0) ? 255 : 10; break;
+            case Landscape::High: height = 255; break;
+            }
+            scene.SetCell(r, c, height, UBYTE(random.Next() >> 24));
+        }
+    for (int k = 0; k < 256; ++k)
+        Scene::SetEntry(scene.TexturePalette.data(), k,
+                        {UBYTE(random.Next()), UBYTE(random.Next()), UBYTE(random.Next())},
+                        UBYTE(random.Next()));
+}
+
+struct Camera {
+    LONG X, Y, Z, Roll, Pitch, Yaw, FocalLength, ScreenWidth, ScreenHeight;
+};
+
+std::string Describe(const Camera& c, LONG size, const char* landscape) {
+    return std::string(landscape) + " size " + std::to_string(size) + " camera (" +
+           std::to_string(c.X) + ", " + std::to_string(c.Y) + ", " + std::to_string(c.Z) +
+           ") roll " + std::to_string(c.Roll) + " pitch " + std::to_string(c.Pitch) + " yaw " +
+           std::to_string(c.Yaw) + " focal " + std::to_string(c.FocalLength) + " window " +
+           std::to_string(c.ScreenWidth) + " x " + std::to_string(c.ScreenHeight);
+}
+
+// Draws one frame with the given renderer from a fixed sky and depth
+// picture; returns the chunky buffer, the depth buffer and the camera height.
+struct Frame {
+    std::vector<UBYTE> Pixels;
+    std::vector<LONG> Depths;
+    LONG Z;
+};
+
+Frame DrawWith(Scene& scene, const Camera& c, void (*draw)()) {
+    for (size_t i = 0; i < scene.Pixels.size(); ++i)
+        scene.Pixels[i] = UBYTE(i * 7);
+    for (LONG i = 0; i < render_test::DisplayWidth * render_test::DisplayHeight; ++i)
+        ZBuffer[i] = i & 1 ? render_test::SkyDepth : i * 3;
+    ViewSpec.X = c.X, ViewSpec.Y = c.Y, ViewSpec.Z = c.Z;
+    ViewSpec.Roll = c.Roll, ViewSpec.Pitch = c.Pitch, ViewSpec.Yaw = c.Yaw;
+    ViewSpec.FocalLength = c.FocalLength;
+    ViewSpec.ScreenWidth = c.ScreenWidth;
+    ViewSpec.ScreenHeight = c.ScreenHeight;
+    draw();
+    return {scene.Pixels,
+            std::vector<LONG>(ZBuffer, ZBuffer + render_test::DisplayWidth *
+                                                     render_test::DisplayHeight),
+            ViewSpec.Z};
+}
+
+void ExpectSameFrame(Scene& scene, const Camera& camera, LONG size, const char* landscape) {
+    scene.SetViewSize(size);
+    Frame fast = DrawWith(scene, camera, DrawVoxel);
+    Frame plain = DrawWith(scene, camera, DrawVoxel_OneByOne);
+    const std::string what = Describe(camera, size, landscape);
+    ASSERT_EQ(fast.Z, plain.Z) << what << ": camera height";
+    for (size_t i = 0; i < plain.Pixels.size(); ++i)
+        ASSERT_EQ(fast.Pixels[i], plain.Pixels[i])
+            << what << ": byte " << i % 320 << " of row " << i / 320 << ", expected "
+            << int(plain.Pixels[i]) << ", got " << int(fast.Pixels[i]);
+    for (size_t i = 0; i < plain.Depths.size(); ++i)
+        ASSERT_EQ(fast.Depths[i], plain.Depths[i])
+            << what << ": depth of pixel " << i % 106 << ", " << i / 106;
+}
+
+TEST(DrawVoxelPaths, MatchThePlainMarchInTheWorkedScenes) {
+    // The flat map, the ground-level sample, the close wall and the map edge,
+    // at the standard projection.
+    const struct {
+        Landscape Kind;
+        Camera View;
+    } scenes[] = {
+        {Landscape::Flat, {500 * Cell + Cell / 2, 500 * Cell + Cell / 2, 40 * Step, 0, 0, 0,
+                           16384, 18000, 16000}},
+        {Landscape::Flat, {1023 * Cell + Cell / 2, -Cell / 2, 0, 0, 0, 720, 16384, 18000, 16000}},
+        {Landscape::High, {500 * Cell + Cell / 2, 500 * Cell + Cell / 2, 0, 0, 0, 0, 16384,
+                           18000, 16000}},
+        {Landscape::Walls, {INT_MAX, INT_MIN, 300 * Step, 0, 0, 0, 16384, 18000, 16000}},
+        {Landscape::Hills, {INT_MIN, INT_MAX, INT_MAX - 10, 300, 1000, 2000, 16384, 18000,
+                            16000}},
+    };
+    Random random{12345};
+    for (const auto& s : scenes) {
+        Scene scene;
+        MakeLandscape(scene, s.Kind, random);
+        for (LONG size = 0; size <= 10; ++size)
+            ExpectSameFrame(scene, s.View, size, LandscapeNames[int(s.Kind)]);
+    }
+}
+
+TEST(DrawVoxelPaths, MatchThePlainMarchFromRandomCamerasOverRandomLandscapes) {
+    Random random{0x9E3779B9u};
+    for (int kind = 0; kind < 5; ++kind) {
+        Scene scene;
+        MakeLandscape(scene, Landscape(kind), random);
+        for (int i = 0; i < 24; ++i) {
+            Camera c{};
+            c.X = LONG(random.Next());
+            c.Y = LONG(random.Next());
+            // Mostly near the ground; sometimes anywhere in the 32-bit range.
+            c.Z = i % 4 == 3 ? LONG(random.Next()) : random.Between(0, 400) * Step;
+            c.Roll = random.Between(-2880, 2880);
+            c.Pitch = i % 3 == 0 ? 0 : random.Between(-1440, 1440);
+            c.Yaw = random.Between(-2880, 2880);
+            // The standard projection, or a random one.
+            const bool standard = i % 2 == 0;
+            c.FocalLength = standard ? 16384 : random.Between(1, 1 << 20);
+            c.ScreenWidth = standard ? 18000 : random.Between(-100000, 100000);
+            c.ScreenHeight = standard ? 16000 : random.Between(-100000, 100000);
+            ExpectSameFrame(scene, c, random.Between(0, 10), LandscapeNames[kind]);
+        }
+    }
+}
+
+} // namespace
