@@ -92,10 +92,17 @@ void DrawSky() {
         // Four bytes a pixel; the fourth lands on the next pixel, which is
         // written next. The row's last pixel gets exactly three.
         UBYTE* p = pixel;
-        for (LONG column = 1; column < vw; ++column, p += 3) {
-            std::memcpy(p, SkyColour(colours, picture, u, v), 4);
-            u += columnU;
-            v += columnV;
+        if (columnV == 0) {
+            // Level rows (no roll): one picture row for the whole row.
+            const UBYTE* line = picture + (static_cast<LONG>(v) >= 0 ? v & 0x1FC00 : 0);
+            for (LONG column = 1; column < vw; ++column, p += 3, u += columnU)
+                std::memcpy(p, colours[line[(u >> 8) & 0x3FF]], 4);
+        } else {
+            for (LONG column = 1; column < vw; ++column, p += 3) {
+                std::memcpy(p, SkyColour(colours, picture, u, v), 4);
+                u += columnU;
+                v += columnV;
+            }
         }
         std::memcpy(p, SkyColour(colours, picture, u, v), 3);
         std::fill_n(depth, vw, SkyDepth);
