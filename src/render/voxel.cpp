@@ -200,7 +200,8 @@ template <bool Bmi2> inline void MarchPacked(const Frame& f, const ULONG* colour
                                              UBYTE* pixel, LONG* depthEntry) {
     const UBYTE* const map = f.Map;
     const LONG bytesPerRow = f.BytesPerRow, width = f.Width, budget = f.Budget;
-    LONG rowsLeft = f.Vh - 1;
+    // The column is finished when the top row's depth has been written.
+    const LONG* const topDepth = depthEntry - (f.Vh - 1) * width;
     uint64_t rayXY = Pack(ray.X, ray.Y), riseXY = Pack(f.RowStep.X, f.RowStep.Y);
     ULONG rayZ = ray.Z, riseZ = f.RowStep.Z;
     uint64_t sampleXY = (Pack(f.Camera.X, f.Camera.Y) + (rayXY << 2)) & ~PackedCarries;
@@ -223,8 +224,8 @@ template <bool Bmi2> inline void MarchPacked(const Frame& f, const ULONG* colour
                 sampleXY += liftXY;
                 sampleZ += liftZ;
                 *depthEntry = static_cast<LONG>(depth);
+                if (depthEntry == topDepth) return;
                 depthEntry -= width;
-                if (--rowsLeft < 0) return;
             } else {
                 sampleXY += rayXY;
                 sampleZ += rayZ;
@@ -264,7 +265,7 @@ __attribute__((target("bmi2"), flatten)) void MarchColumnsPackedBmi2(const Frame
 #endif
 
 void MarchColumnsFast(const Frame& f) {
-    if (f.Budget > PackedMaxBudget) {
+    if (f.Budget > PackedMaxBudget || f.Width <= 0) {
         MarchColumnsOneByOne<false>(f);
         return;
     }
