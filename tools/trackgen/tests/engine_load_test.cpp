@@ -5,6 +5,7 @@
 
 #include "host/dos.h"
 #include "render/view.h"
+#include "system/system.h"
 #include "track/track.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,33 @@ TEST(EngineLoad, EveryDemoTrackLoads) {
         EXPECT_NE(TrackSpec.ObjectSpecs, nullptr) << file << ": the object text was not loaded";
     }
     FreeTrack();
+}
+
+} // namespace
+} // namespace trackgen
+
+namespace trackgen {
+namespace {
+
+TEST(EngineLoad, ContainerLumpsAreFoundByTheEngineLumpSearch) {
+    testing::ScratchFolder folder("engine-lumps");
+    StartPoint start{12, 34, 100, 56, 78, 2000};
+    testing::WriteBytes(folder.Path() / "T.trk", MakeContainer("Skies/Some Sky.lcc", start));
+    InFolder here(folder.Path());
+    ASSERT_TRUE(here.Ok());
+    UBYTE* image = LoadFile("T.trk", 0);
+    ASSERT_NE(image, nullptr);
+    const UBYTE* sky = FindLump(image, ID_SKYM);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sky), "Skies/Some Sky.lcc");
+    const UBYTE* point = FindLump(image, ID_SPPT);
+    ASSERT_NE(point, nullptr);
+    const LONG expected[8] = {12, 34, 0, 100, 56, 78, 0, 2000};
+    for (int word = 0; word < 8; word++)
+        EXPECT_EQ(ReadBE32Signed(point + 4 * word), expected[word]) << "word " << word;
+    EXPECT_EQ(ReadBE32(image + 4), BlockSize(image) - 8)
+        << "bytes 4-7 hold the length of what follows";
+    Free(image);
 }
 
 } // namespace
