@@ -39,5 +39,8 @@ VoxelSetUp SetUpVoxel(LONG vw, LONG vh);
 ULONG DrawVoxel_CountEvents();
 
 // Draws the terrain with the plain column-by-column march, the reference that
-// DrawVoxel's faster paths must match pixel for pixel and depth for depth.
+// DrawVoxel's faster march must match pixel for pixel and depth for depth.
 void DrawVoxel_OneByOne();
+// Draws the terrain with DrawVoxel's march as it runs on processors without
+// the bit-extract instruction (BMI2): the map lookup by shifts and masks.
+void DrawVoxel_ShiftsAndMasks();

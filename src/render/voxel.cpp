@@ -149,9 +149,10 @@ ULONG MarchColumn(const Frame& f, March ray, UBYTE* pixel, LONG* depthEntry) {
     return events;
 }
 
-// The columns one after another, left to right. (Eight columns marched side
-// by side in vector lanes, branch-free, measured no faster: the lanes must do
-// the work of both outcomes on every event.)
+// The columns one after another, left to right: the reference march. (Eight
+// columns marched side by side in vector lanes, branch-free, measured
+// slower: the gathers and the work of both outcomes on every event cost more
+// than the mispredicted branches.)
 template <bool CountEvents> ULONG MarchColumnsOneByOne(const Frame& f) {
     ULONG events = 0;
     March ray = f.FirstRay;
@@ -196,8 +197,9 @@ template <> __attribute__((target("bmi2"))) inline uint64_t PackedCellIndex<true
 // an or), one comparison, then either a palette lookup, a pixel and a depth
 // write and four additions (draw), or five additions (advance). No
 // multiplication, division or floating point.
-template <bool Bmi2> inline void MarchPacked(const Frame& f, const ULONG* colours, March ray,
-                                             UBYTE* pixel, LONG* depthEntry) {
+template <bool Bmi2>
+inline void MarchPacked(const Frame& f, const ULONG* colours, March ray, UBYTE* pixel,
+                        LONG* depthEntry) {
     const UBYTE* const map = f.Map;
     const LONG bytesPerRow = f.BytesPerRow, width = f.Width, budget = f.Budget;
     // The column is finished when the top row's depth has been written.
@@ -300,6 +302,14 @@ VoxelSetUp SetUpVoxel(LONG vw, LONG vh) {
 
 void DrawVoxel() {
     MarchColumnsFast(SetUpFrame());
+}
+
+void DrawVoxel_ShiftsAndMasks() {
+    const Frame f = SetUpFrame();
+    if (f.Budget > PackedMaxBudget || f.Width <= 0)
+        MarchColumnsOneByOne<false>(f);
+    else
+        MarchColumnsPacked<false>(f);
 }
 
 void DrawVoxel_OneByOne() {

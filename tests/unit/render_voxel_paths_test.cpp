@@ -1,4 +1,4 @@
-// DrawVoxel's fast path against the plain column-by-column march: every pixel,
+// DrawVoxel's march against the plain column-by-column march: every pixel,
 // every depth and the camera height must come out the same.
 #include <gtest/gtest.h>
 
@@ -38,11 +38,21 @@ void MakeLandscape(Scene& scene, Landscape kind, Random& random) {
         for (int c = 0; c < 1024; ++c) {
             UBYTE height = 0;
             switch (kind) {
-            case Landscape::Flat: height = 0; break;
-            case Landscape::Hills: height = UBYTE(((r * 3 + c * 5) & 255) ^ ((r * c) >> 7)); break;
-            case Landscape::Noise: height = UBYTE(random.Next() >> 24); break;
-            case Landscape::Walls: height = (r % 37 == 0 || c % 53 == 0) ? 255 : 10; break;
-            case Landscape::High: height = 255; break;
+            case Landscape::Flat:
+                height = 0;
+                break;
+            case Landscape::Hills:
+                height = UBYTE(((r * 3 + c * 5) & 255) ^ ((r * c) >> 7));
+                break;
+            case Landscape::Noise:
+                height = UBYTE(random.Next() >> 24);
+                break;
+            case Landscape::Walls:
+                height = (r % 37 == 0 || c % 53 == 0) ? 255 : 10;
+                break;
+            case Landscape::High:
+                height = 255;
+                break;
             }
             scene.SetCell(r, c, height, UBYTE(random.Next() >> 24));
         }
@@ -84,24 +94,34 @@ Frame DrawWith(Scene& scene, const Camera& c, void (*draw)()) {
     ViewSpec.ScreenHeight = c.ScreenHeight;
     draw();
     return {scene.Pixels,
-            std::vector<LONG>(ZBuffer, ZBuffer + render_test::DisplayWidth *
-                                                     render_test::DisplayHeight),
+            std::vector<LONG>(ZBuffer,
+                              ZBuffer + render_test::DisplayWidth * render_test::DisplayHeight),
             ViewSpec.Z};
 }
 
+// DrawVoxel as this processor runs it, and the lookup of processors
+// without BMI2.
+const struct Path {
+    const char* Name;
+    void (*Draw)();
+} Paths[] = {{"DrawVoxel", DrawVoxel}, {"shifts and masks", DrawVoxel_ShiftsAndMasks}};
+
 void ExpectSameFrame(Scene& scene, const Camera& camera, LONG size, const char* landscape) {
     scene.SetViewSize(size);
-    Frame fast = DrawWith(scene, camera, DrawVoxel);
     Frame plain = DrawWith(scene, camera, DrawVoxel_OneByOne);
-    const std::string what = Describe(camera, size, landscape);
-    ASSERT_EQ(fast.Z, plain.Z) << what << ": camera height";
-    for (size_t i = 0; i < plain.Pixels.size(); ++i)
-        ASSERT_EQ(fast.Pixels[i], plain.Pixels[i])
-            << what << ": byte " << i % 320 << " of row " << i / 320 << ", expected "
-            << int(plain.Pixels[i]) << ", got " << int(fast.Pixels[i]);
-    for (size_t i = 0; i < plain.Depths.size(); ++i)
-        ASSERT_EQ(fast.Depths[i], plain.Depths[i])
-            << what << ": depth of pixel " << i % 106 << ", " << i / 106;
+    for (const Path& path : Paths) {
+        Frame fast = DrawWith(scene, camera, path.Draw);
+        const std::string what = Describe(camera, size, landscape) + ", " + path.Name;
+        ASSERT_EQ(fast.Z, plain.Z) << what << ": camera height";
+        for (size_t i = 0; i < plain.Pixels.size(); ++i)
+            ASSERT_EQ(fast.Pixels[i], plain.Pixels[i])
+                << what << ": byte " << i % 320 << " of row " << i / 320 << ", expected "
+                << int(plain.Pixels[i]) << ", got " << int(fast.Pixels[i]);
+        for (size_t i = 0; i < plain.Depths.size(); ++i)
+            ASSERT_EQ(fast.Depths[i], plain.Depths[i])
+                << what << ": depth of pixel " << i % 106 << ", " << i / 106 << ", expected "
+                << plain.Depths[i] << ", got " << fast.Depths[i];
+    }
 }
 
 TEST(DrawVoxelPaths, MatchThePlainMarchInTheWorkedScenes) {
@@ -111,14 +131,13 @@ TEST(DrawVoxelPaths, MatchThePlainMarchInTheWorkedScenes) {
         Landscape Kind;
         Camera View;
     } scenes[] = {
-        {Landscape::Flat, {500 * Cell + Cell / 2, 500 * Cell + Cell / 2, 40 * Step, 0, 0, 0,
-                           16384, 18000, 16000}},
+        {Landscape::Flat,
+         {500 * Cell + Cell / 2, 500 * Cell + Cell / 2, 40 * Step, 0, 0, 0, 16384, 18000, 16000}},
         {Landscape::Flat, {1023 * Cell + Cell / 2, -Cell / 2, 0, 0, 0, 720, 16384, 18000, 16000}},
-        {Landscape::High, {500 * Cell + Cell / 2, 500 * Cell + Cell / 2, 0, 0, 0, 0, 16384,
-                           18000, 16000}},
+        {Landscape::High,
+         {500 * Cell + Cell / 2, 500 * Cell + Cell / 2, 0, 0, 0, 0, 16384, 18000, 16000}},
         {Landscape::Walls, {INT_MAX, INT_MIN, 300 * Step, 0, 0, 0, 16384, 18000, 16000}},
-        {Landscape::Hills, {INT_MIN, INT_MAX, INT_MAX - 10, 300, 1000, 2000, 16384, 18000,
-                            16000}},
+        {Landscape::Hills, {INT_MIN, INT_MAX, INT_MAX - 10, 300, 1000, 2000, 16384, 18000, 16000}},
     };
     Random random{12345};
     for (const auto& s : scenes) {
