@@ -193,13 +193,23 @@ template <> __attribute__((target("bmi2"))) inline uint64_t PackedCellIndex<true
 }
 #endif
 
+// The lift and the depth after a distance of d first-octave ray lengths:
+// d × the row step and d × the focal length (wrapping), the same for every
+// column of a frame. Distances reach at most 4 + 7 × Budget.
+struct Travel {
+    uint64_t LiftXY;
+    ULONG LiftZ;
+    ULONG Depth;
+};
+constexpr LONG PackedMaxDistance = 4 + 7 * PackedMaxBudget;
+
 // Per event: one map lookup (a bit extraction, or two shifts, two masks and
 // an or), one comparison, then either a palette lookup, a pixel and a depth
-// write and four additions (draw), or five additions (advance). No
-// multiplication, division or floating point.
+// write, a lift lookup and four additions (draw), or three additions
+// (advance). No multiplication, division or floating point.
 template <bool Bmi2>
-inline void MarchPacked(const Frame& f, const ULONG* colours, March ray, UBYTE* pixel,
-                        LONG* depthEntry) {
+inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* travel, March ray,
+                        UBYTE* pixel, LONG* depthEntry) {
     const UBYTE* const map = f.Map;
     const LONG bytesPerRow = f.BytesPerRow, width = f.Width, budget = f.Budget;
     // The column is finished when the top row's depth has been written.
@@ -208,10 +218,9 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, March ray, UBYTE* 
     ULONG rayZ = ray.Z, riseZ = f.RowStep.Z;
     uint64_t sampleXY = (Pack(f.Camera.X, f.Camera.Y) + (rayXY << 2)) & ~PackedCarries;
     ULONG sampleZ = (ray.Z << 2) + f.Camera.Z;
-    uint64_t liftXY = (riseXY << 2) & ~PackedCarries;
-    ULONG liftZ = riseZ << 2;
-    ULONG depthStep = f.FocalLength;
-    ULONG depth = f.FocalLength << 2;
+    // Four ray lengths travelled; one ray length is 1, 2, then 4 of them.
+    const Travel* at = travel + 4;
+    LONG rayLength = 1;
 
     for (int octave = 0; octave < Octaves; ++octave) {
         for (LONG n = budget; n > 0; --n) {
@@ -223,26 +232,23 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, March ray, UBYTE* 
                 pixel -= bytesPerRow;
                 rayXY += riseXY;
                 rayZ += riseZ;
-                sampleXY += liftXY;
-                sampleZ += liftZ;
-                *depthEntry = static_cast<LONG>(depth);
+                sampleXY += at->LiftXY;
+                sampleZ += at->LiftZ;
+                *depthEntry = static_cast<LONG>(at->Depth);
                 if (depthEntry == topDepth) return;
                 depthEntry -= width;
             } else {
                 sampleXY += rayXY;
                 sampleZ += rayZ;
-                liftXY += riseXY;
-                liftZ += riseZ;
-                depth += depthStep;
+                at += rayLength;
             }
         }
         sampleXY &= ~PackedCarries;
-        liftXY &= ~PackedCarries;
         rayXY = (rayXY << 1) & ~PackedCarries;
         riseXY = (riseXY << 1) & ~PackedCarries;
         rayZ <<= 1;
         riseZ <<= 1;
-        depthStep <<= 1;
+        rayLength <<= 1;
     }
 }
 
@@ -253,9 +259,18 @@ template <bool Bmi2> void MarchColumnsPacked(const Frame& f) {
         const UBYTE* entry = f.Palette + 4 * k;
         colours[k] = ULONG(entry[1]) | ULONG(entry[2]) << 8 | ULONG(entry[3]) << 16;
     }
+    Travel travel[PackedMaxDistance + 1];
+    March lift{0, 0, 0};
+    ULONG depth = 0;
+    for (LONG d = 0; d <= 4 + 7 * f.Budget; ++d) {
+        travel[d] = {Pack(lift.X, lift.Y), lift.Z, depth};
+        Add(lift, f.RowStep);
+        depth += f.FocalLength;
+    }
     March ray = f.FirstRay;
     for (LONG i = 0; i < f.Vw; ++i) {
-        MarchPacked<Bmi2>(f, colours, ray, f.BottomPixel + i * f.BytesPerPixel, f.BottomDepth + i);
+        MarchPacked<Bmi2>(f, colours, travel, ray, f.BottomPixel + i * f.BytesPerPixel,
+                          f.BottomDepth + i);
         Add(ray, f.ColumnStep);
     }
 }
