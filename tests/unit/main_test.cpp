@@ -98,6 +98,8 @@ TEST_F(EngineSetup, EachFailingStepEndsTheSetupSilentlyAndTheCleanupReleasesEver
          "Can't open intuition.library\n"},
         {"no graphics.library", [](TrackSet&) { HostHook_SetMissing("graphics.library"); },
          "Can't open graphics.library\n"},
+        {"no asl.library", [](TrackSet&) { HostHook_SetMissing("asl.library"); }, ""},
+        {"no keymap.library", [](TrackSet&) { HostHook_SetMissing("keymap.library"); }, ""},
         {"no timer.device", [](TrackSet&) { HostHook_SetMissing("timer.device"); }, ""},
         {"requester cancelled", [](TrackSet&) { Options().Track.clear(); }, ""},
         {"track missing", [](TrackSet&) { Options().Track = "Nowhere.trk"; }, ""},
