@@ -103,7 +103,9 @@ UBYTE* FindLump(const UBYTE* container, ULONG identifier) {
             return const_cast<UBYTE*>(lump + LumpHeaderSize);
         }
         if (id == ID_FEND) return nullptr;
-        offset += LumpHeaderSize + (length & ~3u);
+        // Summed in 64 bits: in 32 a length near 2^32 would wrap the step to
+        // 0 or 4 bytes and the walk would never end (or misread the lumps).
+        offset += std::uint64_t(LumpHeaderSize) + (length & ~3u);
     }
     return nullptr;
 }
