@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the fuzz harnesses with clang and libFuzzer (into build-fuzz/) and
+# runs each for SECONDS (default 60) on a scratch copy of its seed corpus.
+# Whatever crashes or hangs is left as crash-*/timeout-* files in build-fuzz/
+# and ends the script with a failure.
+# usage: fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DHAMSCAPE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+targets=()
+for source in fuzz/*.cpp; do
+  name=${source##*/}
+  targets+=(--target "fuzz_${name%.cpp}")
+done
+cmake --build build-fuzz -j"${HAMSCAPE_JOBS:-$(nproc)}" "${targets[@]}" >/dev/null
+status=0
+for harness in build-fuzz/fuzz/fuzz_*; do
+  name=${harness##*/fuzz_}
+  corpus=build-fuzz/corpus/$name
+  mkdir -p "$corpus"
+  cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
+  if (cd build-fuzz && "../$harness" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 \
+        "corpus/$name" > "fuzz-$name.log" 2>&1); then
+    echo "fuzz $name: $(grep -o 'Done [0-9]* runs' "build-fuzz/fuzz-$name.log")"
+  else
+    echo "fuzz $name: FAILED (see build-fuzz/fuzz-$name.log)"
+    tail -20 "build-fuzz/fuzz-$name.log"
+    status=1
+  fi
+done
+exit $status
