@@ -69,7 +69,10 @@ void BM_GoC2P_WholeScreen_MergeNetwork(benchmark::State& state) {
     Convert(state, false, 0, 0, 106, 256);
 }
 
-void BM_HAM8Decode_WholeScreen(benchmark::State& state) {
+using Decoder = void (*)(const BitMap*, const ULONG[256], UBYTE*, ULONG);
+
+// The whole screen's bitmap decoded into 320 × 256 RGB, as every shown frame is.
+void Decode(benchmark::State& state, Decoder decode) {
     Screen320 s;
     s.d.ViewRight = 106;
     s.d.ViewBottom = 256;
@@ -77,26 +80,18 @@ void BM_HAM8Decode_WholeScreen(benchmark::State& state) {
     ULONG colours[256] = {};
     std::vector<UBYTE> rgb(320 * 256 * 3);
     for (auto _ : state) {
-        HostVideo_DecodeHAM8(&s.d.BitMaps[0], colours, rgb.data(), 960);
+        decode(&s.d.BitMaps[0], colours, rgb.data(), 960);
         benchmark::DoNotOptimize(rgb.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * long(rgb.size()));
 }
 
+void BM_HAM8Decode_WholeScreen(benchmark::State& state) {
+    Decode(state, HostVideo_DecodeHAM8);
+}
 void BM_HAM8Decode_WholeScreen_Reference(benchmark::State& state) {
-    Screen320 s;
-    s.d.ViewRight = 106;
-    s.d.ViewBottom = 256;
-    GoC2P(&s.d);
-    ULONG colours[256] = {};
-    std::vector<UBYTE> rgb(320 * 256 * 3);
-    for (auto _ : state) {
-        HostVideo_DecodeHAM8Reference(&s.d.BitMaps[0], colours, rgb.data(), 960);
-        benchmark::DoNotOptimize(rgb.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * long(rgb.size()));
+    Decode(state, HostVideo_DecodeHAM8Reference);
 }
 
 // The copy's two buffers are 64-byte aligned and 1 KiB apart modulo 4 KiB:
