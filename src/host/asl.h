@@ -7,25 +7,12 @@
 // without a desktop (no DISPLAY or WAYLAND_DISPLAY, --headless, or SDL video
 // that will not start) and without --track it answers as a cancel. The only
 // public screen is the desktop ("Workbench" or the default, null).
-// DEPENDENCIES: exec.h, dos.h (patterns, the current directory), options.h,
+// DEPENDENCIES: exec.h, tags.h, dos.h (patterns, the current directory), options.h,
 // requester_window.h (SDL2 and SDL2_ttf).
 #pragma once
 
-#include <cstdint>
-#include <type_traits>
-
 #include "host/exec.h"
-
-// A tag list: pairs of tag and data, ended by TAG_DONE. Data holds either a
-// number or a pointer.
-using Tag = ULONG;
-struct TagItem {
-    Tag ti_Tag;
-    std::uintptr_t ti_Data;
-};
-
-constexpr Tag TAG_DONE = 0;
-constexpr Tag TAG_USER = 0x80000000u;
+#include "host/tags.h"
 
 // Requester kinds for AllocAslRequest.
 constexpr ULONG ASL_FileRequest = 0;
@@ -61,34 +48,14 @@ BOOL AslRequest(APTR requester, const TagItem* tags);
 // Called by Asl_Cleanup. Accepts null.
 void FreeAslRequest(APTR requester);
 
-namespace asl_tags {
-template <typename T> std::uintptr_t Word(T value) {
-    if constexpr (std::is_pointer_v<T>)
-        return reinterpret_cast<std::uintptr_t>(value);
-    else
-        return static_cast<std::uintptr_t>(value);
-}
-// A tag list built from a flat argument list: tag, data, tag, data, ...,
-// TAG_DONE.
-template <typename... Args> struct Built {
-    static constexpr std::size_t Count = sizeof...(Args) / 2 + 1;
-    TagItem Items[Count];
-    explicit Built(Args... args) {
-        const std::uintptr_t words[] = {Word(args)..., 0, 0};
-        for (std::size_t i = 0; i < Count; i++)
-            Items[i] = {static_cast<Tag>(words[2 * i]), words[2 * i + 1]};
-    }
-};
-} // namespace asl_tags
-
 // The same calls with the tags given inline, as in
 //   AllocAslRequestTags(ASL_FileRequest, ASLFR_RejectIcons, TRUE, TAG_DONE).
 template <typename... Args> APTR AllocAslRequestTags(ULONG type, Args... args) {
-    asl_tags::Built<Args...> list(args...);
+    TagList<Args...> list(args...);
     return AllocAslRequest(type, list.Items);
 }
 template <typename... Args> BOOL AslRequestTags(APTR requester, Args... args) {
-    asl_tags::Built<Args...> list(args...);
+    TagList<Args...> list(args...);
     return AslRequest(requester, list.Items);
 }
 

@@ -8,24 +8,15 @@
 // it as the display chips would (video.h) and hands the picture to the
 // back-end chosen at start-up (backend.h), which also supplies the window's
 // events. No menus, gadgets or refresh: the window is only an event port.
-// DEPENDENCIES: exec.h (ports, messages), graphics.h, video.h, backend.h.
+// DEPENDENCIES: exec.h (ports, messages), tags.h, graphics.h, video.h, backend.h.
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 
 #include "host/exec.h"
 #include "host/graphics.h"
+#include "host/tags.h"
 
-// --- tags ------------------------------------------------------------------
-using Tag = ULONG;
-using IPTR = std::uintptr_t;
-struct TagItem {
-    Tag ti_Tag;
-    IPTR ti_Data;
-};
-constexpr Tag TAG_DONE = 0;
-constexpr Tag TAG_USER = 0x80000000u;
 
 // Screen tags.
 constexpr Tag SA_Width = TAG_USER + 0x103;
@@ -144,30 +135,13 @@ void SetPointer(Window* window, UWORD* pointer, LONG height, LONG width, LONG xO
 void ClearPointer(Window* window);
 
 // The varargs forms: tag, value pairs ending with TAG_DONE.
-namespace intuition_detail {
-template <typename T> IPTR TagData(T value) {
-    if constexpr (std::is_pointer_v<T>)
-        return reinterpret_cast<IPTR>(value);
-    else
-        return static_cast<IPTR>(value);
-}
-template <typename... Args> void FillTags(TagItem* out, Args... args) {
-    const IPTR words[] = {TagData(args)...};
-    for (std::size_t i = 0; i + 1 < sizeof...(args); i += 2)
-        out[i / 2] = {static_cast<Tag>(words[i]), words[i + 1]};
-    out[sizeof...(args) / 2] = {TAG_DONE, 0};
-}
-} // namespace intuition_detail
-
 template <typename... Args> Screen* OpenScreenTags(const NewScreen* newScreen, Args... args) {
-    TagItem tags[sizeof...(args) / 2 + 1];
-    intuition_detail::FillTags(tags, args...);
-    return OpenScreenTagList(newScreen, tags);
+    TagList<Args...> list(args...);
+    return OpenScreenTagList(newScreen, list.Items);
 }
 template <typename... Args> Window* OpenWindowTags(const NewWindow* newWindow, Args... args) {
-    TagItem tags[sizeof...(args) / 2 + 1];
-    intuition_detail::FillTags(tags, args...);
-    return OpenWindowTagList(newWindow, tags);
+    TagList<Args...> list(args...);
+    return OpenWindowTagList(newWindow, list.Items);
 }
 
 // --- host only ---------------------------------------------------------------
