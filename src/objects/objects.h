@@ -1,7 +1,7 @@
 // Sprites and scenery objects: lists, object text and drawing.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 LONG Objects_Setup();
 void Objects_Cleanup();
