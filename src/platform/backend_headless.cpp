@@ -82,8 +82,9 @@ bool Start() {
     return true;
 }
 
-void Stop() {
+bool Stop() {
     script.clear();
+    return !shotFailed;
 }
 
 bool OpenDisplay(LONG, LONG) {
@@ -104,9 +105,13 @@ void Present(const UBYTE* rgb, LONG width, LONG height) {
         std::snprintf(name, sizeof name, "frame-%06lu.png", frames);
         const std::string path =
             (std::filesystem::path(o.ShotDir.empty() ? "." : o.ShotDir) / name).string();
-        if (!HostScreenshot_WritePNG(path.c_str(), rgb, width, height) && !shotFailed) {
-            std::fprintf(stderr, "hamscape: cannot write %s\n", path.c_str());
+        std::string why;
+        if (!shotFailed && !HostScreenshot_WritePNG(path.c_str(), rgb, width, height, &why)) {
+            // A lost screenshot ends the run, as Esc would, and its status.
+            std::fprintf(stderr, "hamscape: cannot write %s: %s; the run ends\n", path.c_str(),
+                         why.c_str());
             shotFailed = true;
+            HostIntuition_PostEnd();
         }
     }
 }

@@ -139,8 +139,9 @@ bool Start() {
     return false;
 }
 
-void Stop() {
+bool Stop() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true; // F12's failures are shown at once and end nothing
 }
 
 // The largest whole scale that leaves room on the desktop, 1 to 4.

@@ -3,11 +3,22 @@
 // the clock and the display back-end, then runs the engine's entry point.
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
-// DEPENDENCIES: options.h, timer.h, backend.h.
+// DEPENDENCIES: options.h, timer.h, backend.h, fault.h.
+#include <cstdio>
+#include <string>
+
+#include "amiga/fault.h"
+#include "amiga/timer.h"
 #include "engine/main.h"
 #include "platform/backend.h"
 #include "platform/options.h"
-#include "amiga/timer.h"
+
+namespace {
+
+// The engine's status of a set-up or display start that failed.
+constexpr int ExitFailed = 1;
+
+} // namespace
 
 int main(int argc, char** argv) {
     int status = HostParseOptions(argc, argv);
@@ -19,6 +30,9 @@ int main(int argc, char** argv) {
     // run the program; it ends here, before anything else is opened.
     if (!HostDisplay_Start()) return 1;
     status = EngineMain();
-    HostDisplay_Stop();
+    // The engine ends a failed start silently; the host says what failed.
+    const std::string fault = HostFault_Text();
+    if (status == ExitFailed && !fault.empty()) std::fprintf(stderr, "hamscape: %s\n", fault.c_str());
+    if (!HostDisplay_Stop() && status == 0) status = ExitFailed;
     return status;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/png_writer.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,10 +99,12 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--seed") {
             std::optional<std::string> text;
             if (!value(text)) return false;
-            char* end = nullptr;
-            o.seed = std::strtoull(text->c_str(), &end, 10);
-            if (text->empty() || *end) {
-                error = "--seed needs a whole number, not \"" + *text + "\"";
+            // Digits only: strtoull would take "-1" as 2^64 - 1 and clamp a huge one.
+            const char* last = text->data() + text->size();
+            auto [end, problem] = std::from_chars(text->data(), last, o.seed);
+            if (text->empty() || problem != std::errc() || end != last) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" +
+                        *text + "\"";
                 return false;
             }
         } else if (a == "--seamless" || a == "--water") {
