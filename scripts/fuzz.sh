@@ -7,6 +7,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+command -v clang++ >/dev/null ||
+  { echo "missing clang++: install the Debian package clang (scripts/deps.sh installs it)"; exit 1; }
+probe=$(mktemp -d)
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+  > "$probe/probe.cpp"
+clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null || {
+  rm -rf "$probe"
+  echo "missing libFuzzer: install the Debian package libclang-rt-14-dev (scripts/deps.sh installs it)"
+  exit 1
+}
+rm -rf "$probe"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DHAMSCAPE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 for source in fuzz/*.cpp; do

@@ -6,6 +6,9 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
+source "$source/tests/gui/lib/need.sh"
+need xvfb-run:xvfb xauth:xauth xdotool:xdotool xwd:x11-apps xwdtopnm:netpbm pnmnorm:netpbm \
+  ppmhist:netpbm
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
