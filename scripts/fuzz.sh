@@ -2,7 +2,9 @@
 # Builds the fuzz harnesses with clang and libFuzzer (into build-fuzz/) and
 # runs each for SECONDS (default 60) on a scratch copy of its seed corpus.
 # Whatever crashes or hangs is left as crash-*/timeout-* files in build-fuzz/
-# and ends the script with a failure.
+# and ends the script with a failure. The harnesses' own output (parser
+# diagnostics, usage texts) is dropped; libFuzzer's and the sanitizers' reports
+# stay in build-fuzz/fuzz-NAME.log.
 # usage: fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +33,7 @@ for harness in build-fuzz/fuzz/fuzz_*; do
   corpus=build-fuzz/corpus/$name
   mkdir -p "$corpus"
   cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
-  if (cd build-fuzz && "../$harness" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 \
+  if (cd build-fuzz && "../$harness" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 -close_fd_mask=3 \
         "corpus/$name" > "fuzz-$name.log" 2>&1); then
     echo "fuzz $name: $(grep -o 'Done [0-9]* runs' "build-fuzz/fuzz-$name.log")"
   else
