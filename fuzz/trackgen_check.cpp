@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "check.h"
-#include "host/dos.h"
-#include "host/test_hooks.h"
+#include "amiga/dos.h"
+#include "amiga/test_hooks.h"
 #include "track/track.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "objects_text.h"
 #include "track_files.h"
 
-#include "host/dos.h"
+#include "amiga/dos.h"
 #include "system/system.h"
 #include "track/track.h"
 

@@ -6,7 +6,7 @@
 #include "shared_files.h"
 #include "test_support.h"
 
-#include "host/dos.h"
+#include "amiga/dos.h"
 #include "track/track.h"
 
 #include <gtest/gtest.h>
