@@ -76,7 +76,7 @@ std::optional<Bytes> EngineLoad(const std::string& name) {
     return bytes;
 }
 
-// The four identifier bytes of the lump at offset.
+// The four identifier bytes of a lump, printable.
 std::string LumpName(const UBYTE* lump) {
     return Printable(std::string(reinterpret_cast<const char*>(lump), 4));
 }
@@ -99,16 +99,11 @@ class Checker {
             return report_;
         }
         base_ = place_.drawer + file.substr(0, file.size() - 4);
-        report_.notes.push_back("track folder " + Printable(folder_.string()) +
-                                (place_.drawer.empty() ? std::string()
-                                                       : ", the track in its drawer \"" +
-                                                             Printable(place_.drawer) + "\""));
         if (fs::exists(folder_ / kJournalName))
             Fault("an interrupted build left its journal " + std::string(kJournalName) +
                   ": the files may come from two builds (hamscape-trackgen --recover " +
                   Printable(folder_.string()) + " restores one)");
-        std::optional<Bytes> trk = Need(base_ + ".trk", 16, "the track container");
-        if (trk) CheckContainer();
+        if (Need(base_ + ".trk", 16, "the track container")) CheckContainer();
         Need(base_ + ".alt", kAltBytes, "the heights (512 × 512)");
         std::optional<Bytes> tex =
             Need(base_ + ".tex", kTexBytes, "the colours (palette and 512 × 512 indices)");
