@@ -9,7 +9,8 @@
 // never uses AmigaDOS's leading-slash parent form). No file notification, no
 // record locking, no multiple assigns.
 // DEPENDENCIES: host_file.h (the machine's files), std::filesystem, timer.h
-// (HostClock_Wait for Delay), test_hooks.h (handle counter).
+// (HostClock_Wait for Delay), test_hooks.h (handle counter), fault.h (why a
+// name was not opened).
 #include "amiga/dos.h"
 
 #include <algorithm>
