@@ -14,7 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> args = fuzz::SplitFields(data, size, 16);
     std::vector<char*> argv{const_cast<char*>("hamscape")};
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     const int status = HostParseOptions(static_cast<int>(argv.size() - 1), argv.data());
     if (status != -1 && status != 0 && status != 2) std::abort();

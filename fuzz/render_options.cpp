@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> args = fuzz::SplitFields(data, size, 16);
     std::vector<const char*> argv{"hamscape-render"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
     std::string error;
     const auto options =
         render_tool::ParseRenderOptions(static_cast<int>(argv.size()), argv.data(), error);

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> fields = fuzz::SplitFields(data + 1, size - 1, 4);
     fields.resize(4);
     // Names of at most 64 bytes, relative to the tree (see fields.h).
-    for (std::string& f : fields) f = f.substr(0, 64);
+    for (std::string& f : fields)
+        f = f.substr(0, 64);
     const std::string drawer = fuzz::Relative(fields[0]);
 
     BPTR tree = Lock((fuzz::Tree() / "RData").c_str(), ACCESS_READ);

@@ -19,8 +19,10 @@ inline std::vector<std::string> SplitFields(const std::uint8_t* data, std::size_
                                             std::size_t maxFields) {
     std::vector<std::string> fields(1);
     for (std::size_t i = 0; i < size; i++) {
-        if (data[i] == 0 && fields.size() < maxFields) fields.emplace_back();
-        else if (data[i] != 0) fields.back() += static_cast<char>(data[i]);
+        if (data[i] == 0 && fields.size() < maxFields)
+            fields.emplace_back();
+        else if (data[i] != 0)
+            fields.back() += static_cast<char>(data[i]);
     }
     return fields;
 }

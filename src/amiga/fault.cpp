@@ -10,7 +10,7 @@
 namespace {
 
 std::string reason;
-std::string track;        // the chosen track, "" before the requester answered
+std::string track;             // the chosen track, "" before the requester answered
 bool reasonAfterTrack = false; // the note came while loading that track
 
 // Every byte below 0x20, and 0x7F, as \xNN: a note is always one line.

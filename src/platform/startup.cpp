@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     status = EngineMain();
     // The engine ends a failed start silently; the host says what failed.
     const std::string fault = HostFault_Text();
-    if (status == ExitFailed && !fault.empty()) std::fprintf(stderr, "hamscape: %s\n", fault.c_str());
+    if (status == ExitFailed && !fault.empty())
+        std::fprintf(stderr, "hamscape: %s\n", fault.c_str());
     if (!HostDisplay_Stop() && status == 0) status = ExitFailed;
     return status;
 }

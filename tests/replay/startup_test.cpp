@@ -28,8 +28,8 @@ std::string ReadText(const fs::path& path) {
 // Runs hamscape in folder with arguments; stdout is dropped.
 Outcome RunHamscape(const fs::path& folder, const std::string& arguments) {
     const fs::path err = folder / "stderr.txt";
-    const std::string command = "cd '" + folder.string() + "' && " + HAMSCAPE_EXE + " " + arguments +
-                                " > /dev/null 2> '" + err.string() + "'";
+    const std::string command = "cd '" + folder.string() + "' && " + HAMSCAPE_EXE + " " +
+                                arguments + " > /dev/null 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
     return {status == -1 ? -1 : (status >> 8) & 0xFF, ReadText(err)};
 }
@@ -37,7 +37,7 @@ Outcome RunHamscape(const fs::path& folder, const std::string& arguments) {
 TEST(Startup, EachFailureEndsTheRunWithOneLineNamingWhatFailedAndWhy) {
     struct Case {
         const char* what;
-        void (*breakSet)(TrackSet&);           // before the files are written
+        void (*breakSet)(TrackSet&);          // before the files are written
         void (*breakFolder)(const fs::path&); // after
         std::string arguments;
         int status;
@@ -82,8 +82,8 @@ TEST(Startup, EachFailureEndsTheRunWithOneLineNamingWhatFailedAndWhy) {
 
 TEST(Startup, AGoodRunPrintsNothingOnStandardErrorAndEndsWithStatus0) {
     TrackFolder folder(TrackSet::Valid(), "RData");
-    const Outcome got =
-        RunHamscape(folder.Path(), "--headless --track B.trk --frames 4 --shot-every 2 --shot-dir shots");
+    const Outcome got = RunHamscape(
+        folder.Path(), "--headless --track B.trk --frames 4 --shot-every 2 --shot-dir shots");
     EXPECT_EQ(got.Status, 0);
     EXPECT_EQ(got.Err, "");
     EXPECT_TRUE(fs::exists(folder.Path() / "shots/frame-000004.png"));

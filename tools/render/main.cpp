@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     }
     if (!wide.empty()) {
         int width, height;
-        std::vector<std::uint8_t> rgb = render_tool::WidenFrame(*frame, options->Scale, width, height);
+        std::vector<std::uint8_t> rgb =
+            render_tool::WidenFrame(*frame, options->Scale, width, height);
         if (!WritePNG(wide.c_str(), width, height, rgb.data(), width * 3, &error)) {
             std::fprintf(stderr, "hamscape-render: cannot write %s: %s\n", wide.c_str(),
                          error.c_str());

@@ -12,11 +12,11 @@ namespace render_tool {
 extern const char* const Usage;
 
 struct RenderOptions {
-    FrameRequest Request;    // the track and the camera
-    std::string Out;         // the picture to write
-    std::string Wide;        // --wide FILE.png, or empty
-    std::int32_t Scale = 1;  // --scale N for the --wide picture, 1 to 16
-    bool Help = false;       // --help: show Usage and do nothing else
+    FrameRequest Request;   // the track and the camera
+    std::string Out;        // the picture to write
+    std::string Wide;       // --wide FILE.png, or empty
+    std::int32_t Scale = 1; // --scale N for the --wide picture, 1 to 16
+    bool Help = false;      // --help: show Usage and do nothing else
 };
 
 // Reads argv (argc entries, the program name first). Nothing, with one line
