@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "amiga/intuition.h"
+#include "amiga/timer.h"
 #include "platform/backend.h"
 #include "platform/input_script.h"
-#include "amiga/intuition.h"
 #include "platform/options.h"
 #include "platform/screenshot.h"
-#include "amiga/timer.h"
 
 namespace {
 
@@ -106,8 +106,9 @@ void Present(const UBYTE* rgb, LONG width, LONG height) {
         std::snprintf(name, sizeof name, "frame-%06lu.png", frames);
         if (shotFolder.empty()) shotFolder = HostScreenshot_Folder();
         // Never the current folder: without a screenshot folder nothing is written.
-        const std::string path =
-            shotFolder.empty() ? std::string(name) : (std::filesystem::path(shotFolder) / name).string();
+        const std::string path = shotFolder.empty()
+                                     ? std::string(name)
+                                     : (std::filesystem::path(shotFolder) / name).string();
         if ((shotFolder.empty() || !HostScreenshot_WritePNG(path.c_str(), rgb, width, height)) &&
             !shotFailed) {
             std::fprintf(stderr, "hamscape: cannot write %s\n", path.c_str());

@@ -29,15 +29,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend.h"
 #include "amiga/intuition.h"
+#include "platform/backend.h"
+#include "platform/controller.h"
 #include "platform/guide.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
 #include "platform/options.h"
 #include "platform/overlay.h"
-#include "platform/settings.h"
 #include "platform/screenshot.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -191,6 +192,7 @@ void CloseDisplay() {
         HostSettings_Save(Settings());
     }
     Overlay_Close();
+    Controller_Stop();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -236,6 +238,7 @@ bool OpenDisplay(LONG width, LONG height) {
     }
     focused = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     UpdateMouseMode();
+    Controller_Start(); // without controllers the window works as well
     overlay = OverlayState{};
     overlay.ShowFps = o.Fps;
     // The hint once, at the first start: the settings remember it was shown.
@@ -365,6 +368,11 @@ bool HandleHostKey(SDL_Scancode code, bool down, bool repeat) {
     return false;
 }
 
+// A controller's button standing for one of the window's own keys.
+void PressHostKey(SDL_Scancode code) {
+    HandleHostKey(code, true, false);
+}
+
 void CloseRequested() {
     // As Esc: a paused engine is woken first, so that it sees the key.
     HostIntuition_PostActive(true);
@@ -429,6 +437,7 @@ WORD ClampMotion(Sint32 d) {
 }
 
 void Handle(const SDL_Event& e) {
+    if (Controller_Handle(e, PressHostKey)) return;
     switch (e.type) {
     case SDL_QUIT:
         CloseRequested();

@@ -67,7 +67,9 @@ const Switch* FindSwitch(std::string_view name) {
 
 } // namespace
 
-HostOptions& Options() { return options; }
+HostOptions& Options() {
+    return options;
+}
 
 int HostParseOptions(int argc, char** argv, const HostOptions& base) {
     options = base;
@@ -86,23 +88,30 @@ int HostParseOptions(int argc, char** argv, const HostOptions& base) {
             options.*(s->Flag) = s->Value;
         } else if (arg == "--track" || arg == "--shot-dir" || arg == "--input") {
             if (!needs_value()) return 2;
-            (arg == "--track" ? options.Track : arg == "--shot-dir" ? options.ShotDir : options.InputScript) = value;
+            (arg == "--track"      ? options.Track
+             : arg == "--shot-dir" ? options.ShotDir
+                                   : options.InputScript) = value;
             i++;
         } else if (arg == "--frames" || arg == "--shot-every") {
             if (!needs_value()) return 2;
             if (!ParseCount(value, arg == "--frames" ? options.Frames : options.ShotEvery)) {
-                std::fprintf(stderr, "hamscape: %s wants a whole number, not \"%s\"\n", argv[i], value);
+                std::fprintf(stderr, "hamscape: %s wants a whole number, not \"%s\"\n", argv[i],
+                             value);
                 return 2;
             }
             i++;
         } else if (arg == "--scale") {
             if (!needs_value()) return 2;
             std::string_view mode = value;
-            if (mode == "integer") options.Scale = ScaleMode::Integer;
-            else if (mode == "aspect") options.Scale = ScaleMode::Aspect;
-            else if (mode == "stretch") options.Scale = ScaleMode::Stretch;
+            if (mode == "integer")
+                options.Scale = ScaleMode::Integer;
+            else if (mode == "aspect")
+                options.Scale = ScaleMode::Aspect;
+            else if (mode == "stretch")
+                options.Scale = ScaleMode::Stretch;
             else {
-                std::fprintf(stderr, "hamscape: --scale is integer, aspect or stretch, not \"%s\"\n", value);
+                std::fprintf(
+                    stderr, "hamscape: --scale is integer, aspect or stretch, not \"%s\"\n", value);
                 return 2;
             }
             i++;

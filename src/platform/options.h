@@ -14,10 +14,10 @@ struct HostOptions {
     long ShotEvery = 0;      // --shot-every K: headless, a screenshot every K frames
     std::string InputScript; // --input FILE: headless event script
     ScaleMode Scale = ScaleMode::Integer; // --scale integer|aspect|stretch
-    bool Smooth = false;     // --smooth: linear filtering when scaling (--no-smooth undoes it)
-    bool Fullscreen = false; // --fullscreen (--windowed undoes it)
-    bool NoVsync = false;    // --no-vsync (--vsync undoes it)
-    bool Fps = false;        // --fps: frame rate over the window from the start
+    bool Smooth = false;        // --smooth: linear filtering when scaling (--no-smooth undoes it)
+    bool Fullscreen = false;    // --fullscreen (--windowed undoes it)
+    bool NoVsync = false;       // --no-vsync (--vsync undoes it)
+    bool Fps = false;           // --fps: frame rate over the window from the start
     bool ResetSettings = false; // --reset-settings: forget the remembered settings
     bool SaveSettings = false;  // --save-settings: remember this run's scale, smoothing,
                                 // fullscreen and vsync

@@ -120,7 +120,8 @@ void Overlay_Draw(SDL_Renderer* renderer, const OverlayState& overlay, std::int3
     const int line = text->LineHeight() + Inset;
     if (overlay.ShowKeys) DrawKeys(renderer, *text, state);
     if (overlay.ShowFps)
-        Label(renderer, *text, FrameMeter_Text(overlay.Meter), width - Margin, Margin, Anchor::Right);
+        Label(renderer, *text, FrameMeter_Text(overlay.Meter), width - Margin, Margin,
+              Anchor::Right);
     if (!overlay.ShowKeys && static_cast<std::int32_t>(overlay.HintUntil - nowMs) > 0)
         Label(renderer, *text, "F1: keys", width / 2, height - Margin - line, Anchor::Centre);
     const std::string& note = Overlay_Note(overlay, nowMs);

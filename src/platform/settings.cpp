@@ -78,9 +78,11 @@ constexpr Key Keys[] = {
          return ReadInt(v, -MaxCoordinate, MaxCoordinate, s.Y) && (s.HasPosition = true);
      },
      [](const HostSettings& s) { return s.HasPosition ? std::to_string(s.Y) : std::string(); }},
-    {"window-width", [](std::string_view v, HostSettings& s) { return ReadInt(v, 0, MaxCoordinate, s.Width); },
+    {"window-width",
+     [](std::string_view v, HostSettings& s) { return ReadInt(v, 0, MaxCoordinate, s.Width); },
      [](const HostSettings& s) { return s.Width ? std::to_string(s.Width) : std::string(); }},
-    {"window-height", [](std::string_view v, HostSettings& s) { return ReadInt(v, 0, MaxCoordinate, s.Height); },
+    {"window-height",
+     [](std::string_view v, HostSettings& s) { return ReadInt(v, 0, MaxCoordinate, s.Height); },
      [](const HostSettings& s) { return s.Height ? std::to_string(s.Height) : std::string(); }},
     {"scale", [](std::string_view v, HostSettings& s) { return ReadScale(v, s.Scale); },
      [](const HostSettings& s) { return std::string(ScaleNames[static_cast<int>(s.Scale)]); }},

@@ -14,8 +14,8 @@
 #include "platform/options.h"
 
 struct HostSettings {
-    bool HasPosition = false; // false: the window opens centred
-    int X = 0, Y = 0;         // window position on the desktop
+    bool HasPosition = false;  // false: the window opens centred
+    int X = 0, Y = 0;          // window position on the desktop
     int Width = 0, Height = 0; // window size; 0: chosen from the desktop's size
     ScaleMode Scale = ScaleMode::Integer;
     bool Smooth = false;
