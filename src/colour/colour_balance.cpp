@@ -33,8 +33,8 @@ constexpr BalanceKey BalanceKeys[] = {
     {0x3F, &ViewRecord::Brightness, 4, 1}, {0x1F, &ViewRecord::Brightness, -4, 1},
 };
 
-// The curve at entry i: lifting for gamma > 0, its inverse
-// lowering for gamma < 0, none at 0; it keeps 0 at 0 and 255 at 255.
+// The curve at entry i: lifting for gamma > 0, its inverse (lowering) for
+// gamma < 0, none at 0. It keeps 0 at 0 and 255 at 255.
 double Curve(LONG i, LONG gamma, double k, double l) {
     double x = i / 255.0;
     if (gamma > 0) return std::log(x * k + 1.0) * 255.0 / l;
