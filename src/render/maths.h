@@ -8,6 +8,9 @@
 
 #include "amiga/exec.h"
 
+// Angle units per radian (2 × pi × this is 2880.00002).
+constexpr double UnitsPerRadian = 458.36624;
+
 struct Vector {
     LONG X, Y, Z;
 };
@@ -33,6 +36,13 @@ inline LONG ShlWrap(LONG a, int bits) {
 // (-2^31 / -1) wraps to -2^31.
 inline LONG DivWrap(LONG a, LONG b) {
     return b == -1 ? NegWrap(a) : a / b;
+}
+
+// An angle brought into 0..2879: while it is negative add a turn, then the
+// remainder of division by a turn.
+inline LONG NormaliseAngle(LONG angle) {
+    while (angle < 0) angle += 2880;
+    return angle % 2880;
 }
 
 // A double truncated toward zero into an int32; values beyond the range

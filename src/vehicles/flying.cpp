@@ -9,27 +9,24 @@
 namespace {
 
 // Raw key codes polled in flight.
-constexpr UWORD KeyBankLeft = 0x4F;  // cursor left
-constexpr UWORD KeyBankRight = 0x4E; // cursor right
-constexpr UWORD KeyForward = 0x4C;   // cursor up
-constexpr UWORD KeyClimb = 0x10;     // Q
-constexpr UWORD KeyDescend = 0x20;   // A
-constexpr UWORD KeySlideLeft = 0x38; // comma
+constexpr UWORD KeyBankLeft = 0x4F;   // cursor left
+constexpr UWORD KeyBankRight = 0x4E;  // cursor right
+constexpr UWORD KeyForward = 0x4C;    // cursor up
+constexpr UWORD KeyClimb = 0x10;      // Q
+constexpr UWORD KeyDescend = 0x20;    // A
+constexpr UWORD KeySlideLeft = 0x38;  // comma
 constexpr UWORD KeySlideRight = 0x39; // full stop
 
 constexpr LONG MaxBank = 360; // 45 degrees either way
 
-bool Pressed(UWORD key) { return myic->CheckKey(myic, key) != 0; }
+bool Pressed(UWORD key) {
+    return myic->CheckKey(myic, key) != 0;
+}
 
 // 32-bit two's-complement addition: the camera height has no limit and the
 // start position may lie anywhere before the first wrap below.
 LONG Wrap(LONG a, LONG b) {
     return static_cast<LONG>(static_cast<ULONG>(a) + static_cast<ULONG>(b));
-}
-
-LONG Normalise(LONG angle) {
-    while (angle < 0) angle += 2880;
-    return angle % 2880;
 }
 
 } // namespace
@@ -52,9 +49,9 @@ void HandleInput_Flying() {
     ViewSpec.Yaw -= bank * DeltaTime / 1000;
     ViewSpec.Roll = bank;
 
-    ViewSpec.Yaw = Normalise(ViewSpec.Yaw);
-    ViewSpec.Pitch = Normalise(ViewSpec.Pitch);
-    ViewSpec.Roll = Normalise(ViewSpec.Roll);
+    ViewSpec.Yaw = NormaliseAngle(ViewSpec.Yaw);
+    ViewSpec.Pitch = NormaliseAngle(ViewSpec.Pitch);
+    ViewSpec.Roll = NormaliseAngle(ViewSpec.Roll);
 
     // Forward along heading and pitch: the key is polled even when the button
     // is held, so both together still move once. Every displacement is a
