@@ -9,19 +9,17 @@
 namespace {
 
 // Raw key codes polled in flight.
-constexpr UWORD KeyBankLeft = 0x4F;   // cursor left
-constexpr UWORD KeyBankRight = 0x4E;  // cursor right
-constexpr UWORD KeyForward = 0x4C;    // cursor up
-constexpr UWORD KeyClimb = 0x10;      // Q
-constexpr UWORD KeyDescend = 0x20;    // A
-constexpr UWORD KeySlideLeft = 0x38;  // comma
+constexpr UWORD KeyBankLeft = 0x4F;  // cursor left
+constexpr UWORD KeyBankRight = 0x4E; // cursor right
+constexpr UWORD KeyForward = 0x4C;   // cursor up
+constexpr UWORD KeyClimb = 0x10;     // Q
+constexpr UWORD KeyDescend = 0x20;   // A
+constexpr UWORD KeySlideLeft = 0x38; // comma
 constexpr UWORD KeySlideRight = 0x39; // full stop
 
 constexpr LONG MaxBank = 360; // 45 degrees either way
 
-bool Pressed(UWORD key) {
-    return myic->CheckKey(myic, key) != 0;
-}
+bool Pressed(UWORD key) { return myic->CheckKey(myic, key) != 0; }
 
 // 32-bit two's-complement addition: the camera height has no limit and the
 // start position may lie anywhere before the first wrap below.
