@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+namespace {
+
+// Angle units per radian (2 × pi × this is 2880.00002).
+constexpr double UnitsPerRadian = 458.36624;
+
+} // namespace
+
 LONG TruncToLong(double value) {
     if (std::isnan(value)) return -0x7FFFFFFF - 1;
     if (value >= 2147483647.0) return 0x7FFFFFFF;

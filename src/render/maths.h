@@ -8,9 +8,6 @@
 
 #include "amiga/exec.h"
 
-// Angle units per radian (2 × pi × this is 2880.00002).
-constexpr double UnitsPerRadian = 458.36624;
-
 struct Vector {
     LONG X, Y, Z;
 };

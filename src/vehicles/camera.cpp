@@ -51,8 +51,8 @@ void PointCameraAtCar(const CarSpec* car) {
 void PutCameraBehindCar() {
     const CarSpec* car = FirstCar();
     if (!car) return;
-    const double y = ViewSpec.Yaw / UnitsPerRadian;
-    const double p = ViewSpec.Pitch / UnitsPerRadian;
+    const double y = ViewSpec.Yaw / CameraUnitsPerRadian;
+    const double p = ViewSpec.Pitch / CameraUnitsPerRadian;
     const double up = std::sin(p) * Distance;
     const double back = std::cos(p) * Distance;
     ViewSpec.X = TruncToLong(car->X - back * std::cos(y));

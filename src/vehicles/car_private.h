@@ -3,11 +3,12 @@
 
 #include "vehicles/vehicles.h"
 
-// Angle units per radian for the car's own heading (its motion and ground
-// samples). The camera and the car's billboard use the engine-wide
-// UnitsPerRadian, 458.36624; the two differ in the sixth decimal and are
-// kept apart as the engine has them.
+// Angle units per radian: one for the car's own heading (its motion and
+// ground samples), one for the camera's angles (the chase camera, and the
+// billboard seen from it). They differ in the sixth decimal and are kept
+// apart as the engine has them.
 constexpr double CarUnitsPerRadian = 458.36623610465915;
+constexpr double CameraUnitsPerRadian = 458.36624;
 
 // The player car, the first node of CarList; null while the list is unset
 // or empty.

@@ -118,7 +118,7 @@ void UpdateCarObjects() {
     // The car seen from the camera, in the camera's heading frame.
     const double dx = SubWrap(car->X, ViewSpec.X);
     const double dy = SubWrap(car->Y, ViewSpec.Y);
-    const double c = ViewSpec.Yaw / UnitsPerRadian;
+    const double c = ViewSpec.Yaw / CameraUnitsPerRadian;
     const double fx = dx * std::cos(-c) - dy * std::sin(-c);
     const double fy = dy * std::cos(-c) + dx * std::sin(-c);
     const double bearing = std::atan2(fy, fx);
@@ -127,6 +127,6 @@ void UpdateCarObjects() {
     obj->X = TruncToLong(car->X - off * std::cos(c));
     obj->Y = TruncToLong(car->Y - off * std::sin(c));
     // The line of sight relative to the car's heading picks the frame.
-    const LONG a = TruncToLong(SubWrap(ViewSpec.Yaw, car->Heading) + bearing * UnitsPerRadian);
+    const LONG a = TruncToLong(SubWrap(ViewSpec.Yaw, car->Heading) + bearing * CameraUnitsPerRadian);
     obj->Frame = CarFrame(a);
 }
