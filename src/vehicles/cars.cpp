@@ -127,6 +127,7 @@ void UpdateCarObjects() {
     obj->X = TruncToLong(car->X - off * std::cos(c));
     obj->Y = TruncToLong(car->Y - off * std::sin(c));
     // The line of sight relative to the car's heading picks the frame.
-    const LONG a = TruncToLong(SubWrap(ViewSpec.Yaw, car->Heading) + bearing * CameraUnitsPerRadian);
+    const LONG a =
+        TruncToLong(SubWrap(ViewSpec.Yaw, car->Heading) + bearing * CameraUnitsPerRadian);
     obj->Frame = CarFrame(a);
 }

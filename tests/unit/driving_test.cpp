@@ -221,4 +221,41 @@ TEST(ChaseCamera, IsSetBackAlongTheCameraHeadingAndLeftUnmasked) {
     EXPECT_NEAR(ViewSpec.Y, (8 << 20) - D, 1);
 }
 
+// A drive across the map seam in either direction: the camera stays behind
+// the car, looking at it, and the sprite shows its back, every frame.
+TEST(ChaseCamera, NothingJumpsWhenTheCarCrossesTheMapSeam) {
+    struct Case {
+        LONG x, y, heading;
+    } cases[] = {
+        {200000, 8 << 20, 1440}, // toward -X over 0
+        {0xFFFFFF - 200000, 8 << 20, 0},
+        {8 << 20, 200000, 2160}, // toward -Y
+        {8 << 20, 0xFFFFFF - 200000, 720},
+    };
+    for (const Case& c : cases) {
+        CarScene scene;
+        scene.car->X = c.x, scene.car->Y = c.y;
+        scene.car->Heading = scene.car->TargetHeading = ViewSpec.Yaw = c.heading;
+        PutCameraBehindCar();
+        DeltaTime = 20;
+        scene.Hold(Forward);
+        for (int frame = 0; frame < 16; ++frame) { // 30720 units a frame: over the seam
+            HandleInput_Driving();
+            UpdateCars();
+            PutCameraBehindCar();
+            UpdateCarObjects();
+            const LONG back = LONG(std::lround(
+                std::hypot(double(ViewSpec.X) - scene.car->X, double(ViewSpec.Y) - scene.car->Y)));
+            EXPECT_NEAR(back, D, 1) << "heading " << c.heading << " frame " << frame;
+            EXPECT_EQ(ViewSpec.Yaw, c.heading) << "heading " << c.heading << " frame " << frame;
+            EXPECT_EQ(ViewSpec.Roll, 0) << "heading " << c.heading << " frame " << frame;
+            EXPECT_EQ(scene.object.Frame, 9) << "heading " << c.heading << " frame " << frame;
+        }
+        // 16 frames of 30720 units, over the seam and into the world's other side.
+        const LONG moved =
+            AddWrap(SubWrap(scene.car->X, c.x), SubWrap(scene.car->Y, c.y)) & 0xFFFFFF;
+        EXPECT_TRUE(moved == 491520 || moved == 0x1000000 - 491520) << "moved " << moved;
+    }
+}
+
 } // namespace
