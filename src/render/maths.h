@@ -40,6 +40,13 @@ inline LONG DivWrap(LONG a, LONG b) {
     return b == -1 ? NegWrap(a) : a / b;
 }
 
+// An angle brought into 0..2879: while it is negative add a turn, then the
+// remainder of division by a turn.
+inline LONG NormaliseAngle(LONG angle) {
+    while (angle < 0) angle += 2880;
+    return angle % 2880;
+}
+
 // A double truncated toward zero into an int32; values beyond the range
 // saturate and NaN gives the lowest value, as the PowerPC's conversion does.
 LONG TruncToLong(double value);
