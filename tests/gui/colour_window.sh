@@ -49,7 +49,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$hamscape" --track Valley.trk --shot-dir shots > out.txt 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^hamscape$' | head -1)
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^hamscape' | head -1)
 [ -n "$wid" ] || { echo "the window did not appear"; cat out.txt; exit 1; }
 xdotool windowfocus --sync "$wid"
 sleep 0.5
