@@ -29,6 +29,11 @@ inline LONG NegWrap(LONG a) {
 inline LONG ShlWrap(LONG a, int bits) {
     return static_cast<LONG>(ULONG(a) << bits);
 }
+// 16-bit two's-complement addition that wraps, for the view record's WORD
+// fields.
+inline WORD AddWrapWord(WORD a, LONG b) {
+    return static_cast<WORD>(static_cast<UWORD>(ULONG(a) + ULONG(b)));
+}
 // Signed division truncating toward zero; the one quotient that does not fit
 // (-2^31 / -1) wraps to -2^31.
 inline LONG DivWrap(LONG a, LONG b) {

@@ -105,6 +105,8 @@ TEST_F(EngineSetup, EachFailingStepEndsTheSetupSilentlyAndTheCleanupReleasesEver
         {"requester cancelled", [](TrackSet&) { Options().Track.clear(); }, ""},
         {"track missing", [](TrackSet&) { Options().Track = "Nowhere.trk"; }, ""},
         {"track broken", [](TrackSet& s) { s.Tex->resize(100); }, ""},
+        {"no glyph sheet", [](TrackSet& s) { s.Glyphs.reset(); }, ""},
+        {"glyph sheet of 223 bytes", [](TrackSet& s) { s.Glyphs->resize(223); }, ""},
     };
     for (const Case& c : cases) {
         TrackSet set = TrackSet::Valid();
@@ -191,12 +193,15 @@ TEST_F(FrameStep, HandleInputClampsDeltaTimeToAQuarterSecond) {
         {1u << 24, 0},              // wraps to 0, which passes
     };
     EngineState = 1;
+    myic = Input_Create(); // the colour-balance keys are read every frame
     for (const Case& c : cases) {
         Timing_Restart();
         HostClock_Advance(c.ticks);
         HandleInput();
         EXPECT_EQ(DeltaTime, c.delta) << c.ticks << " ticks";
     }
+    myic->Dispose(myic);
+    myic = nullptr;
 }
 
 // The pipelines' renderers draw into a one-pixel display over a flat map.
