@@ -19,10 +19,10 @@ constexpr BYTE CarPriority = 127;
 constexpr double QuarterTurn = 1.5707963267948946; // radians
 constexpr int HeightShift = 13;                    // world units per height step
 
-// The sprite frame for the direction of the line of sight relative to the
-// car's heading: frame 9 from straight behind, 40 units (5 degrees) a frame,
-// the end frames 0 and 18 held from 360 units on either side.
-constexpr LONG MiddleFrame = 9, LastFrame = 18, UnitsPerFrame = 40;
+// The sprite frame for the direction a of the line of sight relative to the
+// car's heading: frame 9 from straight behind (a = -39..39), 40 units (5
+// degrees) a frame, the end frames 0 and 18 held from 360 units on either side.
+constexpr LONG MiddleFrame = 9, LastFrame = 18;
 
 LONG CarFrame(LONG a) {
     if (a > 1440) a -= 2880;

@@ -164,16 +164,18 @@ class FrameStep : public ::testing::Test {
         HostClock_UseVirtual(true);
         ASSERT_EQ(Timing_Setup(), 1);
         ViewSpec = {};
-        myic = Input_Create(); // driving and flight read the keys and the mouse
+        input = Input_Create(); // driving and flight read the keys and the mouse
+        myic = input;
     }
     void TearDown() override {
-        if (myic) myic->Dispose(myic);
+        if (input) input->Dispose(input);
         myic = nullptr;
         Timing_Cleanup();
         HostClock_UseVirtual(false);
         EngineState = 0;
         ViewSpec = {};
     }
+    InputContext* input = nullptr;
 };
 
 TEST_F(FrameStep, HandleInputClampsDeltaTimeToAQuarterSecond) {
