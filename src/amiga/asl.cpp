@@ -14,6 +14,7 @@
 #include <string>
 
 #include "amiga/fault.h"
+#include "platform/guide.h"
 #include "platform/options.h"
 #include "platform/requester_list.h"
 #include "platform/requester_window.h"
@@ -65,6 +66,7 @@ HostFileRequester* HostRequester(APTR requester) {
 }
 
 void Answer(HostFileRequester* r, const std::string& drawer, const std::string& file) {
+    HostGuide_SetTrack(file);
     r->Drawer = drawer;
     r->File = file;
 }

@@ -47,7 +47,7 @@ TEST(Startup, EachFailureEndsTheRunWithOneLineNamingWhatFailedAndWhy) {
     auto untouched = [](const fs::path&) {};
     const Case cases[] = {
         {"no RData folder", same, [](const fs::path& f) { fs::remove_all(f / "RData"); },
-         "--headless --track B.trk", 1, "RData not found in {dir}"},
+         "--headless --track B.trk", 1, "rdata/OSD.cbm not found in {dir}"},
         {"--track naming nothing", same, untouched, "--headless --track Nowhere.trk", 1,
          "cannot load Nowhere.trk: Nowhere.trk not found in {dir}/RData"},
         {"a track file too short", [](TrackSet& s) { s.Tex->resize(100000); }, untouched,
