@@ -4,6 +4,7 @@
 #include "command_line.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,22 @@ const char* const kUsage =
 
 namespace {
 
+// A word of the command line in quotes, every byte that is not printable
+// shown as \xNN, so a message stays on one line.
+std::string Quoted(std::string_view word) {
+    std::string out = "\"";
+    for (unsigned char c : word) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    return out + "\"";
+}
+
 // Numbers separated by commas, exactly count of them, all finite.
 std::optional<std::vector<double>> Numbers(const std::string& text, std::size_t count) {
     std::vector<double> values;
@@ -79,7 +96,7 @@ constexpr TextOption kTextOptions[] = {
 // Reads the value of a numeric option; false with error set.
 bool ReadValue(std::string_view name, const std::string& text, Options& o, std::string& error) {
     auto fail = [&](const char* wants) {
-        error = std::string(name) + " needs " + wants + ", not \"" + text + "\"";
+        error = std::string(name) + " needs " + wants + ", not " + Quoted(text);
         return false;
     };
     if (name == "--seed") {
@@ -151,7 +168,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string
         for (std::string_view n : kNumericOptions)
             numeric |= a == n;
         if (!text && !numeric) {
-            error = "unknown option \"" + std::string(a) + "\" (see --help)";
+            error = "unknown option " + Quoted(a) + " (see --help)";
             return false;
         }
         if (i + 1 >= argc) {
