@@ -355,8 +355,13 @@ class ImportProgress {
         auto now = std::chrono::steady_clock::now();
         if (std::chrono::duration<double>(now - start_).count() < *after_) return;
         if (shown_ && stage == stage_ && now - last_ < std::chrono::milliseconds(100)) return;
-        std::fprintf(stderr, "\rhamscape-trackgen: importing %s: %-22s %3d%%", name_.c_str(), stage,
-                     static_cast<int>(std::clamp(share, 0.0, 1.0) * 100));
+        // Stages without a share of their own (share < 0) show none.
+        char percent[8] = "";
+        if (share >= 0)
+            std::snprintf(percent, sizeof percent, " %3d%%",
+                          static_cast<int>(std::clamp(share, 0.0, 1.0) * 100));
+        std::fprintf(stderr, "\rhamscape-trackgen: importing %s: %-20s%-5s", name_.c_str(), stage,
+                     percent);
         std::fflush(stderr);
         shown_ = true;
         stage_ = stage;
@@ -532,7 +537,7 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
     track.name = options.name;
     track.style = options.style;
     // 2. Resample to the grid, seamless when asked, and scale to steps.
-    progress.Report("resampling", 0);
+    progress.Report("resampling", -1);
     const int overlap = std::min(options.seamless, kGridSize / 2);
     std::vector<double> heights = ResampleSeamless(*heightImage, 0, kGridSize, overlap);
     const VerticalScale scale = ScaleOf(options, heights, heightImage->picture);
@@ -559,7 +564,7 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
         track.heights.Data()[i] =
             static_cast<std::uint8_t>(std::lround(std::clamp(height.Data()[i], 0.0f, 255.0f)));
     // 3. Colours: the map's own, quantised, or derived from the heights.
-    progress.Report("colouring", 0);
+    progress.Report("colouring", -1);
     Style look = style;
     if (colourImage) {
         std::vector<Rgb8> pixels(static_cast<std::size_t>(kGridSize) * kGridSize);
@@ -581,11 +586,11 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
                       depth);
     }
     // 4. The start, then the sky and the object text.
-    progress.Report("choosing the start", 0);
+    progress.Report("choosing the start", -1);
     StartChoice start = options.start ? StartChoice{(*options.start)[0], (*options.start)[1],
                                                     (*options.start)[2] * kPi / 180}
                                       : ChooseStart(height, depth);
-    progress.Report("painting the sky", 0);
+    progress.Report("painting the sky", -1);
     FinishTrack(track, look, options.seed, start.x, start.y, start.heading);
     return track;
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <zlib.h>
 
 namespace trackgen {
@@ -339,6 +340,59 @@ TEST(TerrainImport, ProgressLineAfterTheThreshold) {
             EXPECT_EQ(printed.back(), '\n') << "the line is ended";
         }
     }
+}
+
+} // namespace
+} // namespace trackgen
+
+namespace trackgen {
+namespace {
+
+// The lines of the tracks guide's worked example that run the builder,
+// without the program's name.
+std::vector<std::string> WorkedExampleCommands(std::string& expectedCheck) {
+    std::ifstream guide(std::string(HAMSCAPE_SOURCE_DIR) + "/docs/tracks.md");
+    std::vector<std::string> commands;
+    std::string line;
+    bool inside = false;
+    const std::string program = "    hamscape-trackgen ";
+    while (std::getline(guide, line)) {
+        if (line.rfind("#", 0) == 0) inside = line.find("Worked example") != std::string::npos;
+        if (inside && line.rfind(program, 0) == 0) commands.push_back(line.substr(program.size()));
+        if (inside && line.find(": ok (") != std::string::npos) expectedCheck = line.substr(4);
+    }
+    return commands;
+}
+
+TEST(TerrainImport, TheTracksGuideWorkedExampleRunsAsWritten) {
+    ScratchFolder folder("terrain-guide");
+    // A stand-in SRTM3 tile: ridges from 600 to about 4000 m, with voids.
+    const int n = 1201;
+    TestRaster tile{n, n, 1, GDT_Int16, {}, -32768.0, std::nullopt};
+    tile.geoTransform =
+        std::array<double, 6>{7.0 - 0.5 / 1200, 1.0 / 1200, 0, 47.0 + 0.5 / 1200, 0, -1.0 / 1200};
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++) {
+            double u = x / 120.0, v = y / 120.0;
+            double h = 2300 + 1100 * std::sin(u * 0.8 + std::sin(v * 0.5)) * std::cos(v * 0.6) +
+                       400 * std::sin(u * 2.9 + v * 2.1) + 150 * std::sin(u * 9 - v * 11);
+            bool gap = (x / 40) % 9 == 4 && (y / 30) % 7 == 3;
+            tile.samples.push_back(gap ? -32768 : std::round(h));
+        }
+    ASSERT_TRUE(testing::WriteTestRaster(folder.Path() / "N46E007.hgt", "SRTMHGT", tile));
+    std::string expectedCheck;
+    std::vector<std::string> commands = WorkedExampleCommands(expectedCheck);
+    ASSERT_EQ(commands.size(), 2u) << "the guide's worked example has changed";
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    std::string output;
+    for (const std::string& command : commands) {
+        EXPECT_EQ(testing::RunTrackgen(command, output), 0) << command << "\n" << output;
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_NE(output.find(expectedCheck), std::string::npos)
+        << "expected \"" << expectedCheck << "\" in: " << output;
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "oberland.png"));
 }
 
 } // namespace
