@@ -4,7 +4,7 @@
 
 #include "track_files.h"
 
-#include "host/dos.h"
+#include "amiga/dos.h"
 
 #include <array>
 #include <filesystem>
