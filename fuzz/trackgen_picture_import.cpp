@@ -65,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(raster->width >= 2 && raster->height >= 2);
     Check(raster->width <= trackgen::kMaxRasterSide && raster->height <= trackgen::kMaxRasterSide);
     Check(raster->channels == 1 || raster->channels == 3);
-    Check(raster->samples.size() ==
-          std::size_t(raster->width) * raster->height * raster->channels);
+    Check(raster->samples.size() == std::size_t(raster->width) * raster->height * raster->channels);
     for (float v : raster->samples)
         Check(std::isfinite(v));
     trackgen::Raster grey = raster->channels == 3 ? trackgen::ToGrey(*raster) : *raster;
@@ -78,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<trackgen::Rgb8> pixels;
     for (std::size_t i = 0; i < channels[0].size(); i++) {
         auto byte = [&](int c) {
-            return static_cast<std::uint8_t>(std::lround(std::clamp(channels[c][i], 0.0, 1.0) * 255));
+            return static_cast<std::uint8_t>(
+                std::lround(std::clamp(channels[c][i], 0.0, 1.0) * 255));
         };
         Check(std::isfinite(channels[0][i]) && std::isfinite(channels[1][i]) &&
               std::isfinite(channels[2][i]));

@@ -348,6 +348,16 @@ std::optional<Raster> ReadRaster(const std::string& path, const std::optional<Ra
     if (!SizeAllowed(path, *region, error)) return std::nullopt;
     const std::int64_t count = std::int64_t(region->width) * region->height;
     GDALRasterBandH first = GDALGetRasterBand(dataset.handle, 1);
+    // GDAL reads whole blocks, and a pixel-interleaved block holds every band:
+    // one beyond the limit would be allocated whole, whatever the window.
+    int blockWidth = 0, blockHeight = 0;
+    GDALGetBlockSize(first, &blockWidth, &blockHeight);
+    if (std::int64_t(blockWidth) * blockHeight * bands > kMaxRasterSamples) {
+        error = path + " is damaged: it is stored in blocks of " + std::to_string(blockWidth) +
+                " x " + std::to_string(blockHeight) + " samples of " + std::to_string(bands) +
+                " bands";
+        return std::nullopt;
+    }
     GDALColorTableH palette = GDALGetRasterColorTable(first);
     const GDALDataType type = GDALGetRasterDataType(first);
     Raster raster;

@@ -214,6 +214,12 @@ TEST(TerrainImport, FailuresAreOneLineAndWriteNothing) {
                                std::uint8_t(crc >> 8), std::uint8_t(crc)});
         testing::WriteBytes(folder.Path() / ("huge" + std::to_string(depth) + ".png"), png);
     }
+    // A GeoTIFF of a few samples stored in one block of 6 GB (the fuzzer's
+    // find; its seed holds the name-picking byte first).
+    Bytes block = testing::ReadBytes(std::filesystem::path(HAMSCAPE_SOURCE_DIR) /
+                                     "fuzz/corpus/trackgen_picture_import/huge-block.tif");
+    ASSERT_GT(block.size(), 1u);
+    testing::WriteBytes(folder.Path() / "block.tif", Bytes(block.begin() + 1, block.end()));
     const std::string out = " --out " + p("out") + " --name T";
     struct Case {
         std::string arguments, message;
@@ -231,6 +237,7 @@ TEST(TerrainImport, FailuresAreOneLineAndWriteNothing) {
         {"--height " + p("huge8.png"), "is too large: 100000 x 100000 samples"},
         {"--height " + p("huge16.png"), "is too large: 100000 x 100000 samples"},
         {"--height " + p("dem.tif") + " --colour " + p("huge8.png"), "is too large"},
+        {"--height " + p("block.tif") + " --window -5,-5,3,200", "is stored in blocks of"},
     };
     for (const Case& c : cases) {
         std::string output;
