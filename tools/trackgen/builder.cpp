@@ -163,8 +163,7 @@ TrackBuild BuildProceduralTrack(int styleIndex, std::uint64_t seed, const std::s
     for (int i = 0; i < count; i += 8) {
         double turning = 0;
         for (int k = 0; k < 120; k += 8)
-            turning += std::fabs(std::remainder(
-                direction((i + k + 8) % count) - direction((i + k) % count), 2 * kPi));
+            turning += std::fabs(std::remainder(direction((i + k + 8) % count) - direction((i + k) % count), 2 * kPi));
         if (turning < straightest - 1e-9) {
             straightest = turning;
             start = i;
