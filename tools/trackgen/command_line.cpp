@@ -46,10 +46,6 @@ const char* const kUsage =
     "name first and renamed into place, so a failed run leaves no half-written track.\n"
     "Exit status: 0 done, 1 --check found faults, 2 any failure (one line on standard error).\n";
 
-namespace {
-
-// A word of the command line in quotes, every byte that is not printable
-// shown as \xNN, so a message stays on one line.
 std::string Quoted(std::string_view word) {
     std::string out = "\"";
     for (unsigned char c : word) {
@@ -63,6 +59,8 @@ std::string Quoted(std::string_view word) {
     }
     return out + "\"";
 }
+
+namespace {
 
 // Numbers separated by commas, exactly count of them, all finite.
 std::optional<std::vector<double>> Numbers(const std::string& text, std::size_t count) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace trackgen {
@@ -25,6 +26,10 @@ struct Options {
     std::optional<std::pair<double, double>> heightRange;
     std::optional<std::array<double, 3>> start;
 };
+
+// A word of the command line in double quotes, every byte that is not
+// printable shown as \xNN, so a message quoting it stays on one line.
+std::string Quoted(std::string_view word);
 
 // False with one line in error for an unknown option, a missing or
 // malformed value, or options that do not go together.

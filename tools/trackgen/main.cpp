@@ -135,7 +135,8 @@ int Run(int argc, char** argv) {
     if (o.style) {
         std::optional<int> found = FindStyle(*o.style);
         if (!found)
-            return Fail("unknown style \"" + *o.style + "\" (valley, canyon, alpine or islands)");
+            return Fail("unknown style " + Quoted(*o.style) +
+                        " (valley, canyon, alpine or islands)");
         style = *found;
     }
     std::string name = o.name.value_or(
