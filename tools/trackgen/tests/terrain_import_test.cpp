@@ -183,6 +183,22 @@ TEST(TerrainImport, WindowInPixelsOrCoordinatesCutsTheSameRegion) {
     EXPECT_EQ(a->heights.Cells(), b->heights.Cells());
     // The lower right quarter: the hill's top lies at its upper left corner.
     EXPECT_GT(a->heights.At(0, 0), a->heights.At(511, 511) + 100);
+    // A colour map twice the size, without coordinates, red on its left half
+    // and blue on its right: the window takes the same share of it, all blue.
+    TestRaster map{800, 600, 3, GDT_Byte, {}, std::nullopt, std::nullopt};
+    for (int b = 0; b < 3; b++)
+        for (int i = 0; i < 800 * 600; i++)
+            map.samples.push_back((i % 800 < 400) == (b == 0) ? 220 : 20);
+    ASSERT_TRUE(testing::WriteTestRaster(folder.Path() / "map.png", "PNG", map));
+    for (ImportOptions o : {pixels, coordinates}) {
+        o.colourFile = (folder.Path() / "map.png").string();
+        std::optional<TrackBuild> coloured = ImportTrack(o, error);
+        ASSERT_TRUE(coloured) << error;
+        for (std::uint8_t c : coloured->colours.Cells()) {
+            Rgb8 p = coloured->palette[c];
+            ASSERT_TRUE(p.b > 150 && p.r < 60) << int(p.r) << " " << int(p.g) << " " << int(p.b);
+        }
+    }
 }
 
 TEST(TerrainImport, FailuresAreOneLineAndWriteNothing) {
