@@ -3,6 +3,8 @@
 // together.
 #include "command_line.h"
 
+#include "check.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,28 +39,19 @@ const char* const kUsage =
     "      second show a progress line on standard error.\n"
     "  hamscape-trackgen --check DIR/NAME.trk\n"
     "      checks a whole track set; prints each fault and exits with 1 when there is one\n"
+    "  hamscape-trackgen --recover DIR\n"
+    "      finishes or rolls back a build of DIR that was interrupted (every build does this "
+    "first)\n"
     "options:\n"
     "  --preview FILE.png   also writes a top-down picture of the colour map\n"
     "  --view FILE.png      also writes a rough picture of the start view (320 x 256)\n"
     "  --force-shared       rewrites the shared files even when they exist\n"
     "A track build also writes the shared files (WaveMap.lcc, Background.lcc, OSD.cbm,\n"
-    "Cars/Car1.lcc) into DIR when they are missing. Every file is written to a temporary\n"
-    "name first and renamed into place, so a failed run leaves no half-written track.\n"
+    "Cars/Car1.lcc) into the track folder when they are missing. A DIR inside a folder named\n"
+    "RData is a drawer of that track folder: names are written relative to RData, as the\n"
+    "engine looks them up. A build replaces a set of files whole: after a failure, or a kill\n"
+    "at any moment, the folder holds the old set or the new one (see --recover).\n"
     "Exit status: 0 done, 1 --check found faults, 2 any failure (one line on standard error).\n";
-
-std::string Quoted(std::string_view word) {
-    std::string out = "\"";
-    for (unsigned char c : word) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        }
-    }
-    return out + "\"";
-}
 
 namespace {
 
@@ -85,16 +78,18 @@ struct TextOption {
     std::optional<std::string> Options::*slot;
 };
 constexpr TextOption kTextOptions[] = {
-    {"--demo", &Options::demo},    {"--style", &Options::style},   {"--out", &Options::out},
-    {"--name", &Options::name},    {"--height", &Options::height}, {"--colour", &Options::colour},
-    {"--color", &Options::colour}, {"--check", &Options::check},   {"--preview", &Options::preview},
-    {"--view", &Options::view},
+    {"--demo", &Options::demo},       {"--style", &Options::style},
+    {"--out", &Options::out},         {"--name", &Options::name},
+    {"--height", &Options::height},   {"--colour", &Options::colour},
+    {"--color", &Options::colour},    {"--check", &Options::check},
+    {"--preview", &Options::preview}, {"--view", &Options::view},
+    {"--recover", &Options::recover},
 };
 
 // Reads the value of a numeric option; false with error set.
 bool ReadValue(std::string_view name, const std::string& text, Options& o, std::string& error) {
     auto fail = [&](const char* wants) {
-        error = std::string(name) + " needs " + wants + ", not " + Quoted(text);
+        error = std::string(name) + " needs " + wants + ", not \"" + Printable(text) + "\"";
         return false;
     };
     if (name == "--seed") {
@@ -166,7 +161,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string
         for (std::string_view n : kNumericOptions)
             numeric |= a == n;
         if (!text && !numeric) {
-            error = "unknown option " + Quoted(a) + " (see --help)";
+            error = "unknown option \"" + Printable(a) + "\" (see --help)";
             return false;
         }
         if (i + 1 >= argc) {

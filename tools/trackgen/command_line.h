@@ -16,7 +16,8 @@ namespace trackgen {
 extern const char* const kUsage;
 
 struct Options {
-    std::optional<std::string> demo, style, out, name, height, colour, check, preview, view;
+    std::optional<std::string> demo, style, out, name, height, colour, check, preview, view,
+        recover;
     std::uint64_t seed = 1;
     bool stretch = false, forceShared = false, help = false;
     int seamless = 0;
@@ -26,10 +27,6 @@ struct Options {
     std::optional<std::pair<double, double>> heightRange;
     std::optional<std::array<double, 3>> start;
 };
-
-// A word of the command line in double quotes, every byte that is not
-// printable shown as \xNN, so a message quoting it stays on one line.
-std::string Quoted(std::string_view word);
 
 // False with one line in error for an unknown option, a missing or
 // malformed value, or options that do not go together.

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,8 +66,13 @@ bool WriteTestPng(const std::filesystem::path& path, int width, int height, int 
 Bytes ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
 
-// Runs hamscape-trackgen with arguments; returns its exit status and puts
-// what it printed (both streams) in output.
-int RunTrackgen(const std::string& arguments, std::string& output);
+// Runs hamscape-trackgen with arguments (after environment settings
+// "NAME=value ...", when given); returns its exit status (128 + the signal
+// when a signal ended it) and puts what it printed (both streams) in output.
+int RunTrackgen(const std::string& arguments, std::string& output,
+                const std::string& environment = "");
+
+// Every file under folder (relative name → bytes).
+std::map<std::string, Bytes> FolderContents(const std::filesystem::path& folder);
 
 } // namespace trackgen::testing
