@@ -8,6 +8,7 @@ packages=(
   # building (gcc's ASan and UBSan come with build-essential)
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
+  libgdal-dev gdal-bin
   libgtest-dev libbenchmark-dev
   # fuzzing (scripts/fuzz.sh): clang, libFuzzer and the sanitizers' runtimes;
   # llvm-symbolizer (package llvm) for readable sanitizer reports
