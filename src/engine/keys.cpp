@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "amiga/raw_keys.h"
 #include "engine/main.h"
 #include "render/background.h"
 #include "render/zbuffer.h"
@@ -11,7 +12,7 @@ namespace {
 
 constexpr UWORD NoKey = 0xFFFF;
 
-void Stop(ChunkyDisplay*) { EngineState = 0; }
+void Stop(ChunkyDisplay*) { EngineState = EngineStopped; }
 
 // Shrinking uncovers border: repaint the background over the whole buffer and
 // convert the whole display on the next two frames, so both bitmaps get it.
@@ -28,9 +29,9 @@ void GrowView(ChunkyDisplay* display) {
     SetDisplaySize(display, DisplaySize);
 }
 
-void Drive(ChunkyDisplay*) { EngineState = 1; }
-void DriveWithDepthView(ChunkyDisplay*) { EngineState = 2; }
-void Fly(ChunkyDisplay*) { EngineState = 3; }
+void Drive(ChunkyDisplay*) { EngineState = EngineDriving; }
+void DriveWithDepthView(ChunkyDisplay*) { EngineState = EngineDrivingDepthView; }
+void Fly(ChunkyDisplay*) { EngineState = EngineFlying; }
 
 // The commands in polling order, each with its one or two raw key codes.
 struct KeyCommand {
@@ -40,12 +41,12 @@ struct KeyCommand {
 };
 
 constexpr KeyCommand Commands[] = {
-    {0x45, NoKey, Stop},               // Esc
-    {0x0B, 0x4A, ShrinkView},          // minus, pad minus
-    {0x0C, 0x5E, GrowView},            // equals/plus, pad plus
-    {0x46, NoKey, Drive},              // Del
-    {0x5F, NoKey, DriveWithDepthView}, // Help
-    {0x59, NoKey, Fly},                // F10
+    {RawKeyEsc, NoKey, Stop},
+    {RawKeyMinus, RawKeyPadMinus, ShrinkView},
+    {RawKeyEquals, RawKeyPadPlus, GrowView},
+    {RawKeyDel, NoKey, Drive},
+    {RawKeyHelp, NoKey, DriveWithDepthView},
+    {RawKeyF10, NoKey, Fly},
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/keys.h"
 #include "engine/timing.h"
 #include "amiga/dos.h"
+#include "amiga/raw_keys.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
 #include "render/background.h"
@@ -19,7 +20,7 @@
 #include "track/track.h"
 #include "vehicles/vehicles.h"
 
-LONG EngineState = 0;
+LONG EngineState = EngineStopped;
 LONG DisplaySize = 4;
 LONG DisplayVolatile = 0;
 
@@ -27,14 +28,13 @@ namespace {
 
 constexpr LONG ScreenWidth = 320;
 constexpr LONG ScreenHeight = 256;
-constexpr UWORD RawKeyEsc = 0x45;
 constexpr LONG MaximumDeltaTime = 256; // a quarter of a second, in 1/1024 s
 
 // Exit statuses of the program.
 constexpr int ExitNormal = 0;
 constexpr int ExitSetupFailed = 1;
 
-// The frame pipelines, by engine state. States 1 and 2 drive, 3 flies.
+// The frame pipelines, by engine state.
 using Step = void (*)();
 constexpr Step DrivingFrame[] = {HandleInput, UpdateCars, PutCameraBehindCar, UpdateCarObjects,
                                  DrawSky,     DrawVoxel,  DrawObjects,        DrawOSD};
@@ -74,7 +74,7 @@ LONG MainLoop() {
         if (mybg) mybg->Draw(mybg, mycb);
         SetDisplaySize(mycb, DisplaySize);
         DisplayVolatile = 2;
-        EngineState = 1;
+        EngineState = EngineDriving;
         SetFieldOfVision();
         myic->Flush(myic);
         for (;;) {
@@ -88,7 +88,7 @@ LONG MainLoop() {
                 DisplayVolatile = DisplayVolatile - 1;
             }
             if (myic->CheckKey(myic, RawKeyEsc) != 0) break;
-            if (EngineState == 0) break;
+            if (EngineState == EngineStopped) break;
         }
     }
     mycb->Dispose(mycb);
@@ -123,13 +123,13 @@ LONG Main_Setup() {
 
 void DrawFrame() {
     switch (EngineState) {
-    case 1:
+    case EngineDriving:
         Run(DrivingFrame);
         break;
-    case 2:
+    case EngineDrivingDepthView:
         Run(DepthViewFrame);
         break;
-    case 3:
+    case EngineFlying:
         Run(FlyingFrame);
         break;
     default: // the chunky buffer keeps the previous frame
@@ -141,9 +141,9 @@ void HandleInput() {
     ULONG elapsed = Timing_Elapsed(1024);
     DeltaTime = elapsed > ULONG(MaximumDeltaTime) ? MaximumDeltaTime : static_cast<LONG>(elapsed);
     ViewSpec.WavePhase = static_cast<WORD>((ViewSpec.WavePhase + 7) & 0x7f);
-    if (EngineState == 1 || EngineState == 2) {
+    if (EngineState == EngineDriving || EngineState == EngineDrivingDepthView) {
         HandleInput_Driving();
-    } else if (EngineState == 3) {
+    } else if (EngineState == EngineFlying) {
         HandleInput_Flying();
     }
     HandleInput_ColourBalance();

@@ -3,12 +3,26 @@
 
 #include "amiga/exec.h"
 
-extern LONG EngineState;     // 0 stop, 1 driving, 2 driving with depth view, 3 flying
+// The values of EngineState. It is 0 until the display start sets 1; while
+// running only the global keys change it, and any state can follow any other.
+enum EngineStates : LONG {
+    EngineStopped = 0,          // the pass draws nothing and the loop ends
+    EngineDriving = 1,          // driving with the chase camera
+    EngineDrivingDepthView = 2, // driving, the depth buffer shown
+    EngineFlying = 3,
+};
+
+// Written by MainLoop (the start) and the global keys (engine/keys.cpp); read
+// by DrawFrame, HandleInput and the window title (platform/guide.cpp).
+extern LONG EngineState;
+// Written by the global keys; read by the view rectangle and the border.
 extern LONG DisplaySize;     // view border step 0..10 (starts at 4)
 extern LONG DisplayVolatile; // frames still to convert over the whole display
 
-// The engine's entry point; the host's start-up code calls it after reading
-// the start-up options. Returns the process exit status.
+// The engine's entry point; the host's start-up code (platform/startup.cpp)
+// calls it once, after reading the start-up options, with no engine state
+// made yet. Returns the process exit status; everything it set up is given
+// back before it returns.
 int EngineMain();
 
 // 1 when every set-up step succeeded, 0 at the first failure; the caller runs
@@ -20,6 +34,13 @@ LONG Main_Setup();
 LONG MainLoop();
 // Releases whatever exists; safe after a set-up that stopped at any step.
 void Main_Cleanup();
+// One pass's frame pipeline for the current EngineState, into mycb's chunky
+// buffer; a stopped engine draws nothing. Called by MainLoop once a pass.
 void DrawFrame();
+// The first step of every pipeline: reads the frame time into DeltaTime
+// (at most 256), advances the wave phase, then runs the
+// vehicle's input for the state and the colour balance's keys.
 void HandleInput();
+// Forgets every key held or latched in myic, as the loop's start does, so
+// that keys pressed before it do not act on the next frame.
 void FlushInput();

@@ -12,12 +12,27 @@ struct TimingRecord {
     ULONG Frequency;
 };
 
+// Owned by the functions below; nothing else writes it.
 extern TimingRecord TimingContext;
-// Duration of the previous frame in 1/1024 s, at most 256.
+// Duration of the previous frame in 1/1024 s, at most 256. Written once a
+// pass by HandleInput (engine/main.cpp); read by driving, flying and the
+// on-screen display during the same pass.
 extern LONG DeltaTime;
 
+// Called by Main_Setup before the track loads: opens timer.device's VBLANK
+// unit through its own port and request, waits 200 microseconds, and starts
+// the interval. 1 on success; 0 leaves what was made for Timing_Cleanup.
 LONG Timing_Setup();
+// Called by Main_Cleanup; gives back the device, request and port, whichever
+// exist. Safe after any failed set-up and twice.
 void Timing_Cleanup();
+// Starts a new interval at the current EClock count.
 void Timing_Restart();
+// The time since the previous call (or Timing_Restart) in units of 1/scale
+// second: 1024 gives 1/1024 s, 1000 milliseconds. scale and the EClock
+// frequency are quartered before the product, and the product wraps modulo
+// 2^32 after 2^24 EClock ticks (23.65 s at scale 1024), as the engine
+// does. Starts the next interval. Needs a successful Timing_Setup.
 ULONG Timing_Elapsed(ULONG scale);
+// Waits the given time on the timer request; needs a successful Timing_Setup.
 void Timing_Delay(ULONG seconds, ULONG microseconds);

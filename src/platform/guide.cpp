@@ -10,7 +10,7 @@ std::string trackName;
 
 constexpr const char* Dash = " - "; // plain ASCII: every window manager shows it
 
-// State names by EngineState (0 stops, 1..3 run).
+// State names by EngineState (EngineStopped has none).
 constexpr const char* StateNames[] = {"", "driving", "depth view", "flying"};
 
 // The keys of each running state, as the engine polls them (driving:

@@ -9,22 +9,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "amiga/big_endian.h"
 #include "amiga/intuition.h"
 #include "platform/options.h"
 #include "platform/png_writer.h"
 #include "platform/xdg.h"
 
 namespace {
-
-void PutBE16(std::vector<UBYTE>& out, ULONG v) {
-    out.push_back(static_cast<UBYTE>(v >> 8));
-    out.push_back(static_cast<UBYTE>(v));
-}
-
-void PutBE32(std::vector<UBYTE>& out, ULONG v) {
-    PutBE16(out, v >> 16);
-    PutBE16(out, v & 0xFFFF);
-}
 
 void PutId(std::vector<UBYTE>& out, const char* id) {
     out.insert(out.end(), id, id + 4);

@@ -1,10 +1,19 @@
 // The track record, file loading and the track container.
 #pragma once
 
+#include "amiga/big_endian.h"
 #include "amiga/exec.h"
 
 #include <cstdint>
 
+// The loaded track. Every pointer is written only by LoadTrack (each as its
+// step loads it) and cleared by FreeTrack, which owns and frees the blocks;
+// the other subsystems read through them between the two and never free
+// them. Who reads which: the terrain map and the working texture palette
+// the terrain renderer (render/voxel.cpp) and the altitude lookup
+// (track/terrain_map.cpp); the sky map the sky (render/sky.cpp); the start
+// point the cars (vehicles/cars.cpp); the palettes the colour balance, which
+// also rewrites the working palettes' entries (colour/colour_balance.cpp).
 struct TrackRecord {
     UBYTE* TrackFile;        // the whole .trk image; replaced by every load
     UBYTE* TerrainMap;       // 0x200000 bytes: 1024 × 1024 cells of (altitude, colour)
@@ -14,7 +23,7 @@ struct TrackRecord {
     UBYTE* LoadedSkyPalette; // 1024 bytes: the sky palette as loaded
     UBYTE* WaveMap;          // "WaveMap.lcc", kept for all tracks
     UBYTE* StartPoint;       // the "SpPt" lump's data inside TrackFile, or null
-    UBYTE* ObjectSpecs;      // the .obs text, or null
+    UBYTE* ObjectSpecs;      // the .obs text, or null; read by the object lists
 };
 
 extern TrackRecord TrackSpec;
@@ -53,14 +62,6 @@ constexpr ULONG ID_VTRK = 0x5654726B; // "VTrk"
 constexpr ULONG ID_SKYM = 0x536B794D; // "SkyM"
 constexpr ULONG ID_SPPT = 0x53705074; // "SpPt"
 constexpr ULONG ID_FEND = 0x46456E64; // "FEnd"
-
-// Big-endian reads from loaded images.
-inline ULONG ReadBE32(const UBYTE* p) {
-    return (ULONG(p[0]) << 24) | (ULONG(p[1]) << 16) | (ULONG(p[2]) << 8) | ULONG(p[3]);
-}
-inline LONG ReadBE32Signed(const UBYTE* p) {
-    return static_cast<LONG>(ReadBE32(p));
-}
 
 // The start point's words, as byte offsets into the "SpPt" data; the words
 // at 8 and 24 are never read.

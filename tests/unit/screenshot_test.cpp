@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "amiga/big_endian.h"
 #include "amiga/intuition.h"
 #include "platform/png_writer.h"
 #include "platform/screenshot.h"
@@ -20,10 +21,6 @@ namespace {
 Bytes ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-ULONG BE32(const Bytes& b, std::size_t at) {
-    return (ULONG(b[at]) << 24) | (ULONG(b[at + 1]) << 16) | (ULONG(b[at + 2]) << 8) | b[at + 3];
 }
 
 // A binary PPM's size, maxval and pixels.
@@ -88,7 +85,7 @@ TEST_F(Screenshot, IlbmHasTheChunksOfAHam8Picture) {
     const Bytes iff = ReadFile(base + ".iff");
     ASSERT_GE(iff.size(), 12u);
     EXPECT_EQ(std::string(iff.begin(), iff.begin() + 4), "FORM");
-    EXPECT_EQ(BE32(iff, 4), iff.size() - 8);
+    EXPECT_EQ(ReadBE32(iff.data() + 4), iff.size() - 8);
     EXPECT_EQ(std::string(iff.begin() + 8, iff.begin() + 12), "ILBM");
     // The chunks in order, with their sizes.
     const std::pair<const char*, ULONG> chunks[] = {
@@ -97,14 +94,14 @@ TEST_F(Screenshot, IlbmHasTheChunksOfAHam8Picture) {
     for (const auto& [id, size] : chunks) {
         ASSERT_LE(at + 8, iff.size()) << id;
         EXPECT_EQ(std::string(iff.begin() + long(at), iff.begin() + long(at) + 4), id);
-        EXPECT_EQ(BE32(iff, at + 4), size) << id;
+        EXPECT_EQ(ReadBE32(iff.data() + at + 4), size) << id;
         if (std::string(id) == "BMHD") {
-            EXPECT_EQ(BE32(iff, at + 8), (320u << 16) | 256u) << "width and height";
+            EXPECT_EQ(ReadBE32(iff.data() + at + 8), (320u << 16) | 256u) << "width and height";
             EXPECT_EQ(iff[at + 16], 8) << "planes";
             EXPECT_EQ(iff[at + 18], 0) << "no compression";
         }
         if (std::string(id) == "CAMG") {
-            EXPECT_EQ(BE32(iff, at + 8), 0x800u) << "hold-and-modify";
+            EXPECT_EQ(ReadBE32(iff.data() + at + 8), 0x800u) << "hold-and-modify";
         }
         if (std::string(id) == "BODY") {
             // Row 0, plane 6 comes after planes 0..5 of row 0.

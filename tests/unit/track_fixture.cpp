@@ -7,11 +7,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void PutBE32(Bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
 void PutId(Bytes& out, const std::string& id) {
     for (int i = 0; i < 4; i++)
         out.push_back(i < int(id.size()) ? static_cast<std::uint8_t>(id[i]) : ' ');

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "amiga/big_endian.h"
 #include "amiga/dos.h"
 
 using Bytes = std::vector<std::uint8_t>;

@@ -289,7 +289,7 @@ class Checker {
         static const char* kNames[8] = {"ViewX", "ViewY", "", "ViewAngle",
                                         "CarX",  "CarY",  "", "CarAngle"};
         for (int i : {0, 1, 4, 5}) {
-            std::int32_t v = static_cast<std::int32_t>(GetBE32(data + 4 * i));
+            std::int32_t v = ReadBE32Signed(data + 4 * i);
             if (v < -65535 || v > 65535)
                 Fault(std::string("start point ") + kNames[i] + " = " + std::to_string(v) +
                       " overflows when scaled to world units");
@@ -298,7 +298,7 @@ class Checker {
                      " lies off the map (0..511); it wraps");
         }
         for (int i : {3, 7}) {
-            std::int32_t v = static_cast<std::int32_t>(GetBE32(data + 4 * i));
+            std::int32_t v = ReadBE32Signed(data + 4 * i);
             if (v < 0 || v > 2879)
                 Warn(std::string("start point ") + kNames[i] + " = " + std::to_string(v) +
                      " is outside 0..2879");

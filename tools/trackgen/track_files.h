@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "amiga/big_endian.h"
+
 namespace trackgen {
 
 using Bytes = std::vector<std::uint8_t>;
-
-void PutBE32(Bytes& out, std::uint32_t value);
-std::uint32_t GetBE32(const std::uint8_t* p);
 
 // The start point lump: coordinates in units of two map cells (one source
 // grid sample), bearings in eighths of a degree from +Y towards +X.

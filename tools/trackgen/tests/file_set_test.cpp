@@ -227,8 +227,8 @@ TEST(FileSet, ManifestReadsBackAndRefusesWhatRunsPastItsEnd) {
     Bytes trk = MakeContainer("Sky.lcc", {}, members);
     // "VTrk" + length, "SkyM" of 8, "SpPt" of 32, then the manifest.
     const std::uint8_t* lump = trk.data() + 8 + 16 + 40;
-    ASSERT_EQ(GetBE32(lump), kManifestId);
-    std::uint32_t length = GetBE32(lump + 4);
+    ASSERT_EQ(ReadBE32(lump), kManifestId);
+    std::uint32_t length = ReadBE32(lump + 4);
     std::vector<ManifestEntry> entries;
     ASSERT_TRUE(ParseManifest(lump + 8, length, entries));
     ASSERT_EQ(entries.size(), 2u);
