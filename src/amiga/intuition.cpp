@@ -16,14 +16,13 @@
 #include <vector>
 
 #include "amiga/fault.h"
+#include "amiga/raw_keys.h"
 #include "platform/backend.h"
 #include "platform/options.h"
 #include "platform/screenshot.h"
 #include "platform/video.h"
 
 namespace {
-
-constexpr UWORD RawKeyEsc = 0x45;
 
 Screen* openScreen = nullptr;
 Window* openWindow = nullptr;

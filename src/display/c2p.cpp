@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr ULONG ChipCleared = 0x10002; // display memory, cleared
+constexpr ULONG ChipCleared = MEMF_CHIP | MEMF_CLEAR; // display memory, cleared
 constexpr ULONG BlankPointerSize = 12; // an empty 16 × 1 pointer image
 
 // The control pattern of one plane row, three bytes repeated from the row's

@@ -14,7 +14,7 @@
 ChunkyDisplay* mycb = nullptr;
 
 namespace {
-constexpr ULONG AnyCleared = 0x10000;
+constexpr ULONG AnyCleared = MEMF_ANY | MEMF_CLEAR;
 } // namespace
 
 ChunkyDisplay* C2PH_New(LONG width, LONG height) {

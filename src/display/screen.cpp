@@ -18,7 +18,7 @@ const UBYTE PutPortInScreenBuffer68K[12] = {0x22, 0x69, 0x00, 0x04, 0x23, 0x48,
 namespace {
 
 constexpr ULONG CaosSize = 88;
-constexpr ULONG PublicCleared = 0x10001;
+constexpr ULONG PublicCleared = MEMF_PUBLIC | MEMF_CLEAR;
 constexpr ULONG HamLowRes = 0x800;
 
 // Mouse buttons, mouse moves as deltas, raw keys, window (de)activation.

@@ -30,6 +30,7 @@
 #include <string>
 
 #include "amiga/intuition.h"
+#include "amiga/raw_keys.h"
 #include "platform/backend.h"
 #include "platform/controller.h"
 #include "platform/guide.h"
@@ -91,7 +92,6 @@ constexpr KeyTranslation KeyTable[] = {
 };
 // clang-format on
 
-constexpr UWORD RawKeyEsc = 0x45;
 constexpr UWORD ReleaseFlag = 0x80;
 constexpr int NoKey = -1;
 

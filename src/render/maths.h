@@ -8,6 +8,10 @@
 
 #include "amiga/exec.h"
 
+// A turn and half a turn, in angle units.
+constexpr LONG UnitsPerTurn = 2880;
+constexpr LONG HalfTurn = UnitsPerTurn / 2;
+
 struct Vector {
     LONG X, Y, Z;
 };
@@ -43,8 +47,8 @@ inline LONG DivWrap(LONG a, LONG b) {
 // An angle brought into 0..2879: while it is negative add a turn, then the
 // remainder of division by a turn.
 inline LONG NormaliseAngle(LONG angle) {
-    while (angle < 0) angle += 2880;
-    return angle % 2880;
+    while (angle < 0) angle += UnitsPerTurn;
+    return angle % UnitsPerTurn;
 }
 
 // A double truncated toward zero into an int32; values beyond the range

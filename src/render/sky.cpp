@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr LONG UnitsPerTurn = 2880;
 constexpr LONG SkyDepth = 0x7FFFFFFF;
 // The sky picture: a 1024-byte palette, then 1024 colour indices a row; only
 // the first 128 rows are addressed.
@@ -40,7 +39,7 @@ SkySetUp SetUpSky(LONG vw, LONG vh) {
     LONG heading = ShlWrap(DivWrap(ShlWrap(SubWrap(2879, ViewSpec.Yaw), 10), UnitsPerTurn), 10);
     LONG su =
         AddWrap(SubWrap(NegWrap(MulWrap(vw, h.X)) >> 1, DivWrap(MulWrap(vh, r.X), 3)), heading);
-    LONG p = ViewSpec.Pitch > 1440 ? ViewSpec.Pitch - UnitsPerTurn : ViewSpec.Pitch;
+    LONG p = ViewSpec.Pitch > HalfTurn ? ViewSpec.Pitch - UnitsPerTurn : ViewSpec.Pitch;
     LONG elevation = ShlWrap(DivWrap(ShlWrap(AddWrap(p, 400), 10), UnitsPerTurn), 10);
     LONG sv =
         AddWrap(SubWrap(NegWrap(MulWrap(vw, h.Y)) >> 1, DivWrap(MulWrap(vh, r.Y), 3)), elevation);

@@ -13,8 +13,9 @@ extern Library* GfxBase;
 LONG OpenLibs();
 void CloseLibs();
 
-// Large blocks (file images, palettes, buffers, bitmaps). Kinds: 0 any,
-// 0x10000 cleared, 0x10001 public and cleared, 0x10002 display and cleared.
+// Large blocks (file images, palettes, buffers, bitmaps). The kind is a set of
+// MEMF_* flags (amiga/powerup.h): MEMF_ANY, MEMF_PUBLIC, MEMF_CHIP (display
+// memory), each with MEMF_CLEAR for a cleared block.
 APTR Alloc(ULONG size, ULONG kind);
 void Free(APTR block);
 // Length asked for when the block was allocated.

@@ -25,10 +25,10 @@ double ShortestWay(double d) {
 
 // An angle error brought into -1440..1440 by at most two turns either way.
 LONG WrapError(LONG error) {
-    if (error > 1440) error -= 2880;
-    if (error > 1440) error -= 2880;
-    if (error < -1440) error += 2880;
-    if (error < -1440) error += 2880;
+    if (error > HalfTurn) error -= UnitsPerTurn;
+    if (error > HalfTurn) error -= UnitsPerTurn;
+    if (error < -HalfTurn) error += UnitsPerTurn;
+    if (error < -HalfTurn) error += UnitsPerTurn;
     return error;
 }
 
@@ -38,7 +38,7 @@ void PointCameraAtCar(const CarSpec* car) {
     // 1-3. The bearing of the car from the camera.
     const double dx = ShortestWay(SubWrap(car->X, ViewSpec.X));
     const double dy = ShortestWay(SubWrap(car->Y, ViewSpec.Y));
-    const double bearing = std::atan2(dy, dx) * 1440.0 / Pi;
+    const double bearing = std::atan2(dy, dx) * HalfTurn / Pi;
     // 4-6. The heading error, and the bank it gives before it is limited.
     const LONG error = WrapError(TruncToLong(bearing - ViewSpec.Yaw));
     ViewSpec.Roll = MulWrap(error, BankPerError);

@@ -3,6 +3,7 @@
 // forward control is held.
 #include <cmath>
 
+#include "amiga/raw_keys.h"
 #include "engine/timing.h"
 #include "input/input.h"
 #include "render/maths.h"
@@ -12,9 +13,9 @@
 namespace {
 
 // Raw key codes polled while driving.
-constexpr UWORD KeyLeft = 0x4F;    // cursor left: target heading increases
-constexpr UWORD KeyRight = 0x4E;   // cursor right: target heading decreases
-constexpr UWORD KeyForward = 0x4C; // cursor up
+constexpr UWORD KeyLeft = RawKeyCursorLeft;   // target heading increases
+constexpr UWORD KeyRight = RawKeyCursorRight; // target heading decreases
+constexpr UWORD KeyForward = RawKeyCursorUp;
 
 // Rates per DeltaTime unit (1/1024 s): the keys move the target by 3/8 unit
 // (48 degrees a second), the car turns by at most 600/1024 unit (75 degrees
@@ -30,8 +31,8 @@ bool Pressed(UWORD key) {
 } // namespace
 
 LONG ShortestTurn(LONG turn) {
-    if (turn > 1440) turn -= 2880;
-    if (turn < -1440) turn += 2880;
+    if (turn > HalfTurn) turn -= UnitsPerTurn;
+    if (turn < -HalfTurn) turn += UnitsPerTurn;
     return turn;
 }
 

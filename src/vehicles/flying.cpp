@@ -1,5 +1,6 @@
 // Free flight: a bank-to-turn camera flown with the cursor keys, Q and A,
 // comma and full stop, and the mouse.
+#include "amiga/raw_keys.h"
 #include "engine/timing.h"
 #include "input/input.h"
 #include "render/maths.h"
@@ -9,13 +10,13 @@
 namespace {
 
 // Raw key codes polled in flight.
-constexpr UWORD KeyBankLeft = 0x4F;  // cursor left
-constexpr UWORD KeyBankRight = 0x4E; // cursor right
-constexpr UWORD KeyForward = 0x4C;   // cursor up
-constexpr UWORD KeyClimb = 0x10;     // Q
-constexpr UWORD KeyDescend = 0x20;   // A
-constexpr UWORD KeySlideLeft = 0x38; // comma
-constexpr UWORD KeySlideRight = 0x39; // full stop
+constexpr UWORD KeyBankLeft = RawKeyCursorLeft;
+constexpr UWORD KeyBankRight = RawKeyCursorRight;
+constexpr UWORD KeyForward = RawKeyCursorUp;
+constexpr UWORD KeyClimb = RawKeyQ;
+constexpr UWORD KeyDescend = RawKeyA;
+constexpr UWORD KeySlideLeft = RawKeyComma;
+constexpr UWORD KeySlideRight = RawKeyPeriod;
 
 constexpr LONG MaxBank = 360; // 45 degrees either way
 
@@ -32,7 +33,7 @@ LONG Wrap(LONG a, LONG b) {
 void HandleInput_Flying() {
     // Bank: the stored roll as a signed angle, steered by keys and mouse.
     LONG bank = ViewSpec.Roll;
-    if (bank > 1440) bank -= 2880;
+    if (bank > HalfTurn) bank -= UnitsPerTurn;
     if (Pressed(KeyBankLeft)) bank -= DeltaTime >> 1;
     if (Pressed(KeyBankRight)) bank += DeltaTime >> 1;
     bank = Wrap(bank, myic->MouseX);

@@ -84,7 +84,7 @@ std::optional<Frame> RenderFrame(const FrameRequest& request, std::string& error
     d.BytesPerRow = ScreenWidth;
     d.BytesPerPixel = 3;
     d.Modulo = d.BytesPerRow - d.BytesPerPixel * d.Width;
-    d.Pixels = static_cast<UBYTE*>(Alloc(ULONG(d.BytesPerRow * d.Height), 0x10000));
+    d.Pixels = static_cast<UBYTE*>(Alloc(ULONG(d.BytesPerRow * d.Height), MEMF_CLEAR));
     if (!d.Pixels || !MakeZBuffer(&d)) {
         error = "out of memory";
         return std::nullopt;

@@ -7,6 +7,8 @@
 #include "sky.h"
 #include "sprites.h"
 
+#include "render/maths.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -128,7 +130,7 @@ void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, doub
         long s = std::lround(v) % kGridSize;
         return static_cast<std::int32_t>(s < 0 ? s + kGridSize : s);
     };
-    double units = heading * 2880 / (2 * kPi);
+    double units = heading * UnitsPerTurn / (2 * kPi);
     track.start.carX = wrap(startX);
     track.start.carY = wrap(startY);
     track.start.carAngle = BearingFromHeading(units);

@@ -6,6 +6,8 @@
 #include "grid.h"
 #include "noise.h"
 
+#include "render/maths.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +43,7 @@ double Profile(int column, int kind, std::uint32_t seed) {
 double SkyColumnOf(double heading) {
     // As the sky renderer turns a heading of Yaw angle units (2880 a turn)
     // into the column on the viewing axis: (2879 - Yaw) * 1024 / 2880.
-    double c = (2879 - heading * 2880 / (2 * kPi)) * kSkyWidth / 2880;
+    double c = (2879 - heading * UnitsPerTurn / (2 * kPi)) * kSkyWidth / UnitsPerTurn;
     c = std::fmod(c, double(kSkyWidth));
     return c < 0 ? c + kSkyWidth : c;
 }
@@ -64,7 +66,7 @@ IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevati
     for (int r = 0; r < kSkyRows; r++) {
         double elevation = (kHorizonRow - r) * kDegreesPerSkyRow;
         for (int c = 0; c < kSkyWidth; c++) {
-            double heading = (2879 - (c + 0.5) * 2880.0 / kSkyWidth) * 2 * kPi / 2880;
+            double heading = (2879 - (c + 0.5) * double(UnitsPerTurn) / kSkyWidth) * 2 * kPi / UnitsPerTurn;
             double el = std::max(elevation, 0.0) * kDegree;
             double dx = std::cos(heading) * std::cos(el), dy = std::sin(heading) * std::cos(el),
                    dz = std::sin(el);

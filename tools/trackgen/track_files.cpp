@@ -6,24 +6,14 @@
 #include <fstream>
 #include <system_error>
 
+#include "render/maths.h"
+
 namespace trackgen {
-
-void PutBE32(Bytes& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 24));
-    out.push_back(static_cast<std::uint8_t>(value >> 16));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-std::uint32_t GetBE32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-           std::uint32_t(p[3]);
-}
 
 std::int32_t BearingFromHeading(double headingUnits) {
     long bearing = 720 - std::lround(headingUnits);
-    bearing %= 2880;
-    if (bearing < 0) bearing += 2880;
+    bearing %= UnitsPerTurn;
+    if (bearing < 0) bearing += UnitsPerTurn;
     return static_cast<std::int32_t>(bearing);
 }
 
@@ -55,13 +45,13 @@ bool ParseManifest(const std::uint8_t* data, std::size_t length,
                    std::vector<ManifestEntry>& entries) {
     entries.clear();
     if (length < 4) return false;
-    std::uint32_t count = GetBE32(data);
+    std::uint32_t count = ReadBE32(data);
     std::size_t at = 4;
     for (std::uint32_t i = 0; i < count; i++) {
         if (length - at < 16) return false;
         ManifestEntry entry;
-        entry.size = GetBE32(data + at);
-        entry.hash = (std::uint64_t(GetBE32(data + at + 4)) << 32) | GetBE32(data + at + 8);
+        entry.size = ReadBE32(data + at);
+        entry.hash = (std::uint64_t(ReadBE32(data + at + 4)) << 32) | ReadBE32(data + at + 8);
         at += 12;
         const std::uint8_t* end = std::find(data + at, data + length, 0);
         if (end == data + length) return false;

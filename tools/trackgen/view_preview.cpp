@@ -7,6 +7,7 @@
 #include "sky.h"
 #include "sprites.h"
 
+#include "render/maths.h"
 #include "system/system.h"
 #include "track/terrain_map.h"
 
@@ -144,7 +145,7 @@ void DrawBillboard(Frame& frame, const Camera& cam, const IndexedPicture& sprite
 
 Canvas RenderStartView(const TrackBuild& track, double turn, double back) {
     Map map = BuildMap(track);
-    const double heading = (720 - track.start.carAngle) * 2 * kPi / 2880;
+    const double heading = (720 - track.start.carAngle) * 2 * kPi / UnitsPerTurn;
     const double carX = track.start.carX * 2.0, carY = track.start.carY * 2.0;
     const double carZ =
         map.Height(carX, carY) / 2.0 + 7; // a quarter of the billboard above the ground
