@@ -74,7 +74,8 @@ template <typename Run> void Timed(Part& part, std::size_t frame, double& total,
 // split as SwapScreenBuffers does it into the conversion (GoC2P) and the
 // change of the shown buffer (ChangeScreenBuffer's decode and presentation,
 // the wait, the window's events). Beside them, not part of the frame, the
-// HAM8 decode of the bitmap just shown, once more on its own.
+// HAM8 decode of the bitmap just shown, once more on its own, as
+// ChangeScreenBuffer does it: what changed since the frame before.
 void BM_FrameParts(benchmark::State& state) {
     if (!UseFlight(state)) return;
     const std::size_t frames = Flight_Frames();
@@ -87,6 +88,7 @@ void BM_FrameParts(benchmark::State& state) {
     parts.push_back({"ChangeScreenBuffer", LapTimes(frames)});
     Part decode{"HAM8Decode", LapTimes(frames)};
     std::vector<UBYTE> picture(ScreenPictureBytes);
+    HostVideoShown shown;
     LapTimes whole(frames);
 
     std::size_t frame = 0;
@@ -108,8 +110,8 @@ void BM_FrameParts(benchmark::State& state) {
         }
         double unused = 0;
         Timed(decode, frame, unused, [&] {
-            HostVideo_DecodeHAM8(&mycb->BitMaps[back], mycb->Screen->ViewPort.Colours,
-                                 picture.data(), 320 * 3);
+            HostVideo_DecodeHAM8Changes(&mycb->BitMaps[back], mycb->Screen->ViewPort.Colours,
+                                        picture.data(), 320 * 3, shown);
         });
         state.SetIterationTime(total);
         whole.Add(frame, total);
