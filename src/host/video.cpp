@@ -271,62 +271,61 @@ void DecodeSpans(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb, ULO
         }
 }
 
-// The bits in which four bytes of every plane at offset differ between
-// bitmap and the copy, which takes them from bitmap.
-ULONG TakeSpan(const BitMap* bitmap, UBYTE* copy, ULONG planeBytes, ULONG offset) {
-    ULONG any = 0;
+// differ[row × spans + span] becomes non-zero where the four bytes of that
+// span differ between bitmap and the copy in any plane; the copy takes the
+// bitmap's bytes. Plane by plane, each one a single sweep.
+void MarkChangedSpansPlain(const BitMap* bitmap, UBYTE* copy, ULONG* differ) {
+    const ULONG words = bitmap->BytesPerRow / 4 * bitmap->Rows;
     for (ULONG p = 0; p < 8; p++) {
-        ULONG now, before;
-        std::memcpy(&now, bitmap->Planes[p] + offset, 4);
-        std::memcpy(&before, copy + p * planeBytes + offset, 4);
-        std::memcpy(copy + p * planeBytes + offset, &now, 4);
-        any |= now ^ before;
+        const UBYTE* now = bitmap->Planes[p];
+        UBYTE* before = copy + p * words * 4;
+        for (ULONG w = 0; w < words; w++) {
+            ULONG a, b;
+            std::memcpy(&a, now + 4 * w, 4);
+            std::memcpy(&b, before + 4 * w, 4);
+            std::memcpy(before + 4 * w, &a, 4);
+            differ[w] = (p == 0 ? 0 : differ[w]) | (a ^ b);
+        }
     }
-    return any;
-}
-
-// differ[span] becomes non-zero where the four bytes of that span of the
-// row differ between bitmap and the copy in any plane; the copy takes the
-// row's bytes from bitmap.
-void MarkChangedSpansPlain(const BitMap* bitmap, UBYTE* copy, ULONG planeBytes, ULONG rowOffset,
-                           ULONG* differ) {
-    for (ULONG span = 0; span < bitmap->BytesPerRow / 4; span++)
-        differ[span] = TakeSpan(bitmap, copy, planeBytes, rowOffset + 4 * span);
 }
 
 #if defined(__x86_64__)
-// The same, eight spans (32 bytes of each plane) at a time.
+// The same, eight spans at a time.
 __attribute__((target("avx2"))) void MarkChangedSpansVector(const BitMap* bitmap, UBYTE* copy,
-                                                            ULONG planeBytes, ULONG rowOffset,
                                                             ULONG* differ) {
-    const ULONG spans = bitmap->BytesPerRow / 4;
-    ULONG span = 0;
-    for (; span + 8 <= spans; span += 8) {
-        __m256i any = _mm256_setzero_si256();
-        for (ULONG p = 0; p < 8; p++) {
-            const ULONG offset = rowOffset + 4 * span;
-            auto* before = reinterpret_cast<__m256i*>(copy + p * planeBytes + offset);
-            const __m256i now =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bitmap->Planes[p] + offset));
-            any = _mm256_or_si256(any, _mm256_xor_si256(now, _mm256_loadu_si256(before)));
-            _mm256_storeu_si256(before, now);
+    const ULONG words = bitmap->BytesPerRow / 4 * bitmap->Rows;
+    for (ULONG p = 0; p < 8; p++) {
+        const UBYTE* now = bitmap->Planes[p];
+        UBYTE* before = copy + p * words * 4;
+        ULONG w = 0;
+        for (; w + 8 <= words; w += 8) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + 4 * w));
+            auto* b = reinterpret_cast<__m256i*>(before + 4 * w);
+            auto* d = reinterpret_cast<__m256i*>(differ + w);
+            const __m256i change = _mm256_xor_si256(a, _mm256_loadu_si256(b));
+            _mm256_storeu_si256(b, a);
+            _mm256_storeu_si256(d,
+                                p == 0 ? change : _mm256_or_si256(change, _mm256_loadu_si256(d)));
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(differ + span), any);
+        for (; w < words; w++) {
+            ULONG a, b;
+            std::memcpy(&a, now + 4 * w, 4);
+            std::memcpy(&b, before + 4 * w, 4);
+            std::memcpy(before + 4 * w, &a, 4);
+            differ[w] = (p == 0 ? 0 : differ[w]) | (a ^ b);
+        }
     }
-    for (; span < spans; span++)
-        differ[span] = TakeSpan(bitmap, copy, planeBytes, rowOffset + 4 * span);
 }
 #endif
 
-void MarkChangedSpans(const BitMap* bitmap, UBYTE* copy, ULONG planeBytes, ULONG rowOffset,
-                      ULONG* differ) {
+void MarkChangedSpans(const BitMap* bitmap, UBYTE* copy, ULONG* differ) {
 #if defined(__x86_64__)
     if (HasVectorForm()) {
-        MarkChangedSpansVector(bitmap, copy, planeBytes, rowOffset, differ);
+        MarkChangedSpansVector(bitmap, copy, differ);
         return;
     }
 #endif
-    MarkChangedSpansPlain(bitmap, copy, planeBytes, rowOffset, differ);
+    MarkChangedSpansPlain(bitmap, copy, differ);
 }
 
 } // namespace
@@ -360,10 +359,10 @@ void HostVideo_DecodeHAM8Changes(const BitMap* bitmap, const ULONG colours[256],
     // the copy takes the new bytes on the way.
     const ULONG spans = bytesPerRow / 4;
     std::vector<UBYTE> first(rows, 0), last(rows, 0);
-    std::vector<ULONG> differ(spans);
+    std::vector<ULONG> changes(spans * rows);
+    MarkChangedSpans(bitmap, shown.Planes.data(), changes.data());
     for (ULONG row = 0; row < rows; row++) {
-        const ULONG rowOffset = row * bytesPerRow;
-        MarkChangedSpans(bitmap, shown.Planes.data(), planeBytes, rowOffset, differ.data());
+        const ULONG* differ = changes.data() + row * spans;
         ULONG a = 0, b = spans;
         while (a < spans && differ[a] == 0)
             a++;
