@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "amiga/intuition.h"
 #include "display/c2p.h"
 #include "display/chunky_display.h"
 #include "display/screen.h"
 #include "engine/keys.h"
 #include "engine/main.h"
 #include "flight/flight.h"
-#include "host/intuition.h"
-#include "host/video.h"
+#include "platform/video.h"
 #include "render/zbuffer.h"
 
 namespace {

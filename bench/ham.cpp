@@ -10,7 +10,7 @@
 
 #include "display/c2p.h"
 #include "flight/flight.h"
-#include "host/video.h"
+#include "platform/video.h"
 #include "system/system.h"
 
 namespace {

@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <string>
 
+#include "amiga/dos.h"
+#include "amiga/intuition.h"
+#include "amiga/timer.h"
 #include "display/display.h"
 #include "engine/main.h"
-#include "host/backend.h"
-#include "host/dos.h"
-#include "host/input_script.h"
-#include "host/intuition.h"
-#include "host/options.h"
-#include "host/timer.h"
 #include "input/input.h"
+#include "platform/backend.h"
+#include "platform/input_script.h"
+#include "platform/options.h"
 #include "render/view.h"
 
 const char* const FlightTracks[4] = {"Valley.trk", "Canyon.trk", "Alpine.trk", "Islands.trk"};

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 // The demo tracks the flights go over.
 extern const char* const FlightTracks[4];

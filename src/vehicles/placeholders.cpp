@@ -2,6 +2,13 @@
 // flying).
 #include "vehicles/vehicles.h"
 
+// Placeholder until the cars land: no car list, set-up succeeds.
+LONG Cars_Setup() {
+    return 1;
+}
+// Placeholder until the cars land: no car list to release.
+void Cars_Cleanup() {}
+
 // Placeholder until the cars land: nothing moves.
 void UpdateCars() {}
 // Placeholder until the cars land: no car objects to refresh.

@@ -68,6 +68,19 @@ std::uint8_t FixtureColour(int x, int y) {
     return static_cast<std::uint8_t>((x ^ y) & 0xFF);
 }
 
+std::uint8_t CarTexel(int frame, int x, int y) {
+    return static_cast<std::uint8_t>((frame * 13 + x + y * 3) & 0xFF);
+}
+
+Bytes MakeCarSprite() {
+    Bytes car = MakePalette(5);
+    for (int f = 0; f < 19; f++)
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 128; x++)
+                car.push_back(CarTexel(f, x, y));
+    return car;
+}
+
 TrackSet TrackSet::Valid() {
     TrackSet set;
     set.Trk = MakeContainer({
@@ -100,6 +113,7 @@ TrackSet TrackSet::Valid() {
     for (int i = 0; i < 320 * 256; i++)
         background.push_back(static_cast<std::uint8_t>(i % 251));
     set.Background = background;
+    set.CarSprite = MakeCarSprite();
     return set;
 }
 
@@ -136,6 +150,7 @@ TrackFolder::TrackFolder(const TrackSet& set, const std::string& subfolder)
         {set.SkyName, &set.Sky},
         {"WaveMap.lcc", &set.WaveMap},
         {"Background.lcc", &set.Background},
+        {"Cars/Car1.lcc", &set.CarSprite},
     };
     for (const auto& [name, bytes] : files) {
         if (*bytes) WriteTrackFile(name, **bytes);

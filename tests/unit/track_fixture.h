@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dos.h"
+#include "amiga/dos.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -38,6 +38,11 @@ Bytes MakeText(const std::string& text);
 // A 1024-byte palette whose entry i is (i, r, g, b) = (i, i, 255 - i, i ^ seed).
 Bytes MakePalette(std::uint8_t seed);
 
+// The built-in car sprite file: palette seed 5, then 19 frames of 64 rows of
+// 128 texels; texel (x, y) of frame f is CarTexel(f, x, y).
+Bytes MakeCarSprite();
+std::uint8_t CarTexel(int frame, int x, int y);
+
 // The values the fixture writes, so tests can check what was loaded.
 std::uint8_t FixtureHeight(int x, int y);      // B.alt at column x, row y (512 × 512)
 std::uint8_t FixtureColour(int x, int y);      // B.tex's colour index there
@@ -50,9 +55,11 @@ struct TrackSet {
     std::string Base = "B";          // B.trk, B.alt, B.tex, B.obs
     std::string SkyName = "Sky.lcc"; // the name in the "SkyM" lump, and the sky file
     std::optional<Bytes> Trk, Alt, Tex, Obs, Sky, WaveMap, Background;
+    std::optional<Bytes> CarSprite; // "Cars/Car1.lcc"
 
     // Every file present and valid: "SkyM", "SpPt", "FEnd"; a sky map of
-    // palette + 128 rows of 1024; a 320 × 256 background; an .obs with no objects ("End").
+    // palette + 128 rows of 1024; a 320 × 256 background; an .obs with no objects ("End");
+    // a car sprite of 19 frames of 128 × 64 (MakeCarSprite).
     static TrackSet Valid();
 };
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "host/test_hooks.h"
+#include "amiga/test_hooks.h"
 #include "render/view.h"
 #include "system/system.h"
 #include "track/track.h"
@@ -303,8 +303,9 @@ TEST_F(TrackLoading, ANameWithoutRoomForAnExtensionIsRefused) {
 
 TEST_F(TrackLoading, AFailedAllocationAtAnyStepFailsTheLoadAndLeaksNothing) {
     // A full load allocates, in order: wave map, .trk, sky map, sky palette,
-    // terrain map, texture palette, .tex, .obs.
-    constexpr int Allocations = 8;
+    // terrain map, texture palette, .tex, the car sprite, the car object's
+    // palette, .obs.
+    constexpr int Allocations = 10;
     for (int n = 1; n <= Allocations; n++) {
         HostHook_FailAllocation(n);
         LONG result = Load(TrackSet::Valid());

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "host/video.h"
+#include "platform/video.h"
 
 namespace {
 
