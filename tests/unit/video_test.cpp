@@ -164,7 +164,7 @@ TEST(HAM8Decode, FastFormMatchesTheReferenceOnWholeScreens) {
 // do: the picture brought up to date from the changes alone must equal the
 // whole picture decoded afresh, whatever changed: a few pixels, a rectangle
 // (the view), whole rows, control bits (register loads appearing and going
-// away), colour registers, or nothing.
+// away), colour registers, everything, or nothing.
 TEST(HAM8Decode, ChangesGiveTheWholePictureFrameAfterFrame) {
     std::mt19937 rng(11);
     std::array<ULONG, 256> colours{};
@@ -180,7 +180,8 @@ TEST(HAM8Decode, ChangesGiveTheWholePictureFrameAfterFrame) {
     const unsigned control[3] = {0x80, 0xC0, 0x40};
     for (int frame = 0; frame < 200; frame++) {
         TestBitMap& t = bitmaps[frame % 2];
-        const int kind = int(rng() % 6);
+        // Now and then several frames changed everywhere, as a whole view.
+        const int kind = frame % 50 >= 40 && frame % 50 < 45 ? 6 : int(rng() % 6);
         const int x0 = int(rng() % 320), y0 = int(rng() % 64);
         const int x1 = std::min(320, x0 + 1 + int(rng() % 120)),
                   y1 = std::min(64, y0 + 1 + int(rng() % 40));
@@ -192,6 +193,10 @@ TEST(HAM8Decode, ChangesGiveTheWholePictureFrameAfterFrame) {
                 if (kind == 3) t.SetPattern(y, {});       // back to the pattern, no data
             }
         if (kind == 4) colours[rng() % 4 == 0 ? 0 : rng() % 256] = rng() & 0xFFFFFF;
+        if (kind == 6)
+            for (int y = 0; y < 64; y++)
+                for (int x = 0; x < 320; x++)
+                    t.Set(x, y, control[x % 3] | (rng() & 63));
         HostVideo_DecodeHAM8Changes(&t.bm, colours.data(), picture.data(), 960, shown);
         HostVideo_DecodeHAM8Reference(&t.bm, colours.data(), whole.data(), 960);
         for (size_t i = 0; i < size; i++)
