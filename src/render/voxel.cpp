@@ -241,7 +241,6 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
                 sampleXY += rayXY;
                 sampleZ += rayZ;
                 at += rayLength;
-                __builtin_prefetch(map + 2 * PackedCellIndex<Bmi2>(sampleXY + (rayXY << 3)));
             }
         }
         sampleXY &= ~PackedCarries;
