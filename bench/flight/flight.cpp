@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "amiga/dos.h"
@@ -73,13 +74,21 @@ bool TrackFolder(fs::path& folder, std::string& error) {
         folder = fs::absolute(rdata).parent_path();
         return true;
     }
+    // Built again whenever the track builder is newer than them.
     folder = fs::path(HAMSCAPE_BINARY_DIR) / "bench-tracks";
-    if (fs::exists(folder / "RData" / FlightTracks[3])) return true;
+    const fs::path marker = folder / "built";
+    std::error_code e;
+    if (fs::exists(marker) &&
+        fs::last_write_time(marker, e) >= fs::last_write_time(TRACKGEN_EXE, e))
+        return true;
     const std::string command = std::string(TRACKGEN_EXE) + " --demo " +
                                 (folder / "RData").string() + " > " +
                                 (folder / "trackgen.log").string() + " 2>&1";
     fs::create_directories(folder);
-    if (std::system(command.c_str()) == 0) return true;
+    if (std::system(command.c_str()) == 0) {
+        std::ofstream{marker};
+        return true;
+    }
     error = "cannot build the demo tracks: " + command;
     return false;
 }

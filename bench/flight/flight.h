@@ -23,8 +23,9 @@ struct FlightPose {
 
 // Sets the engine up on track (index into FlightTracks) at view size 0..10,
 // unless it already runs there, and starts a lap. The demo tracks are built
-// on first use (HAMSCAPE_BENCH_RDATA names another track folder). False,
-// with the reason in error, when the engine cannot be set up.
+// on first use and again after each build of the track builder
+// (HAMSCAPE_BENCH_RDATA names another track folder). False, with the reason
+// in error, when the engine cannot be set up.
 bool Flight_Use(int track, LONG size, std::string& error);
 // Frames in one lap.
 std::size_t Flight_Frames();
