@@ -146,6 +146,10 @@ bool Start(int track, LONG size, std::string& error) {
     }
     EngineState = 3;
     running.Start = CurrentPose();
+    // The engine is cleaned up as the program does it, also at the end of
+    // the benchmark run.
+    static const bool cleanUpAtExit = std::atexit(Stop) == 0;
+    (void)cleanUpAtExit;
     return true;
 }
 
