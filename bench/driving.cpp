@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "amiga/dos.h"
+#include "amiga/raw_keys.h"
 #include "display/chunky_display.h"
 #include "engine/timing.h"
 #include "input/input.h"
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 
 constexpr int PathFrames = 240;
 constexpr int LegFrames = 60;
-constexpr UWORD KeyLeft = 0x4F, KeyRight = 0x4E, KeyForward = 0x4C;
+constexpr UWORD KeyLeft = RawKeyCursorLeft, KeyRight = RawKeyCursorRight, KeyForward = RawKeyCursorUp;
 
 struct Track {
     std::vector<UBYTE> Pixels = std::vector<UBYTE>(320 * 256);

@@ -1,6 +1,8 @@
 // The engine's spine: set-up, main loop, frame pipeline and clean-up.
 #pragma once
 
+#include <span>
+
 #include "amiga/exec.h"
 
 // The values of EngineState. It is 0 until the display start sets 1; while
@@ -32,11 +34,27 @@ LONG Main_Setup();
 // buffer, draws the border, runs frames until Esc or EngineState 0, then
 // disposes mycb. 0 when the depth buffer could not be made.
 LONG MainLoop();
+// The display start before the first frame: hides the pointer, makes the
+// depth buffer, draws the border, sets the view and the first state. 0 when
+// the depth buffer could not be made.
+LONG Main_StartDisplay();
+// One pass of the main loop: keys, the frame, Show. 0 when the loop ends
+// (Esc seen, or EngineState 0).
+LONG Main_Pass();
 // Releases whatever exists; safe after a set-up that stopped at any step.
 void Main_Cleanup();
 // One pass's frame pipeline for the current EngineState, into mycb's chunky
-// buffer; a stopped engine draws nothing. Called by MainLoop once a pass.
+// buffer; a stopped engine draws nothing. Called by Main_Pass once a pass.
 void DrawFrame();
+
+// One step of a frame pipeline, by the name the engine gives it.
+struct PipelineStep {
+    const char* Name;
+    void (*Run)();
+};
+// The steps DrawFrame runs in the given engine state, in order; none for a
+// state that draws nothing.
+std::span<const PipelineStep> FramePipeline(LONG state);
 // The first step of every pipeline: reads the frame time into DeltaTime
 // (at most 256), advances the wave phase, then runs the
 // vehicle's input for the state and the colour balance's keys.
