@@ -15,6 +15,7 @@
 
 #include "amiga/fault.h"
 #include "platform/guide.h"
+#include "platform/message_box.h"
 #include "platform/options.h"
 #include "platform/requester_list.h"
 #include "platform/requester_window.h"
@@ -78,18 +79,6 @@ BOOL Finish(HostFileRequester* r, BOOL chosen) {
     return chosen;
 }
 
-bool DesktopThere() {
-    if (Options().Headless) return false;
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
-        return false;
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
 // The desktop as a public screen: never looked into, only locked.
 struct DesktopScreen {
     LONG Locks = 0;
@@ -127,7 +116,7 @@ BOOL AslRequest(APTR requester, const TagItem* tags) {
         HostFault_SetTrack(Options().Track.c_str());
         return Finish(r, TRUE);
     }
-    if (!DesktopThere()) return Finish(r, FALSE);
+    if (!HostDesktop_Reachable()) return Finish(r, FALSE);
 
     RequesterRequest request{r->Drawer, read.Tokens, read.PatternText ? read.PatternText : "",
                              r->RejectIcons, ""};
@@ -145,7 +134,7 @@ void FreeAslRequest(APTR requester) {
 
 Screen* LockPubScreen(CONST_STRPTR name) {
     if (name && std::strcmp(name, "Workbench") != 0) return nullptr;
-    if (Options().Track.empty() && !DesktopThere()) {
+    if (Options().Track.empty() && !HostDesktop_Reachable()) {
         if (Options().Headless) HostFault_Set("a headless run needs --track to name the track");
         return nullptr;
     }

@@ -11,6 +11,14 @@
 
 using PLANEPTR = UBYTE*;
 
+// The hold-and-modify control pattern of eight-plane displays: every row of
+// plane 6 and plane 7 holds these three bytes repeated from the row's start,
+// so that planes 7 and 6 give modify-red (10), -green (11), -blue (01) for the
+// columns 0, 1, 2 of every group of three. The display module writes it
+// once (C2PH_FillHAMPlanes); the video emulation recognises it.
+constexpr UBYTE HamPlane6Pattern[3] = {0x6D, 0xB6, 0xDB};
+constexpr UBYTE HamPlane7Pattern[3] = {0xDB, 0x6D, 0xB6};
+
 // A planar bitmap: Depth planes of BytesPerRow × Rows bytes each, every plane
 // row stored most significant bit (leftmost pixel) first.
 struct BitMap {

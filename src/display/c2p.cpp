@@ -16,12 +16,6 @@ namespace {
 constexpr ULONG ChipCleared = MEMF_CHIP | MEMF_CLEAR; // display memory, cleared
 constexpr ULONG BlankPointerSize = 12; // an empty 16 × 1 pointer image
 
-// The control pattern of one plane row, three bytes repeated from the row's
-// start: plane 7 and plane 6 give replace-red (10), -green (11), -blue (01) for
-// the columns 0, 1, 2 of every group of three.
-constexpr UBYTE Plane6Pattern[3] = {0x6D, 0xB6, 0xDB};
-constexpr UBYTE Plane7Pattern[3] = {0xDB, 0x6D, 0xB6};
-
 void SetUpBitMap(BitMap* bitmap, UBYTE* block, ULONG width, ULONG height) {
     bitmap->Planes[0] = block;
     bitmap->BytesPerRow = static_cast<UWORD>(width >> 3);
@@ -211,17 +205,17 @@ void C2PH_FillHAMPlanes(BitMap* bitmap) {
         ULONG n = bitmap->BytesPerRow;
         for (; n > 2; n -= 3) {
             for (int i = 0; i < 3; i++) {
-                *p6++ = Plane6Pattern[i];
-                *p7++ = Plane7Pattern[i];
+                *p6++ = HamPlane6Pattern[i];
+                *p7++ = HamPlane7Pattern[i];
             }
         }
         if (n > 0) {
-            *p6++ = Plane6Pattern[0];
-            *p7++ = Plane7Pattern[0];
+            *p6++ = HamPlane6Pattern[0];
+            *p7++ = HamPlane7Pattern[0];
         }
         if (n > 1) {
-            *p6++ = Plane6Pattern[1];
-            *p7++ = Plane7Pattern[1];
+            *p6++ = HamPlane6Pattern[1];
+            *p7++ = HamPlane7Pattern[1];
         }
     }
 }

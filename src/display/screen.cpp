@@ -19,7 +19,6 @@ namespace {
 
 constexpr ULONG CaosSize = 88;
 constexpr ULONG PublicCleared = MEMF_PUBLIC | MEMF_CLEAR;
-constexpr ULONG HamLowRes = 0x800;
 
 // Mouse buttons, mouse moves as deltas, raw keys, window (de)activation.
 constexpr ULONG WindowIDCMP = IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_RAWKEY |
@@ -44,7 +43,7 @@ const char* Screen_Setup(ChunkyDisplay* display) {
     // 2. The screen, on the first bitmap.
     display->Screen =
         OpenScreenTags(nullptr, SA_Width, display->PlanarWidth, SA_Height, display->PlanarHeight,
-                       SA_DisplayID, HamLowRes, SA_Depth, 8, SA_BitMap, &display->BitMaps[0],
+                       SA_DisplayID, HAM_KEY, SA_Depth, 8, SA_BitMap, &display->BitMaps[0],
                        SA_Quiet, TRUE, SA_AutoScroll, TRUE, TAG_DONE);
     if (!display->Screen) return NoScreen;
 

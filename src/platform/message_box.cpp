@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/options.h"
 
@@ -11,6 +12,14 @@ bool HostDesktop_Named() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool HostDesktop_Reachable() {
+    if (Options().Headless) return false;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+        return false;
+    return HostDesktop_Named();
 }
 
 void HostMessageBox_Show(const char* title, const char* text, const char* button) {

@@ -10,6 +10,11 @@
 // True when DISPLAY or WAYLAND_DISPLAY names a desktop session. Called by the
 // SDL back-end before it starts SDL's video and by HostMessageBox_Show.
 bool HostDesktop_Named();
+// True when the file requester may open its window: the run is not headless,
+// SDL_VIDEODRIVER does not ask for one of SDL's stand-in drivers (dummy,
+// offscreen), which draw nowhere, and HostDesktop_Named. Called by the asl
+// stand-in before it opens the requester window.
+bool HostDesktop_Reachable();
 
 // Shows title, text and one button labelled button, and returns when it is
 // pressed, or at once when nothing can be shown. Called by EasyRequestArgs;

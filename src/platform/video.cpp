@@ -111,10 +111,9 @@ const FixedPatternTable& TableFor(ULONG bytesPerRow) {
     table.width = width;
     table.plane6.resize(bytesPerRow);
     table.plane7.resize(bytesPerRow);
-    static constexpr UBYTE p6[3] = {0x6D, 0xB6, 0xDB}, p7[3] = {0xDB, 0x6D, 0xB6};
     for (ULONG i = 0; i < bytesPerRow; i++) {
-        table.plane6[i] = p6[i % 3];
-        table.plane7[i] = p7[i % 3];
+        table.plane6[i] = HamPlane6Pattern[i % 3];
+        table.plane7[i] = HamPlane7Pattern[i % 3];
     }
     const ULONG chunks = 3 * width / 16; // a multiple of 3: width is a multiple of 16
     table.base.assign(chunks, 0);

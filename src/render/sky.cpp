@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr LONG SkyDepth = 0x7FFFFFFF;
 // The sky picture: a 1024-byte palette, then 1024 colour indices a row; only
 // the first 128 rows are addressed.
 constexpr LONG PaletteBytes = 1024;

@@ -10,8 +10,6 @@ namespace {
 // every side of the display.
 constexpr LONG ViewSizeSteps = 22;
 
-constexpr LONG SkyDepth = 0x7FFFFFFF;
-
 // A triangle wave over 0..511: rises to 255, then falls back to 0.
 inline UBYTE Fold(LONG x) {
     return static_cast<UBYTE>(x <= 255 ? x : 511 - x);

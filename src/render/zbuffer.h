@@ -3,8 +3,11 @@
 
 #include "display/chunky_display.h"
 
+// The depth of a pixel that shows the sky: farther than any terrain.
+constexpr LONG SkyDepth = 0x7FFFFFFF;
+
 // One int32 per chunky pixel, Width per row: distance along the viewing axis
-// in world units; 0x7FFFFFFF means sky. Null until MakeZBuffer.
+// in world units; SkyDepth means sky. Null until MakeZBuffer.
 extern LONG* ZBuffer;
 
 LONG MakeZBuffer(ChunkyDisplay* display);
