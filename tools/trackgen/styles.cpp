@@ -1,5 +1,7 @@
-// The three procedural styles. Each shape function fills a Land from a seed:
-// noise terrain, erosion, the course laid in, materials and scenery.
+// The four procedural styles (valley, canyon, alpine, islands). Each shape
+// function fills a Land from a seed: noise terrain, erosion, the course laid
+// in, materials and scenery; the style table at the end gives each its
+// materials (indices 0..7 of the land's material grid), sun and sky.
 #include "styles.h"
 
 #include "noise.h"
@@ -14,6 +16,25 @@ namespace trackgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// Each style's materials by name: their indices into its materials table
+// and the land's material grid. The road is kRoadMaterial in every style.
+namespace valley {
+enum Material : int { Water, Sand, Grass, Forest, Rock, Road, Fields, Snow };
+static_assert(Road == kRoadMaterial);
+} // namespace valley
+namespace canyon {
+enum Material : int { Sand, RedRock, PaleRock, DarkRock, MesaTop, Road, Scrub, Wash };
+static_assert(Road == kRoadMaterial);
+} // namespace canyon
+namespace alpine {
+enum Material : int { Lake, Snow, DarkRock, Scree, Pines, Road, Meadow, Glacier };
+static_assert(Road == kRoadMaterial);
+} // namespace alpine
+namespace islands {
+enum Material : int { Sea, Beach, Grass, Jungle, LavaRock, Road, DryGrass, Surf };
+static_assert(Road == kRoadMaterial);
+} // namespace islands
 
 // Scenery sprites: name keys of exactly 8 characters, sizes in texels.
 constexpr SpriteInfo kSprites[] = {
@@ -195,7 +216,7 @@ void ShapeValley(Land& land, std::uint64_t seed) {
     shape.maxGrade = 0.16;
     Fields fields = LayCourse(land, shape, random);
     land.course.verge = 2;
-    land.course.vergeMaterial = 1;
+    land.course.vergeMaterial = valley::Sand;
     FillTexture(land, s + 40, 1.6);
     const double theta = random.Range(0, kPi);
     const double ct = std::cos(theta), st = std::sin(theta);
@@ -204,21 +225,21 @@ void ShapeValley(Land& land, std::uint64_t seed) {
             double h = land.height.At(x, y), slope = fields.slope.At(x, y);
             double forest = Fbm(x, y, kGridSize, 6, 4, 0.55, s + 50);
             double farm = Fbm(x, y, kGridSize, 3, 3, 0.5, s + 60);
-            int m = 2; // grass
+            int m = valley::Grass;
             if (h < kValleyWater + 0.5) {
-                m = 0;
+                m = valley::Water;
                 land.waterDepth.At(x, y) = static_cast<float>(kValleyWater - h);
                 land.height.At(x, y) = static_cast<float>(kValleyWater);
             } else if (h < kValleyWater + 2.5 && slope < 0.35) {
-                m = 1; // shore sand
+                m = valley::Sand; // shore sand
             } else if (slope > 0.75) {
-                m = 4; // rock
+                m = valley::Rock;
             } else if (h > 205 && slope < 0.5) {
-                m = 7; // snow on the tops
+                m = valley::Snow; // snow on the tops
             } else if (slope > 0.5) {
-                m = h > 150 ? 4 : 6; // bare earth and scree on steep ground
+                m = h > 150 ? valley::Rock : valley::Fields; // bare earth and scree on steep ground
             } else if (forest > 0.12 && h < 185) {
-                m = 3;
+                m = valley::Forest;
             } else if (farm > -0.05 && slope < 0.16 && h < kValleyWater + 70) {
                 // Patchwork of fields along a tilted grid.
                 double u = (x * ct + y * st) / 23.0, v = (-x * st + y * ct) / 15.0;
@@ -226,22 +247,25 @@ void ShapeValley(Land& land, std::uint64_t seed) {
                                            static_cast<std::uint32_t>(std::floor(v) + 1000), s);
                 double fu = u - std::floor(u), fv = v - std::floor(v);
                 bool hedge = fu < 0.07 || fv < 0.1;
-                if (!hedge) m = (cell % 3 == 0) ? 6 : (cell % 3 == 1 ? 2 : 6);
+                if (!hedge)
+                    m = (cell % 3 == 0) ? valley::Fields
+                                        : (cell % 3 == 1 ? valley::Grass : valley::Fields);
                 if (!hedge && cell % 3 == 0)
                     land.texture.At(x, y) += static_cast<float>(std::sin(u * 40) * 1.5); // furrows
-                if (!hedge && cell % 5 == 1) m = 6;
-                if (!hedge && cell % 3 == 2) m = 2;
-                if (hedge) m = 3;
-                if (!hedge && m == 6 && cell % 2 == 0) land.texture.At(x, y) += 3; // ripe wheat
+                if (!hedge && cell % 5 == 1) m = valley::Fields;
+                if (!hedge && cell % 3 == 2) m = valley::Grass;
+                if (hedge) m = valley::Forest;
+                if (!hedge && m == valley::Fields && cell % 2 == 0)
+                    land.texture.At(x, y) += 3; // ripe wheat
             }
             land.material.At(x, y) = static_cast<std::uint8_t>(m);
         }
     PaintRoad(land, fields.course);
     static const SceneryRule kRules[] = {
-        {SpriteKind::Oak, 3, 0, 200, 0.6, 0.55, 30, 44, 40},
-        {SpriteKind::Poplar, 2, 0, 160, 0.35, 0.05, 12, 46, 30},
-        {SpriteKind::Oak, 2, 0, 180, 0.4, 0.04, 28, 40, 40},
-        {SpriteKind::Farmhouse, 6, 0, 140, 0.12, 0.035, 64, 32, 0},
+        {SpriteKind::Oak, valley::Forest, 0, 200, 0.6, 0.55, 30, 44, 40},
+        {SpriteKind::Poplar, valley::Grass, 0, 160, 0.35, 0.05, 12, 46, 30},
+        {SpriteKind::Oak, valley::Grass, 0, 180, 0.4, 0.04, 28, 40, 40},
+        {SpriteKind::Farmhouse, valley::Fields, 0, 140, 0.12, 0.035, 64, 32, 0},
     };
     PlaceScenery(land, fields, kRules, random, 320);
 }
@@ -288,7 +312,7 @@ void ShapeCanyon(Land& land, std::uint64_t seed) {
         }
     Fields fields = LayCourse(land, shape, random);
     land.course.verge = 2;
-    land.course.vergeMaterial = 7;
+    land.course.vergeMaterial = canyon::Wash;
     FillTexture(land, s + 40, 1.4);
     FloatGrid dunes(kGridSize);
     for (int y = 0; y < kGridSize; y++)
@@ -297,27 +321,29 @@ void ShapeCanyon(Land& land, std::uint64_t seed) {
             double band = h + 9 * Fbm(x, y, kGridSize, 4, 3, 0.5, s + 30) + 0.08 * x;
             int m;
             if (slope > 0.45) {
-                static const int kStrata[] = {1, 2, 1, 3, 1, 2, 3};
+                static const int kStrata[] = {canyon::RedRock,  canyon::PaleRock, canyon::RedRock,
+                                              canyon::DarkRock, canyon::RedRock,  canyon::PaleRock,
+                                              canyon::DarkRock};
                 m = kStrata[static_cast<int>(std::floor(band / 11)) % 7];
             } else if (h < floorHeight + 6) {
                 double wash = Fbm(x, y, kGridSize, 8, 3, 0.5, s + 33);
-                m = wash > 0.3 ? 7 : (wash < -0.35 ? 6 : 0);
+                m = wash > 0.3 ? canyon::Wash : (wash < -0.35 ? canyon::Scrub : canyon::Sand);
                 land.texture.At(x, y) +=
                     static_cast<float>(2.2 * std::sin((x + 0.6 * y) * 0.45 + 4 * wash)); // ripples
             } else {
                 double scrub = Fbm(x, y, kGridSize, 20, 2, 0.5, s + 35);
-                m = scrub > 0.35 ? 6 : 4;
+                m = scrub > 0.35 ? canyon::Scrub : canyon::MesaTop;
             }
             land.material.At(x, y) = static_cast<std::uint8_t>(m);
         }
     PaintRoad(land, fields.course);
     static const SceneryRule kRules[] = {
-        {SpriteKind::Saguaro, 0, 0, 255, 0.3, 0.10, 22, 44, 25},
-        {SpriteKind::Saguaro, 6, 0, 255, 0.3, 0.25, 20, 40, 25},
-        {SpriteKind::Boulder, 0, 0, 255, 0.5, 0.05, 18, 14, 20},
-        {SpriteKind::Hoodoo, 4, 0, 255, 0.4, 0.05, 14, 56, 20},
-        {SpriteKind::Boulder, 4, 0, 255, 0.45, 0.06, 20, 15, 20},
-        {SpriteKind::Saguaro, 7, 0, 255, 0.2, 0.03, 20, 40, 25},
+        {SpriteKind::Saguaro, canyon::Sand, 0, 255, 0.3, 0.10, 22, 44, 25},
+        {SpriteKind::Saguaro, canyon::Scrub, 0, 255, 0.3, 0.25, 20, 40, 25},
+        {SpriteKind::Boulder, canyon::Sand, 0, 255, 0.5, 0.05, 18, 14, 20},
+        {SpriteKind::Hoodoo, canyon::MesaTop, 0, 255, 0.4, 0.05, 14, 56, 20},
+        {SpriteKind::Boulder, canyon::MesaTop, 0, 255, 0.45, 0.06, 20, 15, 20},
+        {SpriteKind::Saguaro, canyon::Wash, 0, 255, 0.2, 0.03, 20, 40, 25},
     };
     PlaceScenery(land, fields, kRules, random, 300);
 }
@@ -362,7 +388,7 @@ void ShapeAlpine(Land& land, std::uint64_t seed) {
     ErodeThermal(land.height, 7.0, 8);
     Fields fields = LayCourse(land, shape, random);
     land.course.verge = 2.5;
-    land.course.vergeMaterial = 1;
+    land.course.vergeMaterial = alpine::Snow;
     FillTexture(land, s + 40, 1.5);
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
@@ -371,32 +397,32 @@ void ShapeAlpine(Land& land, std::uint64_t seed) {
             double trees = Fbm(x, y, kGridSize, 8, 4, 0.5, s + 31);
             int m;
             if (h < kAlpineWater + 0.5) {
-                m = 0;
+                m = alpine::Lake;
                 land.waterDepth.At(x, y) = static_cast<float>(kAlpineWater - h);
                 land.height.At(x, y) = static_cast<float>(kAlpineWater);
             } else if (h > snowLine + 55 && slope < 0.35) {
-                m = 7; // glacier
+                m = alpine::Glacier;
             } else if (h > snowLine && slope < 0.8) {
-                m = 1;
+                m = alpine::Snow;
             } else if (slope > 0.9) {
-                m = 2;
+                m = alpine::DarkRock;
             } else if (slope > 0.6 || h > snowLine - 10) {
-                m = 3; // scree
+                m = alpine::Scree;
             } else if (trees > -0.05 && h < snowLine - 15) {
-                m = 4;
+                m = alpine::Pines;
             } else {
-                m = h > snowLine - 25 ? 1 : 6;
+                m = h > snowLine - 25 ? alpine::Snow : alpine::Meadow;
             }
             land.material.At(x, y) = static_cast<std::uint8_t>(m);
         }
     PaintRoad(land, fields.course);
     static const SceneryRule kRules[] = {
-        {SpriteKind::SnowPine, 4, 0, 255, 0.7, 0.6, 24, 52, 20},
-        {SpriteKind::SnowPine, 6, 0, 255, 0.5, 0.08, 22, 48, 20},
-        {SpriteKind::Cabin, 6, 0, 255, 0.35, 0.05, 56, 30, 0},
-        {SpriteKind::GreyRock, 3, 0, 255, 0.7, 0.06, 20, 15, 10},
-        {SpriteKind::Cabin, 1, 0, 150, 0.3, 0.02, 56, 30, 0},
-        {SpriteKind::GreyRock, 1, 0, 255, 0.5, 0.02, 20, 15, 10},
+        {SpriteKind::SnowPine, alpine::Pines, 0, 255, 0.7, 0.6, 24, 52, 20},
+        {SpriteKind::SnowPine, alpine::Meadow, 0, 255, 0.5, 0.08, 22, 48, 20},
+        {SpriteKind::Cabin, alpine::Meadow, 0, 255, 0.35, 0.05, 56, 30, 0},
+        {SpriteKind::GreyRock, alpine::Scree, 0, 255, 0.7, 0.06, 20, 15, 10},
+        {SpriteKind::Cabin, alpine::Snow, 0, 150, 0.3, 0.02, 56, 30, 0},
+        {SpriteKind::GreyRock, alpine::Snow, 0, 255, 0.5, 0.02, 20, 15, 10},
     };
     PlaceScenery(land, fields, kRules, random, 340);
 }
@@ -438,7 +464,7 @@ void ShapeIslands(Land& land, std::uint64_t seed) {
     shape.maxGrade = 0.14;
     Fields fields = LayCourse(land, shape, random);
     land.course.verge = 2.5;
-    land.course.vergeMaterial = 1;
+    land.course.vergeMaterial = islands::Beach;
     FillTexture(land, s + 40, 1.5);
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
@@ -446,102 +472,143 @@ void ShapeIslands(Land& land, std::uint64_t seed) {
             double jungle = Fbm(x, y, kGridSize, 8, 4, 0.5, s + 50);
             int m;
             if (h < kIslandWater + 0.5) {
-                m = kIslandWater - h < 0.9 ? 7 : 0; // surf on the shallowest water
+                m = kIslandWater - h < 0.9 ? islands::Surf
+                                           : islands::Sea; // surf on the shallowest water
                 land.waterDepth.At(x, y) = static_cast<float>(kIslandWater - h);
                 land.height.At(x, y) = static_cast<float>(kIslandWater);
             } else if (h < kIslandWater + 4 && slope < 0.4) {
-                m = 1; // beach
+                m = islands::Beach;
             } else if (slope > 0.8 || h > 175) {
-                m = 4; // volcanic rock
+                m = islands::LavaRock;
             } else if (jungle > -0.1 && h > kIslandWater + 14) {
-                m = 3;
+                m = islands::Jungle;
             } else if (jungle < -0.3) {
-                m = 6; // dry grass
+                m = islands::DryGrass;
             } else {
-                m = 2;
+                m = islands::Grass;
             }
             land.material.At(x, y) = static_cast<std::uint8_t>(m);
         }
     PaintRoad(land, fields.course);
     static const SceneryRule kRules[] = {
-        {SpriteKind::Hut, 1, 0, 255, 0.45, 0.05, 48, 30, 0},
-        {SpriteKind::Palm, 1, 0, 255, 0.45, 0.6, 24, 46, 20},
-        {SpriteKind::Palm, 2, 0, 255, 0.4, 0.22, 24, 46, 20},
-        {SpriteKind::Oak, 3, 0, 255, 0.7, 0.25, 30, 40, 60},
-        {SpriteKind::Hut, 2, 0, 255, 0.3, 0.03, 48, 30, 0},
+        {SpriteKind::Hut, islands::Beach, 0, 255, 0.45, 0.05, 48, 30, 0},
+        {SpriteKind::Palm, islands::Beach, 0, 255, 0.45, 0.6, 24, 46, 20},
+        {SpriteKind::Palm, islands::Grass, 0, 255, 0.4, 0.22, 24, 46, 20},
+        {SpriteKind::Oak, islands::Jungle, 0, 255, 0.7, 0.25, 30, 40, 60},
+        {SpriteKind::Hut, islands::Grass, 0, 255, 0.3, 0.03, 48, 30, 0},
     };
     PlaceScenery(land, fields, kRules, random, 320);
 }
 
 constexpr Style kStyles[] = {
-    {"valley",
-     "Valley",
-     "Green valley",
-     {{"water", 0x0A2238, 0x2D6C8E, 0x8CC8DC},
-      {"sand", 0x5A4A30, 0xD6C38E, 0xF2E6C0},
-      {"grass", 0x1C3412, 0x6EA23A, 0xB4DA70},
-      {"forest", 0x0C1E0C, 0x2E5E24, 0x6A9A40},
-      {"rock", 0x2C2A2A, 0x8A847A, 0xCCC6B8},
-      {"road", 0x262426, 0x6A666A, 0xE8E8E0},
-      {"fields", 0x3A2C10, 0xB89A48, 0xEED888},
-      {"snow", 0x6878A0, 0xE4EAF2, 0xFFFFFF}},
-     0,
-     2.0,
-     225,
-     38,
-     {0x2A64C8, 0xB8D8F2, 0x9CB8B0, 0xFFF4D0, 0xFFFFFF, 0x98A4B8, 0x5C7C8C, 0x8CA4B0, 0.45, 0, 14},
-     ShapeValley},
-    {"canyon",
-     "Canyon",
-     "Desert canyon",
-     {{"sand", 0x5A3218, 0xD49A5C, 0xF4D4A0},
-      {"red rock", 0x3A120A, 0xA8482A, 0xE08A5C},
-      {"pale rock", 0x5A4030, 0xD8B890, 0xF8E8CC},
-      {"dark rock", 0x1E100C, 0x6A3A28, 0xA86A48},
-      {"mesa top", 0x4A2414, 0xB4643A, 0xE09A68},
-      {"road", 0x201C1C, 0x5A5250, 0xF0E0B0},
-      {"scrub", 0x28280E, 0x7E7A3A, 0xB4AE68},
-      {"wash", 0x6A5A48, 0xE8DCC4, 0xFFF8EC}},
-     -1,
-     0,
-     200,
-     30,
-     {0x1C48A8, 0xF2C890, 0xD8A878, 0xFFE8B0, 0xFFF4E0, 0xC89888, 0x9C6458, 0xB47A62, 0.12, 1, 20},
-     ShapeCanyon},
-    {"alpine",
-     "Alpine",
-     "Snowy mountains",
-     {{"lake", 0x061A2A, 0x1E5A78, 0x70AACA},
-      {"snow", 0x5A6A94, 0xE8EEF6, 0xFFFFFF},
-      {"dark rock", 0x141618, 0x4E5258, 0x9A9EA4},
-      {"scree", 0x2E2C2C, 0x8C8880, 0xCAC6BE},
-      {"pines", 0x081408, 0x24482A, 0x507850},
-      {"road", 0x1C1C20, 0x585860, 0xF0F0F0},
-      {"meadow", 0x24300E, 0x7E9A40, 0xC0D07A},
-      {"glacier", 0x4A7898, 0xC4E2F4, 0xF4FCFF}},
-     0,
-     2.0,
-     150,
-     26,
-     {0x2E5CB4, 0xD8E6F2, 0xB4C4D4, 0xFFFFF0, 0xFFFFFF, 0xA8B4C8, 0x7C90B0, 0xE8F0FA, 0.3, 2, 22},
-     ShapeAlpine},
-    {"islands",
-     "Islands",
-     "Tropical islands",
-     {{"sea", 0x06284A, 0x1C8CB0, 0x8CF0E8},
-      {"beach", 0x6A5A3A, 0xEADCA8, 0xFFF8E0},
-      {"grass", 0x1A3A10, 0x62B03A, 0xB0E070},
-      {"jungle", 0x062010, 0x1E6A2C, 0x58A048},
-      {"lava rock", 0x1A1614, 0x5A4C44, 0xA09080},
-      {"road", 0x242226, 0x6C686C, 0xF4F4EC},
-      {"dry grass", 0x3A3414, 0xA8A050, 0xE0D890},
-      {"surf", 0x5A7A8A, 0xE0F4F8, 0xFFFFFF}},
-     0,
-     0.75,
-     250,
-     45,
-     {0x1A6AD8, 0xC8ECFA, 0x9CD4E4, 0xFFF8E0, 0xFFFFFF, 0xA8B8CC, 0x4C8CA0, 0x6AA4A8, 0.35, 0, 10},
-     ShapeIslands},
+    {.key = "valley",
+     .trackName = "Valley",
+     .title = "Green valley",
+     .materials = {{"water", 0x0A2238, 0x2D6C8E, 0x8CC8DC},
+                   {"sand", 0x5A4A30, 0xD6C38E, 0xF2E6C0},
+                   {"grass", 0x1C3412, 0x6EA23A, 0xB4DA70},
+                   {"forest", 0x0C1E0C, 0x2E5E24, 0x6A9A40},
+                   {"rock", 0x2C2A2A, 0x8A847A, 0xCCC6B8},
+                   {"road", 0x262426, 0x6A666A, 0xE8E8E0},
+                   {"fields", 0x3A2C10, 0xB89A48, 0xEED888},
+                   {"snow", 0x6878A0, 0xE4EAF2, 0xFFFFFF}},
+     .waterMaterial = valley::Water,
+     .waterFalloff = 2.0,
+     .sunAzimuth = 225,
+     .sunElevation = 38,
+     .sky = {.zenith = 0x2A64C8,
+             .horizon = 0xB8D8F2,
+             .haze = 0x9CB8B0,
+             .sunGlow = 0xFFF4D0,
+             .cloudLit = 0xFFFFFF,
+             .cloudShade = 0x98A4B8,
+             .far = 0x5C7C8C,
+             .farTop = 0x8CA4B0,
+             .cloudCover = 0.45,
+             .silhouette = 0,
+             .silhouetteRows = 14},
+     .shape = ShapeValley},
+    {.key = "canyon",
+     .trackName = "Canyon",
+     .title = "Desert canyon",
+     .materials = {{"sand", 0x5A3218, 0xD49A5C, 0xF4D4A0},
+                   {"red rock", 0x3A120A, 0xA8482A, 0xE08A5C},
+                   {"pale rock", 0x5A4030, 0xD8B890, 0xF8E8CC},
+                   {"dark rock", 0x1E100C, 0x6A3A28, 0xA86A48},
+                   {"mesa top", 0x4A2414, 0xB4643A, 0xE09A68},
+                   {"road", 0x201C1C, 0x5A5250, 0xF0E0B0},
+                   {"scrub", 0x28280E, 0x7E7A3A, 0xB4AE68},
+                   {"wash", 0x6A5A48, 0xE8DCC4, 0xFFF8EC}},
+     .waterMaterial = -1,
+     .waterFalloff = 0,
+     .sunAzimuth = 200,
+     .sunElevation = 30,
+     .sky = {.zenith = 0x1C48A8,
+             .horizon = 0xF2C890,
+             .haze = 0xD8A878,
+             .sunGlow = 0xFFE8B0,
+             .cloudLit = 0xFFF4E0,
+             .cloudShade = 0xC89888,
+             .far = 0x9C6458,
+             .farTop = 0xB47A62,
+             .cloudCover = 0.12,
+             .silhouette = 1,
+             .silhouetteRows = 20},
+     .shape = ShapeCanyon},
+    {.key = "alpine",
+     .trackName = "Alpine",
+     .title = "Snowy mountains",
+     .materials = {{"lake", 0x061A2A, 0x1E5A78, 0x70AACA},
+                   {"snow", 0x5A6A94, 0xE8EEF6, 0xFFFFFF},
+                   {"dark rock", 0x141618, 0x4E5258, 0x9A9EA4},
+                   {"scree", 0x2E2C2C, 0x8C8880, 0xCAC6BE},
+                   {"pines", 0x081408, 0x24482A, 0x507850},
+                   {"road", 0x1C1C20, 0x585860, 0xF0F0F0},
+                   {"meadow", 0x24300E, 0x7E9A40, 0xC0D07A},
+                   {"glacier", 0x4A7898, 0xC4E2F4, 0xF4FCFF}},
+     .waterMaterial = canyon::Sand,
+     .waterFalloff = 2.0,
+     .sunAzimuth = 150,
+     .sunElevation = 26,
+     .sky = {.zenith = 0x2E5CB4,
+             .horizon = 0xD8E6F2,
+             .haze = 0xB4C4D4,
+             .sunGlow = 0xFFFFF0,
+             .cloudLit = 0xFFFFFF,
+             .cloudShade = 0xA8B4C8,
+             .far = 0x7C90B0,
+             .farTop = 0xE8F0FA,
+             .cloudCover = 0.3,
+             .silhouette = 2,
+             .silhouetteRows = 22},
+     .shape = ShapeAlpine},
+    {.key = "islands",
+     .trackName = "Islands",
+     .title = "Tropical islands",
+     .materials = {{"sea", 0x06284A, 0x1C8CB0, 0x8CF0E8},
+                   {"beach", 0x6A5A3A, 0xEADCA8, 0xFFF8E0},
+                   {"grass", 0x1A3A10, 0x62B03A, 0xB0E070},
+                   {"jungle", 0x062010, 0x1E6A2C, 0x58A048},
+                   {"lava rock", 0x1A1614, 0x5A4C44, 0xA09080},
+                   {"road", 0x242226, 0x6C686C, 0xF4F4EC},
+                   {"dry grass", 0x3A3414, 0xA8A050, 0xE0D890},
+                   {"surf", 0x5A7A8A, 0xE0F4F8, 0xFFFFFF}},
+     .waterMaterial = alpine::Lake,
+     .waterFalloff = 0.75,
+     .sunAzimuth = 250,
+     .sunElevation = 45,
+     .sky = {.zenith = 0x1A6AD8,
+             .horizon = 0xC8ECFA,
+             .haze = 0x9CD4E4,
+             .sunGlow = 0xFFF8E0,
+             .cloudLit = 0xFFFFFF,
+             .cloudShade = 0xA8B8CC,
+             .far = 0x4C8CA0,
+             .farTop = 0x6AA4A8,
+             .cloudCover = 0.35,
+             .silhouette = 0,
+             .silhouetteRows = 10},
+     .shape = ShapeIslands},
 };
 
 } // namespace
