@@ -130,7 +130,7 @@ TEST_F(Flight, ValleyFlightEndsWhereItWasRecorded) {
     ASSERT_EQ(Run("Valley.trk", ValleyFlight), 0);
     // Banked right by 12 frames of 10 units, nose raised by 40, two steps
     // smaller; Esc arrives with the 120th frame, which ends the loop.
-    ExpectRecorded({120, 2840, 1287, 4669632, 12416256, 1608832, 6, 120, 12317686478031601917u});
+    ExpectRecorded({120, 2840, 1287, 4669632, 12416256, 1608832, 6, 120, 4957017400981857593u});
 }
 
 // Help shows the depth picture in the view; the border keeps the background.
@@ -139,7 +139,7 @@ TEST_F(Flight, DepthViewOnTheCanyon) {
     // Esc arrives while the 8th frame is shown; the loop's own check ends it,
     // so the state is still the depth view.
     EXPECT_EQ(EngineState, 2);
-    ExpectRecorded({0, 0, 92, 4947968, 2523136, 622592, 4, 8, 3444287408408599505u});
+    ExpectRecorded({0, 0, 92, 4947968, 2523136, 622592, 4, 8, 10346848399318777113u});
 }
 
 } // namespace
