@@ -149,7 +149,9 @@ TEST(DrawObjects, WorkedBillboardCoversColumns44To62AndRows59To112) {
             const bool covered = column >= 44 && column <= 62 && row >= 59 && row <= 112;
             ASSERT_EQ(scene.Depth(column, row), covered ? 163840 : UntouchedDepth)
                 << "column " << column << " row " << row;
-            if (!covered) ASSERT_EQ(scene.Pixel(column, row), Untouched);
+            if (!covered) {
+                ASSERT_EQ(scene.Pixel(column, row), Untouched);
+            }
         }
     }
     // The top-left covered pixel shows texel column 2 of the picture's top row.
