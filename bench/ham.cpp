@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/c2p.h"
-#include "host/video.h"
+#include "platform/video.h"
 #include "system/system.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "display/chunky_display.h"
-#include "host/dos.h"
+#include "amiga/dos.h"
 #include "render/frame_setup.h"
 #include "render/renderers.h"
 #include "render/view.h"

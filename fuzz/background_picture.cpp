@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "display/chunky_display.h"
-#include "host/dos.h"
-#include "host/test_hooks.h"
+#include "amiga/dos.h"
+#include "amiga/test_hooks.h"
 #include "render/background.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/dos.h"
-#include "host/test_hooks.h"
+#include "amiga/dos.h"
+#include "amiga/test_hooks.h"
 #include "track/track.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "display/c2p.h"
 #include "display/display.h"
 #include "display/screen.h"
-#include "host/intuition.h"
+#include "amiga/intuition.h"
 #include "system/system.h"
 
 ChunkyDisplay* mycb = nullptr;

@@ -2,8 +2,8 @@
 // into, its geometry and view rectangle, and the operations that show it.
 #pragma once
 
-#include "host/exec.h"
-#include "host/graphics.h"
+#include "amiga/exec.h"
+#include "amiga/graphics.h"
 
 struct Screen;
 struct Window;

@@ -4,8 +4,8 @@
 #include "display/screen.h"
 
 #include "display/c2p.h"
-#include "host/dos.h"
-#include "host/intuition.h"
+#include "amiga/dos.h"
+#include "amiga/intuition.h"
 #include "input/events.h"
 #include "system/system.h"
 

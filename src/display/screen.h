@@ -2,7 +2,7 @@
 #pragma once
 
 #include "display/chunky_display.h"
-#include "host/m68k.h"
+#include "amiga/m68k.h"
 
 // The call record for running 680x0 code, made by Screen_Setup and reused.
 extern Caos* MyCaos;

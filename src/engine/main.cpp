@@ -6,7 +6,7 @@
 #include "display/display.h"
 #include "engine/keys.h"
 #include "engine/timing.h"
-#include "host/dos.h"
+#include "amiga/dos.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
 #include "render/background.h"

@@ -1,7 +1,7 @@
 // The engine's spine: set-up, main loop, frame pipeline and clean-up.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 extern LONG EngineState;     // 0 stop, 1 driving, 2 driving with depth view, 3 flying
 extern LONG DisplaySize;     // view border step 0..10 (starts at 4)

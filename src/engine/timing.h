@@ -1,8 +1,8 @@
 // Frame timing from the EClock through timer.device.
 #pragma once
 
-#include "host/exec.h"
-#include "host/timer.h"
+#include "amiga/exec.h"
+#include "amiga/timer.h"
 
 struct TimingRecord {
     MsgPort* Port;

@@ -3,7 +3,7 @@
 // window is inactive the engine waits here.
 #include "input/events.h"
 
-#include "host/intuition.h"
+#include "amiga/intuition.h"
 #include "input/input.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/keymap.h"
+#include "amiga/keymap.h"
 #include "input/input_setup.h"
 
 InputContext* myic = nullptr;

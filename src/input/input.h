@@ -1,7 +1,7 @@
 // The input object: key table and mouse state collected between two frames.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 struct InputContext {
     // Operations, called through the object, each taking it first.

@@ -2,7 +2,7 @@
 // text that fills them, and the billboard renderer that draws them.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 // One loaded sprite picture. Records come from malloc; File from LoadFile.
 struct SpriteSpec {

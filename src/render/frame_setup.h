@@ -3,7 +3,7 @@
 // their pixel loops, open to tests and benchmarks.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 #include "render/maths.h"
 
 // Sky picture coordinates (u, v): u counts 1/256 of a picture column, v

@@ -6,7 +6,7 @@
 // forward, Y to the left and Z up.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 struct Vector {
     LONG X, Y, Z;

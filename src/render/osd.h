@@ -1,7 +1,7 @@
 // The on-screen display: the colour-balance bar.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 LONG OSD_Setup();
 void OSD_Cleanup();

@@ -3,7 +3,7 @@
 // units (16384 a map cell across, 8192 a height step up).
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 struct ViewRecord {
     LONG Roll;          // bank; positive raises the left side of the view

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/asl.h"
-#include "host/dos.h"
+#include "amiga/asl.h"
+#include "amiga/dos.h"
 
 AslRecord AslContext;
 Library* AslBase;

@@ -1,7 +1,7 @@
 // The track file requester.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 struct AslRecord {
     char* Result;    // full path of the last chosen file (malloc), or null

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "host/requester.h"
+#include "amiga/requester.h"
 
 Library* IntuitionBase = nullptr;
 Library* GfxBase = nullptr;

@@ -2,8 +2,8 @@
 // subsystem uses.
 #pragma once
 
-#include "host/exec.h"
-#include "host/powerup.h"
+#include "amiga/exec.h"
+#include "amiga/powerup.h"
 
 extern Library* IntuitionBase;
 extern Library* GfxBase;

@@ -2,7 +2,7 @@
 // row after row, repeating in both directions.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 #include "track/track.h"
 
 // Builds the full map in place from the 512 × 512 heights at the start of

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "host/dos.h"
+#include "amiga/dos.h"
 #include "objects/objects.h"
 #include "render/view.h"
 #include "system/system.h"

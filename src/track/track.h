@@ -1,7 +1,7 @@
 // The track record, file loading and the track container.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 struct TrackRecord {
     UBYTE* TrackFile;        // the whole .trk image; replaced by every load

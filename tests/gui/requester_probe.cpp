@@ -8,8 +8,8 @@
 // exits 2 when the folder or the requester cannot be set up.
 #include <cstdio>
 
-#include "host/dos.h"
-#include "host/options.h"
+#include "amiga/dos.h"
+#include "platform/options.h"
 #include "system/asl.h"
 
 int main(int argc, char** argv) {

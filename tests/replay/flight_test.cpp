@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/main.h"
-#include "host/backend.h"
-#include "host/options.h"
-#include "host/timer.h"
+#include "platform/backend.h"
+#include "platform/options.h"
+#include "amiga/timer.h"
 #include "render/view.h"
 #include "unit/track_fixture.h"
 

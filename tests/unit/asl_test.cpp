@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "host/asl.h"
-#include "host/dos.h"
-#include "host/options.h"
-#include "host/requester_list.h"
-#include "host/requester_window.h"
-#include "host/test_hooks.h"
+#include "amiga/asl.h"
+#include "amiga/dos.h"
+#include "platform/options.h"
+#include "platform/requester_list.h"
+#include "platform/requester_window.h"
+#include "amiga/test_hooks.h"
 
 namespace fs = std::filesystem;
 

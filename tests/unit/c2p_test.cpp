@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/c2p.h"
-#include "host/test_hooks.h"
+#include "amiga/test_hooks.h"
 #include "system/system.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "host/dos.h"
-#include "host/test_hooks.h"
-#include "host/timer.h"
+#include "amiga/dos.h"
+#include "amiga/test_hooks.h"
+#include "amiga/timer.h"
 #include "unit/track_fixture.h"
 
 namespace {

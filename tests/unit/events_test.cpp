@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "display/display.h"
-#include "host/intuition.h"
-#include "host/test_hooks.h"
+#include "amiga/intuition.h"
+#include "amiga/test_hooks.h"
 #include "input/events.h"
 #include "input/input_setup.h"
 

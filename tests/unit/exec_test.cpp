@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "host/exec.h"
-#include "host/test_hooks.h"
-#include "host/timer.h"
+#include "amiga/exec.h"
+#include "amiga/test_hooks.h"
+#include "amiga/timer.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "display/display.h"
-#include "host/backend.h"
-#include "host/intuition.h"
-#include "host/options.h"
-#include "host/timer.h"
+#include "platform/backend.h"
+#include "amiga/intuition.h"
+#include "platform/options.h"
+#include "amiga/timer.h"
 #include "input/input_setup.h"
 #include "unit/track_fixture.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/powerup.h"
-#include "host/test_hooks.h"
-#include "host/timer.h"
+#include "amiga/powerup.h"
+#include "amiga/test_hooks.h"
+#include "amiga/timer.h"
 
 namespace {
 

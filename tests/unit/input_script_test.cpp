@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/input_script.h"
-#include "host/intuition.h"
+#include "platform/input_script.h"
+#include "amiga/intuition.h"
 
 namespace {
 

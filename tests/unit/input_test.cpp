@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/keymap.h"
+#include "amiga/keymap.h"
 #include "input/input_setup.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "host/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

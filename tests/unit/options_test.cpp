@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/options.h"
+#include "platform/options.h"
 
 namespace {
 

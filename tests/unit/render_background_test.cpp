@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "host/test_hooks.h"
+#include "amiga/test_hooks.h"
 #include "render/background.h"
 #include "render_scene.h"
 #include "unit/track_fixture.h"

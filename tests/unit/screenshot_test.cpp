@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "display/display.h"
-#include "host/intuition.h"
-#include "host/screenshot.h"
+#include "amiga/intuition.h"
+#include "platform/screenshot.h"
 #include "input/input_setup.h"
 #include "unit/track_fixture.h"
 

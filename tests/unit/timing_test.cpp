@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/timing.h"
-#include "host/test_hooks.h"
-#include "host/timer.h"
+#include "amiga/test_hooks.h"
+#include "amiga/timer.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dos.h"
+#include "amiga/dos.h"
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "host/test_hooks.h"
+#include "amiga/test_hooks.h"
 #include "render/view.h"
 #include "system/system.h"
 #include "track/track.h"

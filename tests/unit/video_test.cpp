@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "host/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/png_writer.h"
+#include "platform/png_writer.h"
 #include "render_frame.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "styles.h"
 #include "view_preview.h"
 
-#include "host/png_writer.h"
+#include "platform/png_writer.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "builder.h"
 #include "test_support.h"
 
-#include "host/dos.h"
+#include "amiga/dos.h"
 #include "render/view.h"
 #include "system/system.h"
 #include "track/track.h"

@@ -1,0 +1,73 @@
+// powerup — our stand-in for the PowerPC kernel's PPCAllocVec/PPCFreeVec.
+//
+// LIMITATIONS: every memory kind comes from the C++ heap; display (chip)
+// memory is ordinary memory. Each block carries a 16-byte header in front of
+// it with its size and a mark, so PPCVecSize can tell its length and
+// PPCFreeVec can refuse what never came from here.
+// DEPENDENCIES: test_hooks.h (failing allocations), the C++ standard library.
+#include "amiga/powerup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "amiga/test_hooks.h"
+
+namespace {
+
+constexpr std::size_t Alignment = 16;
+constexpr ULONG Mark = 0x50504356;      // "PPCV"
+constexpr ULONG FreedMark = 0x44454144; // "DEAD"
+
+struct alignas(Alignment) VecHeader {
+    ULONG Size;
+    ULONG Mark;
+};
+static_assert(sizeof(VecHeader) == Alignment);
+
+long liveAllocations = 0;
+
+VecHeader* HeaderOf(const void* block) {
+    return reinterpret_cast<VecHeader*>(const_cast<char*>(static_cast<const char*>(block)) -
+                                        sizeof(VecHeader));
+}
+
+VecHeader* CheckedHeader(const void* block, const char* caller) {
+    VecHeader* header = HeaderOf(block);
+    if (header->Mark != Mark) {
+        std::fprintf(stderr, "%s: %p is not a live block of PPCAllocVec\n", caller, block);
+        std::abort();
+    }
+    return header;
+}
+
+} // namespace
+
+APTR PPCAllocVec(ULONG size, ULONG attributes) {
+    if (size == 0 || HostHook_AllocationFails()) return nullptr;
+    void* memory = ::operator new(sizeof(VecHeader) + std::size_t(size),
+                                  std::align_val_t(Alignment), std::nothrow);
+    if (!memory) return nullptr;
+    auto* header = new (memory) VecHeader{size, Mark};
+    void* block = header + 1;
+    if (attributes & MEMF_CLEAR) std::memset(block, 0, size);
+    liveAllocations++;
+    return block;
+}
+
+void PPCFreeVec(APTR block) {
+    if (!block) return;
+    VecHeader* header = CheckedHeader(block, "PPCFreeVec");
+    header->Mark = FreedMark;
+    ::operator delete(header, std::align_val_t(Alignment));
+    liveAllocations--;
+}
+
+ULONG PPCVecSize(const void* block) {
+    return block ? CheckedHeader(block, "PPCVecSize")->Size : 0;
+}
+
+long HostHook_LiveAllocations() {
+    return liveAllocations;
+}

@@ -1,0 +1,29 @@
+// backend — choosing the back-end of a run.
+//
+// LIMITATIONS: chosen once, at start-up.
+// DEPENDENCIES: options.h.
+#include "platform/backend.h"
+
+#include "platform/options.h"
+
+namespace {
+const HostBackend* started = nullptr;
+} // namespace
+
+bool HostDisplay_Start() {
+    // The headless back-end only when asked for: a missing display is reported,
+    // never quietly replaced.
+    const HostBackend* chosen = Options().Headless ? &HeadlessBackend : &SdlBackend;
+    if (!chosen->Start()) return false;
+    started = chosen;
+    return true;
+}
+
+void HostDisplay_Stop() {
+    if (started) started->Stop();
+    started = nullptr;
+}
+
+const HostBackend* HostDisplay_Backend() {
+    return started;
+}

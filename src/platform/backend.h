@@ -1,0 +1,47 @@
+// backend — where the emulated screen goes and where the window's events come
+// from: an SDL2 window, or nothing at all (headless). The back-ends are
+// records of slots; one is chosen at start-up from the options, the headless
+// one only when asked for (--headless), never as a fallback.
+//
+// LIMITATIONS: one display, one window. The back-end sees only the decoded
+// RGB picture, never the bitmaps.
+// DEPENDENCIES: exec.h; the SDL back-end needs SDL2 and a desktop session.
+#pragma once
+
+#include "amiga/exec.h"
+
+struct HostBackend {
+    const char* Name;
+    // At program start: false when this back-end cannot run; it has then
+    // printed one line saying why and what to do instead.
+    bool (*Start)();
+    // At program end.
+    void (*Stop)();
+    // When the screen opens (OpenScreenTagList) and closes.
+    bool (*OpenDisplay)(LONG width, LONG height);
+    void (*CloseDisplay)();
+    // Every shown frame: the picture, width × height RGB triples, no gap
+    // between rows; owned by the caller.
+    void (*Present)(const UBYTE* rgb, LONG width, LONG height);
+    // After every shown frame: posts what happened since the last call to the
+    // window (HostIntuition_Post...) without waiting.
+    void (*PumpEvents)();
+    // When the window's port is empty and the engine waits on it: blocks until
+    // at least one event has been posted (true), or false when none can come.
+    bool (*WaitEvents)();
+    // The window's pointer image became invisible (false) or standard (true).
+    void (*SetPointerVisible)(bool visible);
+};
+
+extern const HostBackend SdlBackend;
+extern const HostBackend HeadlessBackend;
+
+// Chooses the back-end for this run's options and starts it. Called by the
+// start-up code before the engine runs; false means the program should end
+// (the reason has been printed).
+bool HostDisplay_Start();
+// Stops the started back-end. Called by the start-up code after the engine.
+void HostDisplay_Stop();
+// The started back-end, or null (as in unit tests, where screens open with no
+// back-end: nothing is presented and no events come but those posted).
+const HostBackend* HostDisplay_Backend();

@@ -1,0 +1,366 @@
+// backend_sdl — the emulated screen in an SDL2 window, and the window's
+// keyboard and mouse as Amiga input events.
+//
+// The picture is scaled to the window: by whole multiples by default
+// (--scale integer), to a 4:3 picture as a monitor shows it (--scale aspect),
+// or to the whole window (--scale stretch); sharp pixels unless --smooth.
+// Alt+Enter toggles fullscreen (--fullscreen starts so). Presenting waits for
+// the vertical blank unless --no-vsync. While the window has the keyboard
+// focus the pointer is hidden and the mouse reports relative motion; focus
+// loss and gain become the window's inactive and active messages. The close
+// button ends the program as Esc does. F12 saves a screenshot pair (PNG and
+// ILBM) into --shot-dir or the current folder.
+//
+// LIMITATIONS: keys are translated by position (scancode), through the one
+// table below; keys without an Amiga counterpart are ignored, except the
+// documented substitutes (README: "Keys").
+// DEPENDENCIES: SDL2 (video, events), the environment (DISPLAY, WAYLAND_DISPLAY,
+// SDL_VIDEODRIVER), intuition.h, screenshot.h, options.h.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/backend.h"
+#include "amiga/intuition.h"
+#include "platform/keys.h"
+#include "platform/options.h"
+#include "platform/screenshot.h"
+
+namespace {
+
+// Scancode to Amiga raw key code (0x00..0x67), by key position. The
+// substitutes for keys a PC keyboard lacks come last.
+struct KeyTranslation {
+    SDL_Scancode scancode;
+    UBYTE raw;
+};
+// clang-format off
+constexpr KeyTranslation KeyTable[] = {
+    // Main block, row by row.
+    {SDL_SCANCODE_GRAVE, 0x00}, {SDL_SCANCODE_1, 0x01}, {SDL_SCANCODE_2, 0x02}, {SDL_SCANCODE_3, 0x03},
+    {SDL_SCANCODE_4, 0x04}, {SDL_SCANCODE_5, 0x05}, {SDL_SCANCODE_6, 0x06}, {SDL_SCANCODE_7, 0x07},
+    {SDL_SCANCODE_8, 0x08}, {SDL_SCANCODE_9, 0x09}, {SDL_SCANCODE_0, 0x0A}, {SDL_SCANCODE_MINUS, 0x0B},
+    {SDL_SCANCODE_EQUALS, 0x0C}, {SDL_SCANCODE_BACKSLASH, 0x0D}, {SDL_SCANCODE_BACKSPACE, 0x41},
+    {SDL_SCANCODE_TAB, 0x42}, {SDL_SCANCODE_Q, 0x10}, {SDL_SCANCODE_W, 0x11}, {SDL_SCANCODE_E, 0x12},
+    {SDL_SCANCODE_R, 0x13}, {SDL_SCANCODE_T, 0x14}, {SDL_SCANCODE_Y, 0x15}, {SDL_SCANCODE_U, 0x16},
+    {SDL_SCANCODE_I, 0x17}, {SDL_SCANCODE_O, 0x18}, {SDL_SCANCODE_P, 0x19}, {SDL_SCANCODE_LEFTBRACKET, 0x1A},
+    {SDL_SCANCODE_RIGHTBRACKET, 0x1B}, {SDL_SCANCODE_RETURN, 0x44}, {SDL_SCANCODE_LCTRL, 0x63},
+    {SDL_SCANCODE_CAPSLOCK, 0x62}, {SDL_SCANCODE_A, 0x20}, {SDL_SCANCODE_S, 0x21}, {SDL_SCANCODE_D, 0x22},
+    {SDL_SCANCODE_F, 0x23}, {SDL_SCANCODE_G, 0x24}, {SDL_SCANCODE_H, 0x25}, {SDL_SCANCODE_J, 0x26},
+    {SDL_SCANCODE_K, 0x27}, {SDL_SCANCODE_L, 0x28}, {SDL_SCANCODE_SEMICOLON, 0x29},
+    {SDL_SCANCODE_APOSTROPHE, 0x2A}, {SDL_SCANCODE_NONUSHASH, 0x2B}, {SDL_SCANCODE_LSHIFT, 0x60},
+    {SDL_SCANCODE_NONUSBACKSLASH, 0x30}, {SDL_SCANCODE_Z, 0x31}, {SDL_SCANCODE_X, 0x32}, {SDL_SCANCODE_C, 0x33},
+    {SDL_SCANCODE_V, 0x34}, {SDL_SCANCODE_B, 0x35}, {SDL_SCANCODE_N, 0x36}, {SDL_SCANCODE_M, 0x37},
+    {SDL_SCANCODE_COMMA, 0x38}, {SDL_SCANCODE_PERIOD, 0x39}, {SDL_SCANCODE_SLASH, 0x3A},
+    {SDL_SCANCODE_RSHIFT, 0x61}, {SDL_SCANCODE_LALT, 0x64}, {SDL_SCANCODE_LGUI, 0x66}, {SDL_SCANCODE_SPACE, 0x40},
+    {SDL_SCANCODE_RGUI, 0x67}, {SDL_SCANCODE_RALT, 0x65},
+    // Esc, function keys, Del, cursor keys.
+    {SDL_SCANCODE_ESCAPE, 0x45}, {SDL_SCANCODE_F1, 0x50}, {SDL_SCANCODE_F2, 0x51}, {SDL_SCANCODE_F3, 0x52},
+    {SDL_SCANCODE_F4, 0x53}, {SDL_SCANCODE_F5, 0x54}, {SDL_SCANCODE_F6, 0x55}, {SDL_SCANCODE_F7, 0x56},
+    {SDL_SCANCODE_F8, 0x57}, {SDL_SCANCODE_F9, 0x58}, {SDL_SCANCODE_F10, 0x59}, {SDL_SCANCODE_DELETE, 0x46},
+    {SDL_SCANCODE_UP, 0x4C}, {SDL_SCANCODE_DOWN, 0x4D}, {SDL_SCANCODE_RIGHT, 0x4E}, {SDL_SCANCODE_LEFT, 0x4F},
+    // Numeric pad: NumLock stands where the Amiga pad has "(".
+    {SDL_SCANCODE_NUMLOCKCLEAR, 0x5A}, {SDL_SCANCODE_KP_DIVIDE, 0x5C}, {SDL_SCANCODE_KP_MULTIPLY, 0x5D},
+    {SDL_SCANCODE_KP_MINUS, 0x4A}, {SDL_SCANCODE_KP_PLUS, 0x5E}, {SDL_SCANCODE_KP_ENTER, 0x43},
+    {SDL_SCANCODE_KP_7, 0x3D}, {SDL_SCANCODE_KP_8, 0x3E}, {SDL_SCANCODE_KP_9, 0x3F}, {SDL_SCANCODE_KP_4, 0x2D},
+    {SDL_SCANCODE_KP_5, 0x2E}, {SDL_SCANCODE_KP_6, 0x2F}, {SDL_SCANCODE_KP_1, 0x1D}, {SDL_SCANCODE_KP_2, 0x1E},
+    {SDL_SCANCODE_KP_3, 0x1F}, {SDL_SCANCODE_KP_0, 0x0F}, {SDL_SCANCODE_KP_PERIOD, 0x3C},
+    // Substitutes. Right Ctrl and the menu key for the Amiga's one Ctrl and
+    // right Amiga; End and F11 for Help (End stands beside Delete as Help
+    // stands beside Del). For keyboards without a pad: Print Screen, Scroll
+    // Lock, Pause for pad 7, 8, 9 and Insert, Home, Page Up below them for
+    // pad 1, 2, 3.
+    {SDL_SCANCODE_RCTRL, 0x63}, {SDL_SCANCODE_APPLICATION, 0x67}, {SDL_SCANCODE_END, 0x5F},
+    {SDL_SCANCODE_F11, 0x5F}, {SDL_SCANCODE_PRINTSCREEN, 0x3D}, {SDL_SCANCODE_SCROLLLOCK, 0x3E},
+    {SDL_SCANCODE_PAUSE, 0x3F}, {SDL_SCANCODE_INSERT, 0x1D}, {SDL_SCANCODE_HOME, 0x1E},
+    {SDL_SCANCODE_PAGEUP, 0x1F},
+};
+// clang-format on
+
+constexpr SDL_Scancode ScreenshotKey = SDL_SCANCODE_F12; // no Amiga key; the engine never sees it
+constexpr UWORD RawKeyEsc = 0x45;
+constexpr UWORD ReleaseFlag = 0x80;
+constexpr int NoKey = -1;
+
+std::array<int, SDL_NUM_SCANCODES> BuildRawKeys() {
+    std::array<int, SDL_NUM_SCANCODES> raw;
+    raw.fill(NoKey);
+    for (const KeyTranslation& k : KeyTable)
+        raw[k.scancode] = k.raw;
+    return raw;
+}
+const std::array<int, SDL_NUM_SCANCODES> RawKeys = BuildRawKeys();
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+bool focused = false;
+bool pointerVisible = true;
+bool fullscreen = false;
+bool swallowReturnRelease = false; // the Return of an Alt+Enter never reaches the engine
+// The picture last presented (the caller's buffer, alive while the screen is
+// open), drawn again when the window is uncovered or resized during a pause.
+const UBYTE* lastPicture = nullptr;
+LONG lastWidth = 0, lastHeight = 0;
+
+void UpdateMouseMode() {
+    SDL_SetRelativeMouseMode(focused ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(!focused && pointerVisible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Starts SDL's video when a display can be reached. SDL's stand-in drivers
+// (offscreen, dummy) draw nowhere and count only when asked for by name
+// (SDL_VIDEODRIVER); without DISPLAY or WAYLAND_DISPLAY nothing is tried.
+bool StartVideo() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool named = asked && *asked;
+    if (!named && !(x11 && *x11) && !(wayland && *wayland)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if ((!named && (name == "offscreen" || name == "dummy")) || SDL_GetNumVideoDisplays() < 1) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+bool Start() {
+    if (StartVideo()) return true;
+    std::fprintf(stderr,
+                 "hamscape: no display to open a window on; run it in a desktop session, or with "
+                 "--headless\n");
+    return false;
+}
+
+void Stop() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The largest whole scale that leaves room on the desktop, 1 to 4.
+int InitialScale(LONG width, LONG height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+    int scale = 4;
+    while (scale > 1 && (width * scale > usable.w * 9 / 10 || height * scale > usable.h * 9 / 10))
+        scale--;
+    return scale;
+}
+
+void CloseDisplay() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    lastPicture = nullptr;
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+bool OpenDisplay(LONG width, LONG height) {
+    const HostOptions& o = Options();
+    const int scale = InitialScale(width, height);
+    const int windowWidth = o.Scale == ScaleMode::Aspect ? height * scale * 4 / 3 : width * scale;
+    fullscreen = o.Fullscreen;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = SDL_CreateWindow("hamscape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              windowWidth, height * scale, flags);
+    if (window) {
+        const Uint32 vsync = o.NoVsync ? 0 : SDL_RENDERER_PRESENTVSYNC;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, o.Smooth ? "linear" : "nearest");
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                    width, height);
+    }
+    if (!texture) {
+        std::fprintf(stderr, "hamscape: cannot open the window (%s)\n", SDL_GetError());
+        CloseDisplay();
+        return false;
+    }
+    focused = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    UpdateMouseMode();
+    return true;
+}
+
+// Where the picture goes in a window of the given size.
+SDL_Rect PictureRect(int outWidth, int outHeight, LONG width, LONG height) {
+    switch (Options().Scale) {
+    case ScaleMode::Stretch:
+        return {0, 0, outWidth, outHeight};
+    case ScaleMode::Aspect: {
+        // The 4:3 picture of a monitor, as large as fits.
+        int w = outWidth, h = outWidth * 3 / 4;
+        if (h > outHeight) {
+            h = outHeight;
+            w = outHeight * 4 / 3;
+        }
+        return {(outWidth - w) / 2, (outHeight - h) / 2, w, h};
+    }
+    case ScaleMode::Integer:
+    default: {
+        const int scale = std::max(1, std::min(outWidth / width, outHeight / height));
+        const int w = width * scale, h = height * scale;
+        return {(outWidth - w) / 2, (outHeight - h) / 2, w, h};
+    }
+    }
+}
+
+void Present(const UBYTE* rgb, LONG width, LONG height) {
+    if (!texture) return;
+    lastPicture = rgb;
+    lastWidth = width;
+    lastHeight = height;
+    SDL_UpdateTexture(texture, nullptr, rgb, width * 3);
+    int outWidth = 0, outHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
+    const SDL_Rect target = PictureRect(outWidth, outHeight, width, height);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    SDL_RenderPresent(renderer);
+}
+
+void TakeScreenshot() {
+    const std::string base = HostScreenshot_NextName(Options().ShotDir);
+    if (HostIntuition_Screenshot(base.c_str()))
+        std::printf("hamscape: screenshot %s.png and %s.iff\n", base.c_str(), base.c_str());
+    else
+        std::fprintf(stderr, "hamscape: cannot write the screenshot %s\n", base.c_str());
+}
+
+void CloseRequested() {
+    // As Esc: a paused engine is woken first, so that it sees the key.
+    HostIntuition_PostActive(true);
+    HostIntuition_PostKey(RawKeyEsc);
+    HostIntuition_PostKey(RawKeyEsc | ReleaseFlag);
+}
+
+void HandleKey(const SDL_KeyboardEvent& key) {
+    const bool down = key.type == SDL_KEYDOWN;
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code == ScreenshotKey) {
+        if (down && !key.repeat) TakeScreenshot();
+        return;
+    }
+    if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) {
+        if (down && (key.keysym.mod & KMOD_ALT)) {
+            if (!key.repeat) {
+                fullscreen = !fullscreen;
+                SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+            swallowReturnRelease = true;
+            return;
+        }
+        if (!down && swallowReturnRelease) {
+            swallowReturnRelease = false;
+            return;
+        }
+    }
+    const int raw = HostKeys_RawKeyForScancode(code);
+    if (raw == NoKey) return;
+    // Keyboard repeats arrive as further presses, as the Amiga's keyboard sends them.
+    HostIntuition_PostKey(static_cast<UWORD>(raw | (down ? 0 : ReleaseFlag)));
+}
+
+void HandleButton(const SDL_MouseButtonEvent& button) {
+    const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    switch (button.button) {
+    case SDL_BUTTON_LEFT:
+        HostIntuition_PostButton(down ? SELECTDOWN : SELECTUP);
+        break;
+    case SDL_BUTTON_RIGHT:
+        HostIntuition_PostButton(down ? MENUDOWN : MENUUP);
+        break;
+    case SDL_BUTTON_MIDDLE:
+        HostIntuition_PostButton(down ? MIDDLEDOWN : MIDDLEUP);
+        break;
+    default:
+        break;
+    }
+}
+
+WORD ClampMotion(Sint32 d) {
+    return static_cast<WORD>(std::clamp<Sint32>(d, -32768, 32767));
+}
+
+void Handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        CloseRequested();
+        break;
+    case SDL_WINDOWEVENT:
+        if (!window || e.window.windowID != SDL_GetWindowID(window)) break;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            CloseRequested();
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (lastPicture) Present(lastPicture, lastWidth, lastHeight);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            UpdateMouseMode();
+            HostIntuition_PostActive(focused);
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        HandleKey(e.key);
+        break;
+    case SDL_MOUSEMOTION:
+        if (focused)
+            HostIntuition_PostMouseMove(ClampMotion(e.motion.xrel), ClampMotion(e.motion.yrel));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        HandleButton(e.button);
+        break;
+    default:
+        break;
+    }
+}
+
+void PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Handle(e);
+}
+
+bool WaitEvents() {
+    SDL_Event e;
+    if (!SDL_WaitEvent(&e)) return false;
+    Handle(e);
+    PumpEvents();
+    return true;
+}
+
+void SetPointerVisible(bool visible) {
+    pointerVisible = visible;
+    UpdateMouseMode();
+}
+
+} // namespace
+
+int HostKeys_RawKeyForScancode(int scancode) {
+    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return NoKey;
+    return RawKeys[static_cast<std::size_t>(scancode)];
+}
+
+int HostKeys_RawKeyForKeyName(const char* name) {
+    const SDL_Scancode code = SDL_GetScancodeFromName(name);
+    if (code == SDL_SCANCODE_UNKNOWN) return NoKey;
+    return HostKeys_RawKeyForScancode(code);
+}
+
+const HostBackend SdlBackend = {"sdl",   Start,      Stop,       OpenDisplay,      CloseDisplay,
+                                Present, PumpEvents, WaitEvents, SetPointerVisible};

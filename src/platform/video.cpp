@@ -1,0 +1,245 @@
+// video — the emulated AGA display in eight-plane hold-and-modify mode.
+//
+// Each row starts from colour register 0. Per pixel the two control bits
+// (planes 7 and 6) choose: 00 load colour register <data>, 01 modify blue,
+// 10 modify red, 11 modify green; the six data bits come from planes 0..5.
+//
+// LIMITATIONS: HAM8 only; no sprites, no scrolling, no interlace.
+// DEPENDENCIES: video.h; on x86-64 the AVX2 instructions where the processor
+// has them (chosen at run time), the plain decode otherwise.
+#include "platform/video.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+struct Rgb {
+    UBYTE r, g, b;
+};
+
+Rgb Register(const ULONG colours[256], unsigned n) {
+    ULONG c = colours[n];
+    return {static_cast<UBYTE>(c >> 16), static_cast<UBYTE>(c >> 8), static_cast<UBYTE>(c)};
+}
+
+// A modify replaces the top six bits of one component. The chips hold eight
+// bits per component but HAM8 carries only six, so the low two bits keep
+// whatever the colour carried along the row had: from register 0 at the row's
+// start, or from the last register loaded.
+UBYTE Modify(UBYTE component, unsigned data) {
+    return static_cast<UBYTE>((data << 2) | (component & 3));
+}
+
+// The eight plane bits of pixel x of a row (plane 0 in bit 0).
+unsigned PixelBits(const BitMap* bitmap, ULONG rowOffset, ULONG x) {
+    const ULONG offset = rowOffset + (x >> 3);
+    const unsigned shift = 7 - (x & 7); // bit 7 is the leftmost pixel of a byte
+    unsigned v = 0;
+    for (unsigned p = 0; p < 8; p++)
+        v |= ((bitmap->Planes[p][offset] >> shift) & 1u) << p;
+    return v;
+}
+
+void DecodeRowReference(const BitMap* bitmap, ULONG row, const ULONG colours[256], UBYTE* out) {
+    const ULONG width = ULONG{bitmap->BytesPerRow} * 8;
+    const ULONG rowOffset = row * bitmap->BytesPerRow;
+    Rgb c = Register(colours, 0);
+    for (ULONG x = 0; x < width; x++) {
+        const unsigned v = PixelBits(bitmap, rowOffset, x);
+        const unsigned data = v & 63;
+        switch (v >> 6) {
+        case 0:
+            c = Register(colours, data);
+            break;
+        case 1:
+            c.b = Modify(c.b, data);
+            break;
+        case 2:
+            c.r = Modify(c.r, data);
+            break;
+        case 3:
+            c.g = Modify(c.g, data);
+            break;
+        }
+        out[3 * x] = c.r;
+        out[3 * x + 1] = c.g;
+        out[3 * x + 2] = c.b;
+    }
+}
+
+#if defined(__x86_64__)
+// The display module writes one fixed control pattern into every row (replace
+// red, green, blue by column, from column 0). Such a row holds no register
+// loads, so every component keeps register 0's low two bits all along the row,
+// and each output byte is the data of a known earlier pixel: the picture is a
+// fixed gather from the row's data bytes, done sixteen output bytes at a time.
+//
+// The gather reads the row's data bytes, shifted into bits 2..7, from a buffer
+// that starts with two extra bytes, register 0's green and blue, which the
+// first pixel shows before any modify of those components.
+struct FixedPatternTable {
+    ULONG width = 0;                            // pixels per row it was built for
+    std::vector<UBYTE> plane6, plane7;          // the control bytes of one row
+    std::vector<UWORD> base;                    // per 16 output bytes: first source byte
+    std::vector<std::array<UBYTE, 16>> shuffle; // per 16 output bytes: source byte - base
+};
+
+// The source byte (in the padded data buffer) of component c of pixel x.
+ULONG SourceIndex(ULONG x, ULONG c) {
+    const ULONG t = x - x % 3, j = x % 3;
+    ULONG s = 0;
+    if (c == 0)
+        s = t + 2; // red: the group's first pixel
+    else if (c == 1)
+        s = j >= 1 ? t + 3 : t; // green: this group's second, or the last group's
+    else
+        s = j == 2 ? t + 4 : t + 1; // blue: this group's third, or the last group's
+    return s;
+}
+
+const FixedPatternTable& TableFor(ULONG bytesPerRow) {
+    static FixedPatternTable table;
+    const ULONG width = bytesPerRow * 8;
+    if (table.width == width) return table;
+    table.width = width;
+    table.plane6.resize(bytesPerRow);
+    table.plane7.resize(bytesPerRow);
+    static constexpr UBYTE p6[3] = {0x6D, 0xB6, 0xDB}, p7[3] = {0xDB, 0x6D, 0xB6};
+    for (ULONG i = 0; i < bytesPerRow; i++) {
+        table.plane6[i] = p6[i % 3];
+        table.plane7[i] = p7[i % 3];
+    }
+    const ULONG chunks = 3 * width / 16; // a multiple of 3: width is a multiple of 16
+    table.base.assign(chunks, 0);
+    table.shuffle.assign(chunks, {});
+    for (ULONG m = 0; m < chunks; m++) {
+        ULONG low = ~0u;
+        for (ULONG k = 0; k < 16; k++)
+            low = std::min(low, SourceIndex((16 * m + k) / 3, (16 * m + k) % 3));
+        table.base[m] = static_cast<UWORD>(low);
+        for (ULONG k = 0; k < 16; k++)
+            table.shuffle[m][k] =
+                static_cast<UBYTE>(SourceIndex((16 * m + k) / 3, (16 * m + k) % 3) - low);
+    }
+    return table;
+}
+
+bool RowHasFixedPattern(const BitMap* bitmap, ULONG row, const FixedPatternTable& table) {
+    const ULONG offset = row * bitmap->BytesPerRow;
+    return std::memcmp(bitmap->Planes[6] + offset, table.plane6.data(), bitmap->BytesPerRow) == 0 &&
+           std::memcmp(bitmap->Planes[7] + offset, table.plane7.data(), bitmap->BytesPerRow) == 0;
+}
+
+// Planes 0..5 of a row to one byte per pixel (data bits in bits 2..7), 32
+// pixels (four bytes of each plane) at a time, after the two leading bytes.
+__attribute__((target("avx2"))) void SpreadRow(const BitMap* bitmap, ULONG row,
+                                               const ULONG colours[256], UBYTE* data) {
+    const ULONG rowOffset = row * bitmap->BytesPerRow;
+    const Rgb start = Register(colours, 0);
+    data[0] = start.g & 0xFC;
+    data[1] = start.b & 0xFC;
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, //
+                                            2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x0102040810204080ull));
+    for (ULONG q = 0; q < bitmap->BytesPerRow; q += 4) {
+        __m256i acc = _mm256_setzero_si256();
+        for (int p = 0; p < 6; p++) {
+            int word;
+            std::memcpy(&word, bitmap->Planes[p] + rowOffset + q, 4);
+            __m256i v = _mm256_shuffle_epi8(_mm256_set1_epi32(word), spread);
+            v = _mm256_cmpeq_epi8(_mm256_and_si256(v, bit), bit);
+            acc = _mm256_or_si256(acc,
+                                  _mm256_and_si256(v, _mm256_set1_epi8(static_cast<char>(4 << p))));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(data + 2 + 8 * q), acc);
+    }
+}
+
+// Register 0's low bits, lined up with the red, green, blue order of sixteen
+// output bytes: three phases, as 16 is one more than a multiple of 3.
+struct LowBits {
+    alignas(16) UBYTE phase[3][16];
+};
+
+LowBits LowBitsOf(const ULONG colours[256]) {
+    const Rgb start = Register(colours, 0);
+    const UBYTE low[3] = {static_cast<UBYTE>(start.r & 3), static_cast<UBYTE>(start.g & 3),
+                          static_cast<UBYTE>(start.b & 3)};
+    LowBits lows;
+    for (int ph = 0; ph < 3; ph++)
+        for (int k = 0; k < 16; k++)
+            lows.phase[ph][k] = low[(ph + k) % 3];
+    return lows;
+}
+
+// The gather: sixteen output bytes per step.
+__attribute__((target("avx2"))) void GatherRow(const LowBits& lows, const FixedPatternTable& table,
+                                               const UBYTE* data, UBYTE* out) {
+    const __m128i low[3] = {_mm_load_si128(reinterpret_cast<const __m128i*>(lows.phase[0])),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(lows.phase[1])),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(lows.phase[2]))};
+    const ULONG chunks = table.base.size();
+    const UWORD* base = table.base.data();
+    const auto* shuffle = reinterpret_cast<const __m128i*>(table.shuffle.data());
+    for (ULONG m = 0; m < chunks; m += 3) {
+        // Chunks come in threes (the row's output is a multiple of 48 bytes).
+        for (ULONG k = 0; k < 3; k++) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + base[m + k]));
+            v = _mm_or_si128(_mm_shuffle_epi8(v, _mm_loadu_si128(shuffle + m + k)), low[k]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * (m + k)), v);
+        }
+    }
+}
+
+bool HasVectorForm() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+} // namespace
+
+void HostVideo_DecodeHAM8Reference(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb,
+                                   ULONG stride) {
+    for (ULONG row = 0; row < bitmap->Rows; row++)
+        DecodeRowReference(bitmap, row, colours, rgb + row * stride);
+}
+
+void HostVideo_DecodeHAM8(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb,
+                          ULONG stride) {
+#if defined(__x86_64__)
+    if (HasVectorForm() && bitmap->BytesPerRow % 4 == 0) {
+        const FixedPatternTable& table = TableFor(bitmap->BytesPerRow);
+        // Rows go in batches: all data bytes of a batch are spread before the
+        // first gather reads them, so no read waits on a store just made.
+        constexpr ULONG Batch = 8;
+        const ULONG rowBytes = table.width + 2 + 32; // two leading bytes, room for the last read
+        std::vector<UBYTE> data(Batch * rowBytes);
+        bool fixed[Batch];
+        const LowBits lows = LowBitsOf(colours);
+        for (ULONG first = 0; first < bitmap->Rows; first += Batch) {
+            const ULONG count = std::min<ULONG>(Batch, bitmap->Rows - first);
+            for (ULONG k = 0; k < count; k++) {
+                fixed[k] = RowHasFixedPattern(bitmap, first + k, table);
+                if (fixed[k]) SpreadRow(bitmap, first + k, colours, data.data() + k * rowBytes);
+            }
+            for (ULONG k = 0; k < count; k++) {
+                UBYTE* out = rgb + (first + k) * stride;
+                if (fixed[k])
+                    GatherRow(lows, table, data.data() + k * rowBytes, out);
+                else
+                    DecodeRowReference(bitmap, first + k, colours, out);
+            }
+        }
+        return;
+    }
+#endif
+    HostVideo_DecodeHAM8Reference(bitmap, colours, rgb, stride);
+}
