@@ -7,7 +7,7 @@
 // no colour and is copied along, bytes 1, 2, 3 are red, green, blue.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 // Converts every entry of the 1024-byte palette source into destination with
 // the hue turned by hue (any value) and the saturation scaled by

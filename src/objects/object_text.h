@@ -2,7 +2,7 @@
 // (objects.h) is the one entry point the engine calls.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 // The text being parsed: from Begin up to End, which is the end of the loaded
 // block or its first zero byte, whichever comes first. No step reads at or

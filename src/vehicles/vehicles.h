@@ -1,7 +1,7 @@
 // Cars, driving, the chase camera and free flight.
 #pragma once
 
-#include "host/exec.h"
+#include "amiga/exec.h"
 
 // Called by Objects_Setup right after it has enqueued the built-in car
 // object: makes the car list with the player car. 1 on success, 0 on failure.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "colour/hue_shift.h"
-#include "host/test_hooks.h"
+#include "amiga/test_hooks.h"
 #include "objects/objects.h"
 #include "system/system.h"
 #include "unit/track_fixture.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "colour/hue_shift.h"
-#include "host/options.h"
-#include "host/test_hooks.h"
+#include "platform/options.h"
+#include "amiga/test_hooks.h"
 #include "objects/object_text.h"
 #include "objects/objects.h"
 #include "system/system.h"
