@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "colour/hue_shift.h"
 #include "objects/objects.h"
@@ -33,14 +34,34 @@ bool IsWhiteSpace(UBYTE c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Prints prefix, the word at position (up to a separator or the end) and a
-// line feed.
+ObjectTextReport Report = {};
+
+// One report line on standard output (or to the tool's report).
+void PrintLine(const char* line) {
+    if (Report.Line) {
+        Report.Line(Report.Context, line, false);
+        return;
+    }
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// A failure the engine shows in a requester (echoed on standard output).
+void Request(CONST_STRPTR text) {
+    if (Report.Line)
+        Report.Line(Report.Context, text, true);
+    else
+        ErrorRequest(text);
+}
+
+// Prints prefix and the word at position (up to a separator or the end).
 void PrintWord(const char* prefix, const ObjectText& text, const UBYTE* position) {
     const UBYTE* end = position;
     while (end < text.End && !IsSeparator(*end))
         ++end;
-    std::printf("%s%.*s\n", prefix, int(end - position), reinterpret_cast<const char*>(position));
-    std::fflush(stdout);
+    std::string line = prefix;
+    line.append(reinterpret_cast<const char*>(position), std::size_t(end - position));
+    PrintLine(line.c_str());
 }
 
 // An optionally signed decimal after leading white space; anything else
@@ -72,29 +93,46 @@ void ReadKey(const ObjectText& text, const UBYTE* position, UBYTE* key) {
         key[i] = position + i < text.End ? position[i] : 0;
 }
 
-// Why objects cannot draw from a sprite, or null when they can: the file
-// must hold the palette and every texel of the frame.
-const char* UnusableBecause(const SpriteSpec* sprite) {
-    if (!sprite->File) return "it has no FileName";
-    if (sprite->Width <= 0 || sprite->Height <= 0) return "its Width or Height is 0 or less";
+// Whether objects can draw from a sprite: the file must hold the palette
+// and every texel of the frame. When not, why goes into reason.
+bool Usable(const SpriteSpec* sprite, char* reason, std::size_t size) {
+    if (!sprite->File) {
+        std::snprintf(reason, size, "it has no FileName");
+        return false;
+    }
+    if (sprite->Width <= 0 || sprite->Height <= 0) {
+        std::snprintf(reason, size, "its Width (%ld) or Height (%ld) is 0 or less",
+                      long(sprite->Width), long(sprite->Height));
+        return false;
+    }
     const std::int64_t needed = std::int64_t(PaletteSize) +
                                 (std::int64_t(sprite->Height - 1) << sprite->Shift) + sprite->Width;
-    if (std::int64_t(BlockSize(sprite->File)) < needed)
-        return "its file is shorter than Width and Height need";
-    return nullptr;
+    const std::int64_t held = BlockSize(sprite->File);
+    if (held < needed) {
+        std::snprintf(reason, size, "its file holds %lld bytes, Width %ld and Height %ld need %lld",
+                      (long long)held, long(sprite->Width), long(sprite->Height),
+                      (long long)needed);
+        return false;
+    }
+    return true;
 }
 
-void PrintUnusable(const SpriteSpec* sprite, const char* why) {
-    std::printf("Sprite %.8s cannot be used: %s\n", reinterpret_cast<const char*>(sprite->Name),
-                why);
-    std::fflush(stdout);
+// Reports a sprite that objects cannot draw from, once, at its "End".
+void ReportUnusable(const SpriteSpec* sprite) {
+    char reason[128];
+    if (Usable(sprite, reason, sizeof reason)) return;
+    char line[160];
+    std::snprintf(line, sizeof line, "Sprite %.8s cannot be used: %s",
+                  reinterpret_cast<const char*>(sprite->Name), reason);
+    PrintLine(line);
 }
 
 // "Defined " and the name, each 4-byte half up to a zero byte inside it.
 void PrintDefined(const UBYTE* key) {
-    std::printf("Defined %.4s%.4s\n", reinterpret_cast<const char*>(key),
-                reinterpret_cast<const char*>(key + 4));
-    std::fflush(stdout);
+    char line[24];
+    std::snprintf(line, sizeof line, "Defined %.4s%.4s", reinterpret_cast<const char*>(key),
+                  reinterpret_cast<const char*>(key + 4));
+    PrintLine(line);
 }
 
 // The settings of a block, tested in table order (prefix matching makes the
@@ -165,7 +203,7 @@ bool ApplySpriteSetting(SpriteSpec* sprite, SpriteSetting setting, const ObjectT
         if (sprite->File) Free(sprite->File); // a second FileName replaces the first
         sprite->File = LoadFile(name, 0);
         if (!sprite->File) {
-            ErrorRequest(CantLoadSprite);
+            Request(CantLoadSprite);
             return false;
         }
         break;
@@ -194,11 +232,12 @@ bool UseSprite(ObjectSpec* object, const ObjectText& text, const UBYTE* value, L
     ReadKey(text, value, key);
     SpriteSpec* sprite = FindSprite(ReadBE32(key), ReadBE32(key + 4));
     if (!sprite) {
-        ErrorRequest(CantFindSprite);
+        Request(CantFindSprite);
         return true;
     }
     // Reported where the sprite was defined; the object stays without picture.
-    if (UnusableBecause(sprite)) return true;
+    char reason[128];
+    if (!Usable(sprite, reason, sizeof reason)) return true;
     object->Sprite = sprite;
     object->SpriteWidth = sprite->Width;
     object->SpriteShift = sprite->Shift;
@@ -208,7 +247,7 @@ bool UseSprite(ObjectSpec* object, const ObjectText& text, const UBYTE* value, L
     object->Palette = static_cast<UBYTE*>(Alloc(2 * PaletteSize, 0));
     if (!object->Palette) {
         std::free(object);
-        ErrorRequest(OutOfMemory);
+        Request(OutOfMemory);
         return false;
     }
     if (hue == 0 && saturation > 254)
@@ -221,6 +260,10 @@ bool UseSprite(ObjectSpec* object, const ObjectText& text, const UBYTE* value, L
 }
 
 } // namespace
+
+void SetObjectTextReport(const ObjectTextReport* report) {
+    Report = report ? *report : ObjectTextReport{};
+}
 
 ObjectText ObjectTextOf(UBYTE* block) {
     ULONG size = block ? BlockSize(block) : 0;
@@ -255,7 +298,7 @@ UBYTE* DefSprite(const ObjectText& text, UBYTE* position) {
     // 1-2. A cleared record named by the 8 bytes at the name.
     auto* sprite = static_cast<SpriteSpec*>(std::calloc(1, sizeof(SpriteSpec)));
     if (!sprite) {
-        ErrorRequest(OutOfMemory);
+        Request(OutOfMemory);
         return nullptr;
     }
     ReadKey(text, position, sprite->Name);
@@ -267,7 +310,7 @@ UBYTE* DefSprite(const ObjectText& text, UBYTE* position) {
         if (setting == SpriteSetting::End) {
             sprite->FrameSize = FrameSizeOf(sprite);
             AddTail(&SpriteList, &sprite->Node);
-            if (const char* why = UnusableBecause(sprite)) PrintUnusable(sprite, why);
+            ReportUnusable(sprite);
             return value;
         }
         if (!value) break; // cut off before the value
@@ -292,7 +335,7 @@ UBYTE* DefObject(const ObjectText& text, UBYTE* position) {
     // settings' defaults.
     auto* object = static_cast<ObjectSpec*>(std::calloc(1, sizeof(ObjectSpec)));
     if (!object) {
-        ErrorRequest(OutOfMemory);
+        Request(OutOfMemory);
         return nullptr;
     }
     UBYTE name[NameSize];

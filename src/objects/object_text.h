@@ -24,6 +24,17 @@ UBYTE* NextWord(const ObjectText& text, UBYTE* position);
 WORD CmpNoCase(const char* keyword, const ObjectText& text, const UBYTE* position);
 // log(x) / log(base), natural logarithms in double precision.
 double LogN(double base, double x);
+// Where the parse's reports go. Unset (the engine's way): diagnostics and
+// confirmations are printed on standard output and the failures the table
+// gives a requester for go to ErrorRequest. Set by a tool that checks a track
+// (the track builder's --check): every line goes to Line instead, with
+// requester true for the requester texts. Null restores the default.
+struct ObjectTextReport {
+    void (*Line)(void* context, const char* text, bool requester);
+    void* Context;
+};
+void SetObjectTextReport(const ObjectTextReport* report);
+
 // The blocks after "DefSprite" and "DefObject": position is the name word.
 // They return where the top level goes on, or null when the parse stops.
 UBYTE* DefSprite(const ObjectText& text, UBYTE* position);

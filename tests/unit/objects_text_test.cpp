@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "colour/hue_shift.h"
-#include "platform/options.h"
 #include "amiga/test_hooks.h"
+#include "colour/hue_shift.h"
 #include "objects/object_text.h"
 #include "objects/objects.h"
+#include "platform/options.h"
 #include "system/system.h"
 #include "track/track.h"
 #include "unit/track_fixture.h"
@@ -311,14 +311,16 @@ TEST_F(ObjectText, UnusableSpritesAreReportedAndNeverGiveAPicture) {
         {"DefSprite Bad00001 Width 16 Height 16 End\n",
          "Sprite Bad00001 cannot be used: it has no FileName\n"},
         {"DefSprite Bad00001 FileName tree.spr Width 0 Height 16 End\n",
-         "Sprite Bad00001 cannot be used: its Width or Height is 0 or less\n"},
+         "Sprite Bad00001 cannot be used: its Width (0) or Height (16) is 0 or less\n"},
         {"DefSprite Bad00001 FileName tree.spr Width 16 Height -1 End\n",
-         "Sprite Bad00001 cannot be used: its Width or Height is 0 or less\n"},
+         "Sprite Bad00001 cannot be used: its Width (16) or Height (-1) is 0 or less\n"},
         // 1024 + (15 << 4) + 16 bytes are needed; the file is one short.
         {"DefSprite Bad00001 FileName short.spr Width 16 Height 16 End\n",
-         "Sprite Bad00001 cannot be used: its file is shorter than Width and Height need\n"},
+         "Sprite Bad00001 cannot be used: its file holds 1279 bytes, Width 16 and Height 16 need "
+         "1280\n"},
         {"DefSprite Bad00001 FileName tree.spr Width 16 Height 17 End\n",
-         "Sprite Bad00001 cannot be used: its file is shorter than Width and Height need\n"},
+         "Sprite Bad00001 cannot be used: its file holds 1280 bytes, Width 16 and Height 17 need "
+         "1296\n"},
     };
     for (const Case& c : cases) {
         Objects_Cleanup();
@@ -381,6 +383,26 @@ TEST(ObjectTextWords, NextWordAndCmpNoCaseStayInsideTheText) {
     EXPECT_EQ(CmpNoCase("Width", cut, bytes), 1);
     EXPECT_EQ(NextWord(cut, bytes), nullptr);
     EXPECT_DOUBLE_EQ(LogN(2.0, 8.0), 3.0);
+}
+
+} // namespace
+
+namespace {
+
+void CollectInto(void* context, const char* line, bool requester) {
+    static_cast<std::vector<std::string>*>(context)->push_back(std::string(requester ? "! " : "") +
+                                                               line);
+}
+
+TEST_F(ObjectText, AToolCanTakeTheReportLines) {
+    std::vector<std::string> lines;
+    const ObjectTextReport report = {CollectInto, &lines};
+    SetObjectTextReport(&report);
+    const std::string out = Parse(Tree + "DefObject Obj00001 Sprite Missing1 Colour 3 End\n");
+    SetObjectTextReport(nullptr);
+    EXPECT_EQ(out, "") << "nothing on standard output";
+    EXPECT_EQ(lines, (std::vector<std::string>{"! DefObject: Can't find sprite!",
+                                               "Unknown token: Colour", "Defined Obj00001"}));
 }
 
 } // namespace
