@@ -1,8 +1,11 @@
 // The object renderer: every object a billboard parallel to the screen,
 // tested against the depth buffer the terrain has filled.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "display/chunky_display.h"
 #include "objects/object_setup.h"
@@ -38,7 +41,29 @@ LONG ToTexels(LONG scale, LONG value, LONG divisor) {
 
 } // namespace
 
-bool SetUpObject(const ObjectSpec* object, LONG vw, LONG vh, ObjectSetUp* out) {
+ObjectFrame SetUpObjectFrame(LONG vw, LONG vh) {
+    ObjectFrame f;
+    // 6-7. Heading and pitch.
+    const double yaw = ViewSpec.Yaw / UnitsPerRadian;
+    const double pitch = ViewSpec.Pitch / UnitsPerRadian;
+    f.CosYaw = std::cos(yaw);
+    f.SinYaw = std::sin(yaw);
+    f.CosPitch = std::cos(pitch);
+    f.SinPitch = std::sin(pitch);
+    // 9-10. One pixel across and one row down on the projection window,
+    // turned with the bank.
+    f.A = {0, vw > 0 ? DivWrap(ViewSpec.ScreenWidth, vw) : 0, 0};
+    f.B = {0, 0, vh > 0 ? DivWrap(NegWrap(ViewSpec.ScreenHeight), vh) : 0};
+    Rotate(&f.A, BillboardTurn - ViewSpec.Roll, 0, 0);
+    Rotate(&f.B, BillboardTurn - ViewSpec.Roll, 0, 0);
+    // 11. The top-left pixel: the axis crosses half-way across, a third down.
+    f.C = {0, SubWrap(MulWrap(-vw, f.A.Y) >> 1, DivWrap(MulWrap(vh, f.B.Y), 3)),
+           SubWrap(MulWrap(-vw, f.A.Z) >> 1, DivWrap(MulWrap(vh, f.B.Z), 3))};
+    return f;
+}
+
+bool SetUpObject(const ObjectSpec* object, const ObjectFrame& frame, LONG vw, LONG vh,
+                 ObjectSetUp* out) {
     const LONG w = object->Width;
     const LONG h = object->Height;
     if (!object->Pixels || !object->Palette) return false; // no picture: nothing to draw
@@ -48,25 +73,15 @@ bool SetUpObject(const ObjectSpec* object, LONG vw, LONG vh, ObjectSetUp* out) {
     const double dy = Unwrapped(double(SubWrap(object->Y, ViewSpec.Y)));
     const double dz = double(SubWrap(object->Z, ViewSpec.Z));
     // 6-7. Into the camera frame: heading, then pitch.
-    const double yaw = ViewSpec.Yaw / UnitsPerRadian;
-    const double fwd = dx * std::cos(yaw) + dy * std::sin(yaw);
-    const double side = -dx * std::sin(yaw) + dy * std::cos(yaw);
-    const double pitch = ViewSpec.Pitch / UnitsPerRadian;
-    const double up = dz * std::cos(pitch) + fwd * std::sin(pitch);
-    const double depth = -dz * std::sin(pitch) + fwd * std::cos(pitch);
+    const double fwd = dx * frame.CosYaw + dy * frame.SinYaw;
+    const double side = -dx * frame.SinYaw + dy * frame.CosYaw;
+    const double up = dz * frame.CosPitch + fwd * frame.SinPitch;
+    const double depth = -dz * frame.SinPitch + fwd * frame.CosPitch;
     // 8. Too near, or behind.
     if (depth <= NearestDepth) return false;
-    // 9-10. One pixel across and one row down on the projection window,
-    // turned with the bank.
-    Vector a = {0, DivWrap(ViewSpec.ScreenWidth, vw), 0};
-    Vector b = {0, 0, DivWrap(NegWrap(ViewSpec.ScreenHeight), vh)};
-    Rotate(&a, BillboardTurn - ViewSpec.Roll, 0, 0);
-    Rotate(&b, BillboardTurn - ViewSpec.Roll, 0, 0);
-    // 11. The top-left pixel: the axis crosses half-way across, a third down.
-    Vector c = {0, SubWrap(MulWrap(-vw, a.Y) >> 1, DivWrap(MulWrap(vh, b.Y), 3)),
-                SubWrap(MulWrap(-vw, a.Z) >> 1, DivWrap(MulWrap(vh, b.Z), 3))};
     // 12. To the object's depth, in world units from the billboard's left
     // and bottom edges; each whole expression truncated once.
+    Vector a = frame.A, b = frame.B, c = frame.C;
     for (Vector* v : {&a, &b}) {
         v->X = ToDepth(v->X, depth);
         v->Y = ToDepth(v->Y, depth);
@@ -95,6 +110,10 @@ bool SetUpObject(const ObjectSpec* object, LONG vw, LONG vh, ObjectSetUp* out) {
     out->StepDown = b;
     out->Depth = TruncToLong(depth - (object->Length >> 1));
     return true;
+}
+
+bool SetUpObject(const ObjectSpec* object, LONG vw, LONG vh, ObjectSetUp* out) {
+    return SetUpObject(object, SetUpObjectFrame(vw, vh), vw, vh, out);
 }
 
 // Per pixel: two additions, two range tests and a depth compare; for a shown
@@ -158,7 +177,148 @@ void DrawObjectsCInnerLoop(Vector* corner, const Vector* stepAcross, const Vecto
     }
 }
 
-void DrawObjects() {
+namespace {
+
+// The x in [0, n - 1] where a + x × b > 0, as [first, last] (empty when
+// first > last). Exact in 64 bits.
+struct Span {
+    std::int64_t First, Last;
+};
+Span Positive(std::int64_t a, std::int64_t b, std::int64_t n) {
+    if (b == 0) return a > 0 ? Span{0, n - 1} : Span{0, -1};
+    if (b > 0) return {a > 0 ? 0 : -a / b + 1, n - 1};
+    return {0, a > 0 ? std::min<std::int64_t>(n - 1, (a - 1) / -b) : -1};
+}
+// The x in [0, n - 1] where 0 < a + x × b < limit.
+Span Inside(std::int64_t a, std::int64_t b, std::int64_t limit, std::int64_t n) {
+    const Span low = Positive(a, b, n);
+    const Span high = Positive(limit - a, -b, n);
+    return {std::max(low.First, high.First), std::min(low.Last, high.Last)};
+}
+Span Meet(Span a, Span b) {
+    return {std::max(a.First, b.First), std::min(a.Last, b.Last)};
+}
+
+// True when a + x × b + y × c stays within 32 bits for x in [0, nx] and y in
+// [0, ny] (a linear form takes its extremes at the corners).
+bool NoWrap(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t nx, std::int64_t ny) {
+    for (std::int64_t x : {std::int64_t(0), nx})
+        for (std::int64_t y : {std::int64_t(0), ny}) {
+            const std::int64_t t = a + x * b + y * c;
+            if (t < INT32_MIN || t > INT32_MAX) return false;
+        }
+    return true;
+}
+
+} // namespace
+
+DepthBlocks MakeDepthBlocks() {
+    static std::vector<LONG> farthest; // grows with the view, then stays
+    const ChunkyDisplay* cb = mycb;
+    const LONG vw = cb->ViewRight - cb->ViewLeft;
+    const LONG vh = cb->ViewBottom - cb->ViewTop;
+    const LONG perRow = (vw + (1 << DepthBlockShift) - 1) >> DepthBlockShift;
+    if (farthest.size() < std::size_t(perRow) * std::size_t(vh))
+        farthest.resize(std::size_t(perRow) * vh);
+    for (LONG row = 0; row < vh; ++row) {
+        const LONG* e = ZBuffer + cb->ViewLeft + std::ptrdiff_t(cb->ViewTop + row) * cb->Width;
+        LONG* out = farthest.data() + std::ptrdiff_t(row) * perRow;
+        for (LONG block = 0; block < perRow; ++block) {
+            const LONG first = block << DepthBlockShift;
+            const LONG last = std::min(vw, first + (1 << DepthBlockShift));
+            LONG m = e[first];
+            for (LONG x = first + 1; x < last; ++x)
+                m = std::max(m, e[x]);
+            out[block] = m;
+        }
+    }
+    return {farthest.data(), perRow};
+}
+
+// The rows that can meet the picture are found first (a row's coordinates
+// run between its two ends), then each row's covered pixels by division:
+// per covered row up to four 64-bit divisions; blocks of pixels all nearer
+// than the billboard are passed over; per remaining pixel a depth compare
+// and, for a shown texel, a palette lookup and three byte stores. Which
+// pixels are drawn, and in which order, is exactly the plain walk's whenever
+// no coordinate can wrap; otherwise the plain walk runs.
+void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
+                   const ObjectSpec* object, LONG vLimit, LONG uLimit, const DepthBlocks& blocks) {
+    const ChunkyDisplay* cb = mycb;
+    const std::int64_t vw = cb->ViewRight - cb->ViewLeft;
+    const std::int64_t vh = cb->ViewBottom - cb->ViewTop;
+    const std::int64_t u0 = corner->Y, v0 = corner->Z;
+    const std::int64_t du = stepAcross->Y, dv = stepAcross->Z;
+    const std::int64_t ru = stepDown->Y, rv = stepDown->Z;
+    if (!NoWrap(u0, du, ru, vw, vh) || !NoWrap(v0, dv, rv, vw, vh)) {
+        DrawObjectsCInnerLoop(corner, stepAcross, stepDown, depth, object, vLimit, uLimit);
+        return;
+    }
+    // Rows whose span of u and of v meets the picture; no other row can.
+    const std::int64_t lastX = vw - 1;
+    const std::int64_t uLow = u0 + std::min<std::int64_t>(0, lastX * du);
+    const std::int64_t uHigh = u0 + std::max<std::int64_t>(0, lastX * du);
+    const std::int64_t vLow = v0 + std::min<std::int64_t>(0, lastX * dv);
+    const std::int64_t vHigh = v0 + std::max<std::int64_t>(0, lastX * dv);
+    const Span rows = Meet(Meet(Positive(uHigh, ru, vh), Positive(uLimit - uLow, -ru, vh)),
+                           Meet(Positive(vHigh, rv, vh), Positive(vLimit - vLow, -rv, vh)));
+
+    const LONG shift = object->SpriteShift;
+    const std::ptrdiff_t frameSize = std::ptrdiff_t(object->SpriteHeight) << shift;
+    const UBYTE* base = object->Pixels + (std::ptrdiff_t(object->SpriteHeight - 1) << shift) +
+                        std::ptrdiff_t(object->Frame) * frameSize;
+    const UBYTE* palette = object->Palette;
+    bool anyRow = false;
+    for (std::int64_t row = rows.First; row <= rows.Last; ++row) {
+        const std::int64_t u = u0 + row * ru;
+        const std::int64_t v = v0 + row * rv;
+        const Span columns = Meet(Inside(u, du, uLimit, vw), Inside(v, dv, vLimit, vw));
+        if (columns.First > columns.Last) {
+            if (anyRow) break; // the first row below the picture ends the object
+            continue;
+        }
+        anyRow = true;
+        UBYTE* rowPixels = cb->Pixels + std::ptrdiff_t(cb->ViewTop + row) * cb->BytesPerRow +
+                           std::ptrdiff_t(cb->BytesPerPixel) * cb->ViewLeft;
+        LONG* rowDepths = ZBuffer + cb->ViewLeft + std::ptrdiff_t(cb->ViewTop + row) * cb->Width;
+        const LONG* farthest = blocks.Farthest + row * blocks.PerRow;
+        for (std::int64_t x = columns.First; x <= columns.Last;) {
+            const std::int64_t block = x >> DepthBlockShift;
+            const std::int64_t end = std::min(columns.Last, ((block + 1) << DepthBlockShift) - 1);
+            if (farthest[block] <= depth) { // every pixel of the block is nearer
+                x = end + 1;
+                continue;
+            }
+            UBYTE* d = rowPixels + 3 * x;
+            LONG* e = rowDepths + x;
+            LONG tu = LONG(u + x * du);
+            LONG tv = LONG(v + x * dv);
+            for (; x <= end; ++x) {
+                if (depth < *e) {
+                    const UBYTE t = base[(tu >> 8) - (std::ptrdiff_t(tv >> 8) << shift)];
+                    if (t != 0) {
+                        d[0] = palette[4 * t + 1];
+                        d[1] = palette[4 * t + 2];
+                        d[2] = palette[4 * t + 3];
+                        *e = depth;
+                    }
+                }
+                tu += LONG(du);
+                tv += LONG(dv);
+                d += 3;
+                ++e;
+            }
+        }
+    }
+    // The corner as the plain walk leaves it after the rows it visited.
+    corner->Y = LONG(u0 + std::min(rows.Last + 1, vh) * ru);
+    corner->Z = LONG(v0 + std::min(rows.Last + 1, vh) * rv);
+}
+
+namespace {
+
+// Steps 1 to 15 with the given walk for each object.
+template <typename Walk> void DrawEveryObject(Walk walk) {
     if (!mycb || !ZBuffer || !ObjectList.lh_Head) return;
     // 1. The viewport.
     const LONG vw = mycb->ViewRight - mycb->ViewLeft;
@@ -168,11 +328,46 @@ void DrawObjects() {
     while (n->ln_Succ && n->ln_Pri > ViewSpec.MaxObjectPriority)
         n = n->ln_Succ;
     // 3-15. Every object from there on, in list order.
+    const ObjectFrame frame = SetUpObjectFrame(vw, vh);
     for (; n->ln_Succ; n = n->ln_Succ) {
         const auto* object = reinterpret_cast<const ObjectSpec*>(n);
         ObjectSetUp s;
-        if (!SetUpObject(object, vw, vh, &s)) continue;
-        DrawObjectsCInnerLoop(&s.Corner, &s.StepAcross, &s.StepDown, s.Depth, object,
-                              ShlWrap(object->SpriteHeight, 8), ShlWrap(object->SpriteWidth, 8));
+        if (!SetUpObject(object, frame, vw, vh, &s)) continue;
+        walk(&s, object);
     }
+}
+
+} // namespace
+
+// Billboards are drawn nearest first: a pixel ends up showing the nearest
+// shown texel, the first in list order among equal depths, whatever the
+// order of drawing, since the depth test is strict; nearest first makes the
+// hidden parts of farther billboards fail the test instead of being painted
+// over.
+void DrawObjects() {
+    struct Drawn {
+        ObjectSetUp SetUp;
+        const ObjectSpec* Object;
+    };
+    static std::vector<Drawn> drawn; // grows with the object count, then stays
+    drawn.clear();
+    DrawEveryObject([](ObjectSetUp* s, const ObjectSpec* object) {
+        drawn.push_back({*s, object});
+    });
+    if (drawn.empty()) return;
+    std::stable_sort(drawn.begin(), drawn.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.SetUp.Depth < b.SetUp.Depth; });
+    const DepthBlocks blocks = MakeDepthBlocks();
+    for (Drawn& d : drawn) {
+        DrawBillboard(&d.SetUp.Corner, &d.SetUp.StepAcross, &d.SetUp.StepDown, d.SetUp.Depth,
+                      d.Object, ShlWrap(d.Object->SpriteHeight, 8),
+                      ShlWrap(d.Object->SpriteWidth, 8), blocks);
+    }
+}
+
+void DrawObjects_Plain() {
+    DrawEveryObject([](ObjectSetUp* s, const ObjectSpec* object) {
+        DrawObjectsCInnerLoop(&s->Corner, &s->StepAcross, &s->StepDown, s->Depth, object,
+                              ShlWrap(object->SpriteHeight, 8), ShlWrap(object->SpriteWidth, 8));
+    });
 }

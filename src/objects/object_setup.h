@@ -2,6 +2,8 @@
 // benchmarks: what DrawObjects settles for one object before its pixel walk.
 #pragma once
 
+#include <cstdint>
+
 #include "objects/objects.h"
 #include "render/maths.h"
 
@@ -15,13 +17,47 @@ struct ObjectSetUp {
     LONG Depth;        // written into the depth buffer: distance minus Length / 2
 };
 
-// Steps 4 to 15 of DrawObjects for one object in a viewport of vw × vh
-// pixels, from ViewSpec. False when the object is not drawn: no picture, too
-// near or behind, beside the view, or narrower or lower than 256 world units.
+// What the set-up shares between all objects of a frame: the camera's
+// heading and pitch, and steps 9 to 11 (the pixel steps on the projection
+// window and its top-left pixel, which depend only on the view).
+struct ObjectFrame {
+    double CosYaw, SinYaw, CosPitch, SinPitch;
+    Vector A, B, C;
+};
+ObjectFrame SetUpObjectFrame(LONG vw, LONG vh);
+
+// Steps 4 to 8 and 12 to 15 of DrawObjects for one object in a viewport of
+// vw × vh pixels. False when the object is not drawn: no picture, too near
+// or behind, beside the view, or narrower or lower than 256 world units.
+bool SetUpObject(const ObjectSpec* object, const ObjectFrame& frame, LONG vw, LONG vh,
+                 ObjectSetUp* out);
+// The same for one object on its own, from ViewSpec.
 bool SetUpObject(const ObjectSpec* object, LONG vw, LONG vh, ObjectSetUp* out);
 
-// The pixel walk over the viewport of mycb for one object: texels nearer
-// than the depth buffer are drawn; index 0 is transparent. The corner is
-// advanced in place. vLimit = SpriteHeight << 8, uLimit = SpriteWidth << 8.
+// The pixel walk over the viewport of mycb for one object, pixel by pixel
+// as designed: texels nearer than the depth buffer are drawn; index 0 is
+// transparent. The corner is advanced in place. vLimit = SpriteHeight << 8,
+// uLimit = SpriteWidth << 8.
 void DrawObjectsCInnerLoop(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
                            LONG depth, const ObjectSpec* object, LONG vLimit, LONG uLimit);
+
+// The farthest depth of each block of 1 << DepthBlockShift pixels of each
+// view row, taken once a frame before the first billboard. Billboards only
+// make depths nearer, so it stays an upper bound while they are drawn.
+constexpr int DepthBlockShift = 4;
+struct DepthBlocks {
+    const LONG* Farthest; // PerRow entries for each view row
+    std::int64_t PerRow;
+};
+DepthBlocks MakeDepthBlocks();
+
+// The same walk as DrawObjectsCInnerLoop with the same result, faster: each
+// row's covered pixels found by division, blocks wholly nearer than the
+// billboard passed over. Falls back to DrawObjectsCInnerLoop when a
+// coordinate could wrap within the viewport. DrawObjects uses it.
+void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
+                   const ObjectSpec* object, LONG vLimit, LONG uLimit, const DepthBlocks& blocks);
+
+// DrawObjects with DrawObjectsCInnerLoop for every object: the reference
+// the tests hold DrawObjects against.
+void DrawObjects_Plain();

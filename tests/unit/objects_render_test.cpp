@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "objects/object_setup.h"
@@ -273,6 +275,77 @@ TEST(DrawObjects, TheViewRectangleBoundsEveryWrite) {
             }
         }
     EXPECT_GT(drawn, 0);
+}
+
+} // namespace
+
+namespace {
+
+// DrawObjects (rows found by division, blocks passed over, nearest first)
+// against the plain pixel-by-pixel walk in list order, on random scenes:
+// random cameras, random depth buffers and billboards of every size, some far
+// enough out that coordinates wrap and the plain walk takes over.
+TEST(DrawObjects, MatchesThePlainWalkOnRandomScenes) {
+    std::mt19937 random(20261222);
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    long drawnPixels = 0;
+    for (int scene = 0; scene < 60; ++scene) {
+        std::vector<Picture> pictures;
+        pictures.reserve(8);
+        for (int i = 0; i < 8; ++i) {
+            const int shift = pick(3, 7);
+            pictures.emplace_back(1 << shift, shift, 2, UBYTE(i * 30));
+            for (UBYTE& texel : pictures.back().Pixels)
+                if (pick(0, 3) == 0) texel = 0;
+        }
+        std::vector<ObjectSpec> objects(40);
+        for (ObjectSpec& o : objects) {
+            Picture& p = pictures[size_t(pick(0, 7))];
+            o = MakeObject(p, BYTE(pick(-3, 1)));
+            o.X = pick(-60, 60) * 8192 + pick(0, 8191);
+            o.Y = pick(-60, 60) * 8192;
+            o.Z = pick(-10, 10) * 8192;
+            o.Width = pick(0, 3) == 0 ? pick(200, 4000) : pick(1, 8) * 16384;
+            o.Height = pick(1, 8) * 16384;
+            o.Length = pick(0, 4) * 16384;
+            o.Frame = pick(0, 1);
+            if (pick(0, 9) == 0) o.X = pick(0, 1) ? 8000000 : -8000000; // far: coordinates wrap
+        }
+        ViewRecord view{};
+        view.Roll = pick(0, 3) == 0 ? pick(0, 2879) : 0;
+        view.Pitch = pick(-100, 100);
+        view.Yaw = pick(0, 2879);
+        const LONG size = pick(0, 10);
+        std::vector<UBYTE> pixels[2];
+        std::vector<LONG> depths[2];
+        std::vector<LONG> terrain(106 * 256);
+        for (LONG& d : terrain)
+            d = pick(0, 2) == 0 ? 0x7FFFFFFF : pick(16384, 3000000);
+        for (int run = 0; run < 2; ++run) {
+            Scene s;
+            ViewSpec.Roll = view.Roll, ViewSpec.Pitch = view.Pitch, ViewSpec.Yaw = view.Yaw;
+            s.SetViewSize(size);
+            std::copy(terrain.begin(), terrain.end(), ZBuffer);
+            std::vector<ObjectSpec> copy = objects;
+            std::vector<ObjectSpec*> listed;
+            for (ObjectSpec& o : copy)
+                listed.push_back(&o);
+            Listed l(listed);
+            if (run == 0)
+                DrawObjects();
+            else
+                DrawObjects_Plain();
+            pixels[run] = s.Pixels;
+            depths[run].assign(ZBuffer, ZBuffer + 106 * 256);
+        }
+        ASSERT_EQ(pixels[0], pixels[1]) << "scene " << scene;
+        ASSERT_EQ(depths[0], depths[1]) << "scene " << scene;
+        for (size_t i = 0; i < terrain.size(); ++i)
+            drawnPixels += depths[0][i] != terrain[i];
+    }
+    EXPECT_GT(drawnPixels, 60 * 500) << "the scenes draw billboards";
 }
 
 } // namespace
