@@ -169,7 +169,6 @@ Setting Match(const char* const (&keywords)[N], const ObjectText& text, const UB
     return static_cast<Setting>(MatchIndex(keywords, text, word));
 }
 constexpr SpriteSetting NoSpriteSetting = static_cast<SpriteSetting>(-1);
-constexpr ObjectSetting NoObjectSetting = static_cast<ObjectSetting>(-1);
 
 // Shift = log2(width) rounded to the nearest integer.
 LONG ShiftOfWidth(LONG width) {

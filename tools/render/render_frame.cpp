@@ -4,6 +4,7 @@
 #include "amiga/dos.h"
 #include "render/background.h"
 #include "render/renderers.h"
+#include "objects/objects.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
 #include "system/system.h"
@@ -105,6 +106,7 @@ std::optional<Frame> RenderFrame(const FrameRequest& request, std::string& error
 
     DrawSky();
     DrawVoxel();
+    DrawObjects();
     if (request.DepthView) ShowZBuffer();
 
     Frame frame;
