@@ -10,6 +10,7 @@
 #include "display/chunky_display.h"
 #include "objects/object_setup.h"
 #include "objects/objects.h"
+#include "objects/sprite_spans.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
 
@@ -268,16 +269,30 @@ void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepD
     const UBYTE* base = object->Pixels + (std::ptrdiff_t(object->SpriteHeight - 1) << shift) +
                         std::ptrdiff_t(object->Frame) * frameSize;
     const UBYTE* palette = object->Palette;
+    // Along a row that does not bank, the texel row stays the same: only
+    // its shown span is visited.
+    std::int64_t spanRows = 0;
+    const SpriteRowSpan* spans =
+        dv == 0 && object->Sprite ? FindSpriteSpans(object->Sprite, &spanRows) : nullptr;
+    const std::int64_t frameRow = std::int64_t(object->Frame) * object->SpriteHeight;
     bool anyRow = false;
     for (std::int64_t row = rows.First; row <= rows.Last; ++row) {
         const std::int64_t u = u0 + row * ru;
         const std::int64_t v = v0 + row * rv;
-        const Span columns = Meet(Inside(u, du, uLimit, vw), Inside(v, dv, vLimit, vw));
+        Span columns = Meet(Inside(u, du, uLimit, vw), Inside(v, dv, vLimit, vw));
         if (columns.First > columns.Last) {
             if (anyRow) break; // the first row below the picture ends the object
             continue;
         }
         anyRow = true;
+        const std::int64_t texelRow = frameRow + object->SpriteHeight - 1 - (v >> 8);
+        if (spans && texelRow >= 0 && texelRow < spanRows) {
+            const SpriteRowSpan span = spans[texelRow];
+            if (span.First > span.Last) continue; // nothing shown in this texel row
+            columns =
+                Meet(columns, Meet(Positive(u - (std::int64_t(span.First) * 256 - 1), du, vw),
+                                   Positive((std::int64_t(span.Last) + 1) * 256 - u, -du, vw)));
+        }
         UBYTE* rowPixels = cb->Pixels + std::ptrdiff_t(cb->ViewTop + row) * cb->BytesPerRow +
                            std::ptrdiff_t(cb->BytesPerPixel) * cb->ViewLeft;
         LONG* rowDepths = ZBuffer + cb->ViewLeft + std::ptrdiff_t(cb->ViewTop + row) * cb->Width;

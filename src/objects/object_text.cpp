@@ -9,6 +9,7 @@
 
 #include "colour/hue_shift.h"
 #include "objects/objects.h"
+#include "objects/sprite_spans.h"
 #include "render/maths.h"
 #include "system/system.h"
 #include "track/terrain_map.h"
@@ -310,6 +311,7 @@ UBYTE* DefSprite(const ObjectText& text, UBYTE* position) {
             sprite->FrameSize = FrameSizeOf(sprite);
             AddTail(&SpriteList, &sprite->Node);
             ReportUnusable(sprite);
+            MakeSpriteSpans(sprite);
             return value;
         }
         if (!value) break; // cut off before the value

@@ -6,6 +6,8 @@
 
 #include "objects/object_setup.h"
 #include "objects/objects.h"
+#include "objects/sprite_spans.h"
+#include "system/system.h"
 #include "unit/render_scene.h"
 
 namespace {
@@ -300,10 +302,28 @@ TEST(DrawObjects, MatchesThePlainWalkOnRandomScenes) {
             for (UBYTE& texel : pictures.back().Pixels)
                 if (pick(0, 3) == 0) texel = 0;
         }
+        // Half the pictures are listed sprites, whose shown spans per row
+        // let the fast walk pass over transparent texels.
+        std::vector<SpriteSpec> sprites(8);
+        for (int i = 0; i < 8; ++i) {
+            SpriteSpec& sprite = sprites[size_t(i)];
+            sprite.File =
+                static_cast<UBYTE*>(Alloc(ULONG(1024 + pictures[size_t(i)].Pixels.size()), 0));
+            std::copy(pictures[size_t(i)].Palette.begin(),
+                      pictures[size_t(i)].Palette.begin() + 1024, sprite.File);
+            std::copy(pictures[size_t(i)].Pixels.begin(), pictures[size_t(i)].Pixels.end(),
+                      sprite.File + 1024);
+            sprite.Width = sprite.Height = pictures[size_t(i)].Size;
+            sprite.Shift = pictures[size_t(i)].Shift;
+            if (i % 2 == 0) MakeSpriteSpans(&sprite);
+        }
         std::vector<ObjectSpec> objects(40);
         for (ObjectSpec& o : objects) {
-            Picture& p = pictures[size_t(pick(0, 7))];
+            const size_t k = size_t(pick(0, 7));
+            Picture& p = pictures[k];
             o = MakeObject(p, BYTE(pick(-3, 1)));
+            o.Sprite = &sprites[k];
+            o.Pixels = sprites[k].File + 1024;
             o.X = pick(-60, 60) * 8192 + pick(0, 8191);
             o.Y = pick(-60, 60) * 8192;
             o.Z = pick(-10, 10) * 8192;
@@ -339,6 +359,10 @@ TEST(DrawObjects, MatchesThePlainWalkOnRandomScenes) {
                 DrawObjects_Plain();
             pixels[run] = s.Pixels;
             depths[run].assign(ZBuffer, ZBuffer + 106 * 256);
+        }
+        for (SpriteSpec& sprite : sprites) {
+            ForgetSpriteSpans(&sprite);
+            Free(sprite.File);
         }
         ASSERT_EQ(pixels[0], pixels[1]) << "scene " << scene;
         ASSERT_EQ(depths[0], depths[1]) << "scene " << scene;
