@@ -8,13 +8,9 @@
 // drawer, and a name starting with "/" is a host absolute path (the engine
 // never uses AmigaDOS's leading-slash parent form). No file notification, no
 // record locking, no multiple assigns.
-// DEPENDENCIES: POSIX open/read/lseek/close, std::filesystem, timer.h
+// DEPENDENCIES: host_file.h (the machine's files), std::filesystem, timer.h
 // (HostClock_Wait for Delay), test_hooks.h (handle counter).
 #include "amiga/dos.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +20,7 @@
 
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
+#include "platform/host_file.h"
 
 namespace fs = std::filesystem;
 
@@ -116,36 +113,30 @@ BPTR Open(CONST_STRPTR name, LONG mode) {
     if (path.empty()) return nullptr;
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return nullptr;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = HostFile_OpenRead(path.c_str());
     if (fd < 0) return nullptr;
     return NewHandle(fd, path.string());
 }
 
 LONG Seek(BPTR file, LONG position, LONG mode) {
     if (!file || file->Fd < 0) return -1;
-    off_t before = ::lseek(file->Fd, 0, SEEK_CUR);
-    int whence = mode == OFFSET_BEGINNING ? SEEK_SET : mode == OFFSET_END ? SEEK_END : SEEK_CUR;
+    const std::int64_t before = HostFile_Tell(file->Fd);
     if (mode != OFFSET_BEGINNING && mode != OFFSET_CURRENT && mode != OFFSET_END) return -1;
-    if (before < 0 || ::lseek(file->Fd, position, whence) < 0) return -1;
+    const HostSeekFrom from = mode == OFFSET_BEGINNING ? HostSeekFrom::Start
+                              : mode == OFFSET_END     ? HostSeekFrom::End
+                                                       : HostSeekFrom::Current;
+    if (before < 0 || !HostFile_Seek(file->Fd, position, from)) return -1;
     return before > 0x7FFFFFFF ? -1 : static_cast<LONG>(before);
 }
 
 LONG Read(BPTR file, APTR buffer, LONG length) {
     if (!file || file->Fd < 0 || length < 0) return -1;
-    auto* at = static_cast<char*>(buffer);
-    LONG total = 0;
-    while (total < length) {
-        ssize_t got = ::read(file->Fd, at + total, static_cast<std::size_t>(length - total));
-        if (got < 0) return -1;
-        if (got == 0) break;
-        total += static_cast<LONG>(got);
-    }
-    return total;
+    return static_cast<LONG>(HostFile_Read(file->Fd, buffer, length));
 }
 
 LONG Close(BPTR file) {
     if (!file || file->Fd < 0) return FALSE;
-    ::close(file->Fd);
+    HostFile_Close(file->Fd);
     DeleteHandle(file);
     return TRUE;
 }

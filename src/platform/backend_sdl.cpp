@@ -27,6 +27,7 @@
 #include "platform/backend.h"
 #include "amiga/intuition.h"
 #include "platform/keys.h"
+#include "platform/message_box.h"
 #include "platform/options.h"
 #include "platform/screenshot.h"
 
@@ -117,10 +118,8 @@ void UpdateMouseMode() {
 // (SDL_VIDEODRIVER); without DISPLAY or WAYLAND_DISPLAY nothing is tried.
 bool StartVideo() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool named = asked && *asked;
-    if (!named && !(x11 && *x11) && !(wayland && *wayland)) return false;
+    if (!named && !HostDesktop_Named()) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";

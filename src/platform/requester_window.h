@@ -8,7 +8,8 @@
 // is not disturbed). Text needs the DejaVu Sans font (Debian package
 // fonts-dejavu-core); without it no window opens. Only SDL's x11 and wayland
 // drivers count as a desktop.
-// DEPENDENCIES: SDL2, SDL2_ttf, requester_list.h.
+// DEPENDENCIES: SDL2, SDL2_ttf; requester_chooser.h (what it shows),
+// requester_view.h (how), text_painter.h (fonts).
 #pragma once
 
 #include <string>
@@ -27,9 +28,3 @@ enum class RequesterOutcome { Chosen, Cancelled, NoWindow };
 // chosen a file (Drawer and File are set) or cancelled (Esc, Cancel, the
 // window's close button); NoWindow when no window could be opened.
 RequesterOutcome RunRequesterWindow(RequesterRequest& request);
-
-// The font file for the requester's text ("DejaVuSans.ttf" or
-// "DejaVuSans-Bold.ttf"), looked for in $HAMSCAPE_FONT_DIR, the usual font
-// folders of Linux distributions and then anywhere below them; empty when
-// not found.
-std::string FindRequesterFont(const char* fileName);

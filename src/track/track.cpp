@@ -20,7 +20,7 @@ constexpr ULONG TextureFileSize = 0x40400; // palette, then 512 × 512 colour in
 constexpr ULONG SkyMapMinimumSize = PaletteSize + 128 * 1024; // palette, then 128 rows of 1024
 constexpr ULONG StartPointSize = 32;                          // eight 32-bit words
 constexpr ULONG LumpHeaderSize = 8;                           // identifier, length
-constexpr ULONG ContainerHeaderSize = 8;                      // "VTrk", a word never read
+constexpr ULONG ContainerHeaderSize = FirstLumpOffset;        // "VTrk", a word never read
 
 // The start point's words, as byte offsets into the "SpPt" data.
 constexpr ULONG SpPt_ViewX = 0;
@@ -103,11 +103,16 @@ UBYTE* FindLump(const UBYTE* container, ULONG identifier) {
             return const_cast<UBYTE*>(lump + LumpHeaderSize);
         }
         if (id == ID_FEND) return nullptr;
-        // Summed in 64 bits: in 32 a length near 2^32 would wrap the step to
-        // 0 or 4 bytes and the walk would never end (or misread the lumps).
-        offset += std::uint64_t(LumpHeaderSize) + (length & ~3u);
+        offset = NextLumpOffset(container, offset);
     }
     return nullptr;
+}
+
+std::uint64_t NextLumpOffset(const UBYTE* container, std::uint64_t offset) {
+    // Summed in 64 bits: in 32 a length near 2^32 would wrap the step to 0 or
+    // 4 bytes and the walk would never end (or misread the lumps).
+    ULONG length = ReadBE32(container + offset + 4);
+    return offset + LumpHeaderSize + (length & ~3u);
 }
 
 ULONG LumpLength(const UBYTE* data) {

@@ -3,6 +3,8 @@
 
 #include "amiga/exec.h"
 
+#include <cstdint>
+
 struct TrackRecord {
     UBYTE* TrackFile;        // the whole .trk image; replaced by every load
     UBYTE* TerrainMap;       // 0x200000 bytes: 1024 × 1024 cells of (altitude, colour)
@@ -30,6 +32,11 @@ LONG LoadAbsolute(CONST_STRPTR name, APTR buffer, ULONG maximum);
 UBYTE* FindLump(const UBYTE* container, ULONG identifier);
 // The length word of the lump whose data FindLump returned.
 ULONG LumpLength(const UBYTE* data);
+// FindLump's walk, for readers that list every lump (the track checker): the
+// first lump is at FirstLumpOffset; the next lump after the one at offset is
+// at NextLumpOffset. A lump exists while offset + 8 <= BlockSize(container).
+constexpr ULONG FirstLumpOffset = 8;
+std::uint64_t NextLumpOffset(const UBYTE* container, std::uint64_t offset);
 
 // Loads the track whose name (at least four characters, writable) ends in its
 // extension; the last four characters are replaced in turn by ".trk", ".alt",
@@ -51,4 +58,6 @@ constexpr ULONG ID_FEND = 0x46456E64; // "FEnd"
 inline ULONG ReadBE32(const UBYTE* p) {
     return (ULONG(p[0]) << 24) | (ULONG(p[1]) << 16) | (ULONG(p[2]) << 8) | ULONG(p[3]);
 }
-inline LONG ReadBE32Signed(const UBYTE* p) { return static_cast<LONG>(ReadBE32(p)); }
+inline LONG ReadBE32Signed(const UBYTE* p) {
+    return static_cast<LONG>(ReadBE32(p));
+}

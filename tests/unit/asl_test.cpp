@@ -17,6 +17,7 @@
 #include "platform/options.h"
 #include "platform/requester_list.h"
 #include "platform/requester_window.h"
+#include "platform/text_painter.h"
 #include "amiga/test_hooks.h"
 
 namespace fs = std::filesystem;
@@ -261,11 +262,11 @@ namespace {
 // The requester's text needs DejaVu Sans from the Debian package
 // fonts-dejavu-core, which scripts/deps.sh installs.
 TEST(RequesterFontTest, DejaVuSansIsFoundWhereTheDistributionPutsIt) {
-    std::string regular = FindRequesterFont("DejaVuSans.ttf");
+    std::string regular = FindFontFile("DejaVuSans.ttf");
     ASSERT_FALSE(regular.empty()) << "DejaVuSans.ttf not found (install fonts-dejavu-core)";
     EXPECT_TRUE(fs::is_regular_file(regular)) << regular;
     EXPECT_EQ(fs::path(regular).filename(), "DejaVuSans.ttf");
-    EXPECT_TRUE(FindRequesterFont("NoSuchFont-Anywhere.ttf").empty());
+    EXPECT_TRUE(FindFontFile("NoSuchFont-Anywhere.ttf").empty());
 }
 
 } // namespace

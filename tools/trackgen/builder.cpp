@@ -40,30 +40,76 @@ std::string SkyFileName(const std::string& trackName) {
     return "Skies/" + trackName + ".lcc";
 }
 
+namespace {
+
+std::string SpriteFileName(const std::string& drawer, const SpriteInfo& info) {
+    return drawer + "Sprites/" + info.name + ".lcc";
+}
+
+std::set<int> SceneryKinds(const TrackBuild& track) {
+    std::set<int> kinds;
+    for (const SceneryObject& o : track.scenery)
+        kinds.insert(static_cast<int>(o.kind));
+    return kinds;
+}
+
+// The object text: the sprites used, then the objects.
+std::string TrackObjectText(const TrackBuild& track) {
+    std::vector<SpriteDef> sprites;
+    for (int k : SceneryKinds(track)) {
+        const SpriteInfo& info = InfoOf(static_cast<SpriteKind>(k));
+        sprites.push_back(
+            {info.name, SpriteFileName(track.drawer, info), info.width, info.height, 1});
+    }
+    std::vector<ObjectDef> objects;
+    int counter = 0;
+    for (const SceneryObject& o : track.scenery) {
+        const SpriteInfo& info = InfoOf(o.kind);
+        char name[16];
+        std::snprintf(name, sizeof name, "%.4s%04d", info.name, ++counter % 10000);
+        ObjectDef def;
+        def.name = name;
+        def.sprite = info.name;
+        def.hue = o.hue;
+        def.saturation = o.saturation;
+        def.width = o.width;
+        def.height = o.height;
+        def.length = std::max(2, o.width / 3);
+        def.x = o.x;
+        def.y = o.y;
+        objects.push_back(def);
+    }
+    return WriteObjectText(sprites, objects);
+}
+
+} // namespace
+
 std::vector<OutputFile> TrackBuild::Files() const {
+    const std::string base = drawer + name;
     std::vector<OutputFile> files;
-    files.push_back({name + ".alt", Bytes(heights.Cells().begin(), heights.Cells().end())});
+    files.push_back({base + ".alt", Bytes(heights.Cells().begin(), heights.Cells().end())});
     Bytes tex;
     AppendPalette(palette, tex);
     tex.insert(tex.end(), colours.Cells().begin(), colours.Cells().end());
-    files.push_back({name + ".tex", std::move(tex)});
-    files.push_back({name + ".obs", Bytes(objectText.begin(), objectText.end())});
+    files.push_back({base + ".tex", std::move(tex)});
+    files.push_back({base + ".obs", Bytes(objectText.begin(), objectText.end())});
     files.push_back({skyName, sky.Bytes()});
-    std::set<int> kinds;
-    for (const SceneryObject& o : scenery)
-        kinds.insert(static_cast<int>(o.kind));
-    for (int k : kinds) {
+    for (int k : SceneryKinds(*this)) {
         const SpriteInfo& info = InfoOf(static_cast<SpriteKind>(k));
-        files.push_back(
-            {std::string("Sprites/") + info.name + ".lcc", DrawScenery(info.kind).Bytes()});
+        files.push_back({SpriteFileName(drawer, info), DrawScenery(info.kind).Bytes()});
     }
-    files.push_back({name + ".trk", MakeContainer(skyName, start)});
+    files.push_back({base + ".trk", MakeContainer(skyName, start, files)});
     return files;
+}
+
+void PutInDrawer(TrackBuild& track, const std::string& drawer) {
+    track.drawer = drawer;
+    track.skyName = drawer + SkyFileName(track.name);
+    track.objectText = TrackObjectText(track);
 }
 
 void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, double startX,
                  double startY, double heading) {
-    track.skyName = SkyFileName(track.name);
     // The ground colour the far distance fades into: the mean colour of the
     // commonest group (grass, sand, sea...).
     std::array<int, 8> counts{};
@@ -89,35 +135,7 @@ void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, doub
     track.start.viewX = wrap(startX - kCameraBack * std::cos(heading));
     track.start.viewY = wrap(startY - kCameraBack * std::sin(heading));
     track.start.viewAngle = track.start.carAngle;
-    // Object text: the sprites used, then the objects.
-    std::vector<SpriteDef> sprites;
-    std::set<int> kinds;
-    for (const SceneryObject& o : track.scenery)
-        kinds.insert(static_cast<int>(o.kind));
-    for (int k : kinds) {
-        const SpriteInfo& info = InfoOf(static_cast<SpriteKind>(k));
-        sprites.push_back(
-            {info.name, std::string("Sprites/") + info.name + ".lcc", info.width, info.height, 1});
-    }
-    std::vector<ObjectDef> objects;
-    int counter = 0;
-    for (const SceneryObject& o : track.scenery) {
-        const SpriteInfo& info = InfoOf(o.kind);
-        char name[16];
-        std::snprintf(name, sizeof name, "%.4s%04d", info.name, ++counter % 10000);
-        ObjectDef def;
-        def.name = name;
-        def.sprite = info.name;
-        def.hue = o.hue;
-        def.saturation = o.saturation;
-        def.width = o.width;
-        def.height = o.height;
-        def.length = std::max(2, o.width / 3);
-        def.x = o.x;
-        def.y = o.y;
-        objects.push_back(def);
-    }
-    track.objectText = WriteObjectText(sprites, objects);
+    PutInDrawer(track, track.drawer);
 }
 
 TrackBuild BuildProceduralTrack(int styleIndex, std::uint64_t seed, const std::string& name) {
@@ -163,7 +181,8 @@ TrackBuild BuildProceduralTrack(int styleIndex, std::uint64_t seed, const std::s
     for (int i = 0; i < count; i += 8) {
         double turning = 0;
         for (int k = 0; k < 120; k += 8)
-            turning += std::fabs(std::remainder(direction((i + k + 8) % count) - direction((i + k) % count), 2 * kPi));
+            turning += std::fabs(std::remainder(
+                direction((i + k + 8) % count) - direction((i + k) % count), 2 * kPi));
         if (turning < straightest - 1e-9) {
             straightest = turning;
             start = i;

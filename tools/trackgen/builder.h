@@ -28,6 +28,10 @@ Palette TerrainPalette(const Style& style);
 
 struct TrackBuild {
     std::string name; // base name B: the files are B.trk, B.alt, B.tex, B.obs
+    // The sub-drawer of the track folder the engine enters ("" or ending in
+    // "/") that the track lies in; every name the track writes or names
+    // starts with it.
+    std::string drawer;
     int style = 0;
     Grid<std::uint8_t> heights, colours;
     Palette palette{};
@@ -39,8 +43,9 @@ struct TrackBuild {
     std::optional<double> colourError; // mean colour error of an import, 0..441
     std::optional<double> colourErrorP95;
 
-    // The track's files (with the sprite files its object text names), the
-    // .trk last so a track appears only when complete.
+    // The track's files (with the sprite files its object text names), named
+    // relative to the track folder, the .trk last, with a manifest of the
+    // others.
     std::vector<OutputFile> Files() const;
 };
 
@@ -48,6 +53,10 @@ TrackBuild BuildProceduralTrack(int style, std::uint64_t seed, const std::string
 
 // Top-down picture of the colour map (512 × 512), scenery marked.
 Canvas PreviewOf(const TrackBuild& track);
+
+// Moves a built track into a sub-drawer of the track folder ("" or ending in
+// "/"): its sky and sprite names are rewritten to start with it.
+void PutInDrawer(TrackBuild& track, const std::string& drawer);
 
 // Helpers shared with the importer.
 std::string SkyFileName(const std::string& trackName);

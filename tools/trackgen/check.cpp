@@ -1,5 +1,7 @@
 // The checker: every file present and long enough, the container's lumps,
-// the start point, and the object text parsed as the engine parses it.
+// the start point, the manifest, and the object text parsed as the engine
+// parses it. Files are found and loaded by the engine's own dos layer and
+// loader from the track folder the engine enters, and lumps by its walk.
 #include "check.h"
 
 #include "track_files.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -30,6 +33,7 @@ constexpr std::size_t kSkyBytes = kPaletteBytes + 1024 * 128;
 constexpr std::size_t kBackgroundBytes = kPaletteBytes + 320 * 256;
 constexpr std::size_t kGlyphBytes = 7 * 32;
 constexpr std::size_t kCarBytes = kPaletteBytes + 19 * 64 * 128;
+constexpr std::size_t kHostPathBytes = 4096;
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -43,22 +47,65 @@ std::optional<Bytes> ReadAll(const fs::path& path) {
     return Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
 
+// Makes a folder the engine's current directory while it lives.
+class InFolder {
+  public:
+    explicit InFolder(const fs::path& folder) {
+        std::error_code error;
+        fs::path absolute = fs::absolute(folder, error);
+        if (!error) lock_ = Lock(absolute.c_str(), ACCESS_READ);
+        if (lock_) previous_ = CurrentDir(lock_);
+    }
+    ~InFolder() {
+        if (!lock_) return;
+        CurrentDir(previous_);
+        UnLock(lock_);
+    }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+    bool Ok() const { return lock_ != nullptr; }
+
+  private:
+    BPTR lock_ = nullptr, previous_ = nullptr;
+};
+
+// A file the engine's LoadFile read, as bytes.
+std::optional<Bytes> EngineLoad(const std::string& name) {
+    UBYTE* block = LoadFile(name.c_str(), 0);
+    if (!block) return std::nullopt;
+    Bytes bytes(block, block + BlockSize(block));
+    Free(block);
+    return bytes;
+}
+
+// The four identifier bytes of a lump, printable.
+std::string LumpName(const UBYTE* lump) {
+    return Printable(std::string(reinterpret_cast<const char*>(lump), 4));
+}
+
 class Checker {
   public:
-    Checker(const fs::path& trackFile) : trackFile_(trackFile), folder_(trackFile.parent_path()) {
-        if (folder_.empty()) folder_ = ".";
-    }
+    Checker(const fs::path& trackFile)
+        : trackFile_(trackFile), place_(PlaceOf(trackFile.parent_path())), folder_(place_.folder) {}
 
     CheckReport Run() {
         std::string file = trackFile_.filename().string();
         if (file.size() < 5) {
-            Fault("\"" + file +
+            Fault("\"" + Printable(file) +
                   "\" is too short a name: the engine replaces its last four characters");
             return report_;
         }
-        base_ = file.substr(0, file.size() - 4);
-        std::optional<Bytes> trk = Need(file, 16, "the track container");
-        if (trk) CheckContainer(*trk);
+        InFolder here(folder_);
+        if (!here.Ok()) {
+            Fault("cannot enter the track folder " + Printable(folder_.string()));
+            return report_;
+        }
+        base_ = place_.drawer + file.substr(0, file.size() - 4);
+        if (fs::exists(folder_ / kJournalName))
+            Fault("an interrupted build left its journal " + std::string(kJournalName) +
+                  ": the files may come from two builds (hamscape-trackgen --recover " +
+                  Printable(folder_.string()) + " restores one)");
+        if (Need(base_ + ".trk", 16, "the track container")) CheckContainer();
         Need(base_ + ".alt", kAltBytes, "the heights (512 × 512)");
         std::optional<Bytes> tex =
             Need(base_ + ".tex", kTexBytes, "the colours (palette and 512 × 512 indices)");
@@ -66,13 +113,7 @@ class Checker {
         Need("WaveMap.lcc", 1, "the wave map");
         Need("Background.lcc", kBackgroundBytes, "the background picture (320 × 256)");
         Need("Cars/Car1.lcc", kCarBytes, "the car sprite (19 frames of 128 × 64)");
-        if (FindFileNoCase(folder_, "OSD.cbm"))
-            Need("OSD.cbm", kGlyphBytes, "the on-screen display glyphs");
-        else if (FindFileNoCase(folder_ / "..", "rdata/OSD.cbm"))
-            NeedAt(folder_ / "..", "rdata/OSD.cbm", kGlyphBytes, "the on-screen display glyphs");
-        else
-            Fault("OSD.cbm is missing (the engine opens \"rdata/OSD.cbm\" from the folder it "
-                  "starts in)");
+        CheckGlyphs();
         CheckObjects();
         return report_;
     }
@@ -81,34 +122,55 @@ class Checker {
     void Fault(const std::string& text) { report_.faults.push_back(text); }
     void Warn(const std::string& text) { report_.warnings.push_back(text); }
 
-    std::optional<Bytes> NeedAt(const fs::path& folder, const std::string& name,
-                                std::size_t minimum, const std::string& what) {
-        std::optional<fs::path> path = FindFileNoCase(folder, name);
-        if (!path) {
-            Fault(name + " is missing (" + what + ")");
+    // Loads a file as the engine does, by a name relative to the folder it
+    // is in; at least minimum bytes are needed.
+    std::optional<Bytes> Need(const std::string& name, std::size_t minimum,
+                              const std::string& what) {
+        const std::string shown = Printable(name);
+        char path[kHostPathBytes];
+        std::error_code error;
+        if (!HostResolvePath(name.c_str(), path, sizeof path) ||
+            !fs::is_regular_file(path, error)) {
+            Fault(shown + " is missing (" + what + ")");
             return std::nullopt;
         }
-        std::optional<Bytes> bytes = ReadAll(*path);
+        std::optional<Bytes> bytes = EngineLoad(name);
         if (!bytes) {
-            Fault(name + " cannot be read (" + what + ")");
-            return std::nullopt;
-        }
-        if (bytes->empty()) {
-            Fault(name + " is empty (" + what + "); the engine treats an empty file as missing");
+            Fault(shown + " is empty or cannot be read (" + what +
+                  "); the engine treats it as missing");
             return std::nullopt;
         }
         if (bytes->size() < minimum) {
-            Fault(name + " is truncated: " + std::to_string(bytes->size()) + " bytes, " + what +
+            Fault(shown + " is truncated: " + std::to_string(bytes->size()) + " bytes, " + what +
                   " needs " + std::to_string(minimum));
             return std::nullopt;
         }
-        report_.notes.push_back(name + ": " + std::to_string(bytes->size()) + " bytes");
+        report_.notes.push_back(shown + ": " + std::to_string(bytes->size()) + " bytes");
         return bytes;
     }
 
-    std::optional<Bytes> Need(const std::string& name, std::size_t minimum,
-                              const std::string& what) {
-        return NeedAt(folder_, name, minimum, what);
+    // The engine opens "rdata/OSD.cbm" from the folder it starts in, the
+    // one that holds the track folder.
+    void CheckGlyphs() {
+        const char* what = "the on-screen display glyphs";
+        if (Lower(folder_.filename().string()) == "rdata") {
+            InFolder start(folder_.parent_path());
+            Need("rdata/OSD.cbm", kGlyphBytes, what);
+        } else {
+            Need("OSD.cbm", kGlyphBytes, what);
+        }
+    }
+
+    // Names as the host reads them but AmigaDOS would not.
+    void CheckPortable(const std::string& who, const std::string& name) {
+        const std::string shown = who + " \"" + Printable(name) + "\"";
+        if (name.find(':') != std::string::npos)
+            Warn(shown + " has a device name, which this engine ignores and AmigaDOS does not");
+        if (!name.empty() && name.front() == '/')
+            Warn(shown +
+                 " starts with \"/\": here an absolute path, to AmigaDOS the parent drawer");
+        else if (name.find("//") != std::string::npos || (!name.empty() && name.back() == '/'))
+            Warn(shown + " has an empty part, which means the parent drawer");
     }
 
     // The map build fills cells between samples with the mean level in one
@@ -137,54 +199,92 @@ class Checker {
                  "get unrelated colours");
     }
 
-    void CheckContainer(const Bytes& trk) {
-        const std::string file = base_ + ".trk";
-        if (GetBE32(trk.data()) != 0x5654726B) {
-            Fault(file + " does not start with \"VTrk\"");
+    void CheckContainer() {
+        const std::string file = Printable(base_ + ".trk");
+        UBYTE* trk = LoadFile((base_ + ".trk").c_str(), 0);
+        if (!trk) return;
+        CheckLumps(file, trk);
+        CheckSky(file, trk);
+        const UBYTE* start = FindLump(trk, ID_SPPT);
+        if (!start)
+            Fault(file + ": no \"SpPt\" lump before \"FEnd\" (the start point the car needs)");
+        else if (LumpLength(start) < 32)
+            Fault(file + ": the \"SpPt\" lump holds " + std::to_string(LumpLength(start)) +
+                  " bytes, the start point needs 32");
+        else
+            CheckStart(start);
+        CheckManifest(file, trk);
+        Free(trk);
+    }
+
+    // Every lump the engine's walk meets, up to "FEnd".
+    void CheckLumps(const std::string& file, const UBYTE* trk) {
+        const ULONG size = BlockSize(trk);
+        if (ReadBE32(trk) != ID_VTRK) {
+            Fault(file + ": not a track container: it does not start with \"VTrk\"");
             return;
         }
-        std::size_t offset = 8;
-        bool ended = false, haveSky = false, haveStart = false;
-        while (offset + 8 <= trk.size()) {
-            std::string id(reinterpret_cast<const char*>(&trk[offset]), 4);
-            std::uint32_t length = GetBE32(&trk[offset + 4]);
-            if (id == "FEnd") {
-                ended = true;
-                break;
-            }
+        for (std::uint64_t offset = FirstLumpOffset; offset + 8 <= size;
+             offset = NextLumpOffset(trk, offset)) {
+            const UBYTE* lump = trk + offset;
+            const ULONG length = ReadBE32(lump + 4);
+            if (ReadBE32(lump) == ID_FEND) return;
             if (length % 4)
-                Fault(file + ": lump \"" + id + "\" has length " + std::to_string(length) +
+                Fault(file + ": lump \"" + LumpName(lump) + "\" has length " +
+                      std::to_string(length) +
                       ", not a multiple of 4, so the next lump is looked for at the wrong place");
-            if (offset + 8 + length > trk.size()) {
-                Fault(file + ": lump \"" + id + "\" at byte " + std::to_string(offset) +
+            if (offset + 8 + length > size) {
+                Fault(file + ": lump \"" + LumpName(lump) + "\" at byte " + std::to_string(offset) +
                       " runs past the end of the file");
                 return;
             }
-            const std::uint8_t* data = &trk[offset + 8];
-            if (id == "SkyM" && !haveSky) {
-                haveSky = true;
-                const std::uint8_t* zero = std::find(data, data + length, 0);
-                if (zero == data + length)
-                    Fault(file + ": the \"SkyM\" name is not zero-terminated inside its lump");
-                else if (zero == data)
-                    Fault(file + ": the \"SkyM\" name is empty");
-                else
-                    Need(std::string(data, zero), kSkyBytes,
-                         "the sky picture named by \"SkyM\" (1024 × 128)");
-            } else if (id == "SpPt" && !haveStart) {
-                haveStart = true;
-                if (length < 32)
-                    Fault(file + ": the \"SpPt\" lump holds " + std::to_string(length) +
-                          " bytes, the start point needs 32");
-                else
-                    CheckStart(data);
-            }
-            offset += 8 + (length & ~3u);
         }
-        if (!ended) Fault(file + ": no \"FEnd\" lump ends the container");
-        if (!haveSky) Fault(file + ": no \"SkyM\" lump before \"FEnd\" (the sky picture's name)");
-        if (!haveStart)
-            Fault(file + ": no \"SpPt\" lump before \"FEnd\" (the start point the car needs)");
+        Fault(file + ": no \"FEnd\" lump ends the container");
+    }
+
+    void CheckSky(const std::string& file, const UBYTE* trk) {
+        const UBYTE* data = FindLump(trk, ID_SKYM);
+        if (!data) {
+            Fault(file + ": no \"SkyM\" lump before \"FEnd\" (the sky picture's name)");
+            return;
+        }
+        const UBYTE* zero = std::find(data, data + LumpLength(data), 0);
+        if (zero == data + LumpLength(data)) {
+            Fault(file + ": the \"SkyM\" name is not zero-terminated inside its lump");
+            return;
+        }
+        if (zero == data) {
+            Fault(file + ": the \"SkyM\" name is empty");
+            return;
+        }
+        const std::string name(data, zero);
+        CheckPortable(file + ": the \"SkyM\" name", name);
+        Need(name, kSkyBytes, "the sky picture named by \"SkyM\" (1024 × 128)");
+    }
+
+    // The files the container was written with must still be the ones
+    // beside it.
+    void CheckManifest(const std::string& file, const UBYTE* trk) {
+        const UBYTE* data = FindLump(trk, kManifestId);
+        if (!data) {
+            Warn(file + " has no manifest (\"Mnfs\"): whether its files come from one build "
+                        "cannot be told");
+            return;
+        }
+        std::vector<ManifestEntry> entries;
+        if (!ParseManifest(data, LumpLength(data), entries)) {
+            Fault(file + ": its manifest (\"Mnfs\") is malformed");
+            return;
+        }
+        for (const ManifestEntry& entry : entries) {
+            std::optional<Bytes> bytes = EngineLoad(entry.name);
+            if (!bytes) continue; // reported as missing where the engine needs it
+            if (bytes->size() != entry.size ||
+                ContentHash(bytes->data(), bytes->size()) != entry.hash)
+                Fault(Printable(entry.name) + " does not belong with " + file +
+                      ": it is not the file that was built with it (another build's, or changed "
+                      "since)");
+        }
     }
 
     void CheckStart(const std::uint8_t* data) {
@@ -222,12 +322,11 @@ class Checker {
             Warn(file + " is empty: the track has no scenery");
             return;
         }
-        BPTR lock = Lock(fs::absolute(folder_).c_str(), ACCESS_READ);
-        if (!lock) {
+        InFolder here(folder_);
+        if (!here.Ok()) {
             Fault(file + ": the track folder cannot be entered");
             return;
         }
-        BPTR previous = CurrentDir(lock);
         // Ground placement reads the map; a flat one is enough for the check.
         UBYTE* savedMap = TrackSpec.TerrainMap;
         auto* map = static_cast<UBYTE*>(Alloc(0x200000, 0x10000));
@@ -250,8 +349,6 @@ class Checker {
         }
         Free(block);
         Free(map);
-        CurrentDir(previous);
-        UnLock(lock);
     }
 
     // A line the engine's parser prints: "Defined ..." confirms an object,
@@ -316,8 +413,10 @@ class Checker {
         return s;
     }
 
-    fs::path trackFile_, folder_;
-    std::string base_;
+    fs::path trackFile_;
+    TrackPlace place_;
+    fs::path folder_;        // the track folder the engine enters
+    std::string base_;       // the track's name in it, without the extension
     std::string engineFile_; // the .obs the engine is parsing
     int defined_ = 0;        // its "Defined" lines
     CheckReport report_;
@@ -325,40 +424,45 @@ class Checker {
 
 } // namespace
 
-std::optional<fs::path> FindFileNoCase(const fs::path& folder, const std::string& name) {
-    fs::path current = folder;
-    std::string rest = name;
-    std::size_t colon = rest.find(':');
-    if (colon != std::string::npos) rest = rest.substr(colon + 1);
-    std::size_t start = 0;
-    while (start <= rest.size()) {
-        std::size_t slash = rest.find('/', start);
-        std::string part =
-            rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        start = slash == std::string::npos ? rest.size() + 1 : slash + 1;
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            current /= "..";
-            continue;
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, c == '\\' ? "\\\\" : "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out += c;
         }
-        std::error_code error;
-        if (fs::exists(current / part, error)) {
-            current /= part;
-            continue;
-        }
-        bool found = false;
-        for (const fs::directory_entry& entry : fs::directory_iterator(current, error)) {
-            if (Lower(entry.path().filename().string()) == Lower(part)) {
-                current = entry.path();
-                found = true;
-                break;
-            }
-        }
-        if (!found) return std::nullopt;
     }
+    return out;
+}
+
+TrackPlace PlaceOf(const fs::path& drawer) {
     std::error_code error;
-    if (!fs::is_regular_file(current, error)) return std::nullopt;
-    return current;
+    fs::path absolute = fs::weakly_canonical(fs::absolute(drawer.empty() ? "." : drawer), error);
+    if (error) absolute = drawer.empty() ? fs::path(".") : drawer;
+    for (fs::path folder = absolute; !folder.empty(); folder = folder.parent_path()) {
+        if (Lower(folder.filename().string()) == "rdata") {
+            std::string sub;
+            for (const fs::path& part : fs::relative(absolute, folder, error))
+                if (part != ".") sub += part.string() + "/";
+            return {folder, error ? std::string() : sub};
+        }
+        if (folder == folder.parent_path()) break;
+    }
+    return {absolute, ""};
+}
+
+std::optional<fs::path> FindFileNoCase(const fs::path& folder, const std::string& name) {
+    InFolder here(folder);
+    char path[kHostPathBytes];
+    std::error_code error;
+    if (!here.Ok() || !HostResolvePath(name.c_str(), path, sizeof path) ||
+        !fs::is_regular_file(path, error))
+        return std::nullopt;
+    return fs::path(path);
 }
 
 CheckReport CheckTrackSet(const fs::path& trackFile) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trackgen {
@@ -14,14 +15,31 @@ struct CheckReport {
     std::vector<std::string> notes;    // what was checked
 };
 
-// Checks B.trk and everything it brings in: B.alt, B.tex, B.obs, the sky
-// picture its "SkyM" names, the sprites its object text names, and the
-// shared files (WaveMap.lcc, Background.lcc, OSD.cbm, Cars/Car1.lcc).
+// Checks B.trk and everything it brings in, found as the engine finds them
+// from the track folder it enters (PlaceOf): B.alt, B.tex, B.obs, the sky
+// picture its "SkyM" names, the files of its manifest, the sprites its object
+// text names, and the shared files (WaveMap.lcc, Background.lcc, OSD.cbm,
+// Cars/Car1.lcc).
 CheckReport CheckTrackSet(const std::filesystem::path& trackFile);
 
-// Finds a file by a name relative to folder, matching every path
-// component without regard to letter case as the engine does.
+// Where a track in a folder stands for the engine: the engine makes "RData"
+// its current directory and the requester returns names relative to it, so
+// the track folder is the nearest folder named RData (in any letter case)
+// holding the given one, and drawer the way down from it ("" or ending in
+// "/"). Without one the given folder itself is the track folder.
+struct TrackPlace {
+    std::filesystem::path folder;
+    std::string drawer;
+};
+TrackPlace PlaceOf(const std::filesystem::path& folder);
+
+// Finds a file by a name relative to folder with the engine's own dos layer
+// (letter case ignored: an exact match first, else the first in name order).
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
                                                     const std::string& name);
+
+// Text with every control byte (and "\") escaped, so that any lump name or
+// path prints on one readable line.
+std::string Printable(std::string_view text);
 
 } // namespace trackgen

@@ -42,16 +42,22 @@ constexpr const char* kUsage =
     "tiles\n"
     "  hamscape-trackgen --check DIR/NAME.trk\n"
     "      checks a whole track set; prints each fault and exits with 1 when there is one\n"
+    "  hamscape-trackgen --recover DIR\n"
+    "      finishes or rolls back a build of DIR that was interrupted (every build does this "
+    "first)\n"
     "options:\n"
     "  --preview FILE.png   also writes a top-down picture of the colour map\n"
     "  --view FILE.png      also writes a rough picture of the start view (320 x 256)\n"
     "  --force-shared       rewrites the shared files even when they exist\n"
     "A track build also writes the shared files (WaveMap.lcc, Background.lcc, OSD.cbm,\n"
-    "Cars/Car1.lcc) into DIR when they are missing. Every file is written to a temporary\n"
-    "name first and renamed into place, so a failed run leaves no half-written track.\n";
+    "Cars/Car1.lcc) into the track folder when they are missing. A DIR inside a folder named\n"
+    "RData is a drawer of that track folder: names are written relative to RData, as the\n"
+    "engine looks them up. A build replaces a set of files whole: after a failure, or a kill\n"
+    "at any moment, the folder holds the old set or the new one (see --recover).\n";
 
 struct Options {
-    std::optional<std::string> demo, style, out, name, height, colour, check, preview, view;
+    std::optional<std::string> demo, style, out, name, height, colour, check, preview, view,
+        recover;
     std::uint64_t seed = 1;
     bool stretch = false, forceShared = false;
     int seamless = 0;
@@ -91,6 +97,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.colour)) return false;
         } else if (a == "--check") {
             if (!value(o.check)) return false;
+        } else if (a == "--recover") {
+            if (!value(o.recover)) return false;
         } else if (a == "--preview") {
             if (!value(o.preview)) return false;
         } else if (a == "--view") {
@@ -146,6 +154,16 @@ bool ValidName(const std::string& name) {
     return true;
 }
 
+// A drawer's name goes into the object text, where a file name ends at white
+// space and holds at most 106 characters.
+bool ValidDrawer(const std::string& drawer) {
+    if (drawer.size() > 60) return false;
+    for (char c : drawer)
+        if (c == ':' || c == '\\' || c == '=' || static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
+            return false;
+    return true;
+}
+
 bool WriteCanvas(const std::string& path, const Canvas& canvas) {
     std::vector<std::uint8_t> rgb;
     for (const Rgb& c : canvas.pixels) {
@@ -155,14 +173,20 @@ bool WriteCanvas(const std::string& path, const Canvas& canvas) {
     return WritePNG(path.c_str(), canvas.width, canvas.height, rgb.data(), canvas.width * 3);
 }
 
-int WriteTrack(const fs::path& folder, const TrackBuild& track, bool forceShared,
+int WriteTrack(const fs::path& out, TrackBuild track, bool forceShared,
                const std::optional<std::string>& preview, const std::optional<std::string>& view) {
-    std::vector<OutputFile> files = MissingShared(folder, forceShared);
+    TrackPlace place = PlaceOf(out);
+    if (!ValidDrawer(place.drawer))
+        return Fail("cannot name files in the drawer \"" + Printable(place.drawer) + "\" of " +
+                    Printable(place.folder.string()) +
+                    ": no spaces, colons or \"=\", at most 60 characters");
+    PutInDrawer(track, place.drawer);
+    std::vector<OutputFile> files = MissingShared(place.folder, forceShared);
     for (OutputFile& f : track.Files())
         files.push_back(std::move(f));
     std::string message;
-    if (!WriteFileSet(folder, files, message)) return Fail(message);
-    std::printf("wrote %s (%s)\n", (folder / (track.name + ".trk")).string().c_str(),
+    if (!WriteFileSet(place.folder, files, message)) return Fail(message);
+    std::printf("wrote %s (%s)\n", (out / (track.name + ".trk")).string().c_str(),
                 Styles()[track.style].title);
     if (track.colourError)
         std::printf("colour map quantised into 8 groups x 32 shades: mean colour error %.2f, 95th "
@@ -179,27 +203,40 @@ int RunCheck(const std::string& path) {
     if (fs::is_directory(path, error))
         return Fail(path + " is a folder; give the track's .trk file");
     CheckReport report = CheckTrackSet(path);
+    const std::string shown = Printable(path);
     for (const std::string& w : report.warnings)
         std::printf("warning: %s\n", w.c_str());
     for (const std::string& f : report.faults)
         std::printf("fault: %s\n", f.c_str());
     if (!report.faults.empty()) {
-        std::printf("%s: %zu fault(s)\n", path.c_str(), report.faults.size());
+        std::printf("%s: %zu fault(s)\n", shown.c_str(), report.faults.size());
         return 1;
     }
-    std::printf("%s: ok (%zu files checked)\n", path.c_str(), report.notes.size());
+    std::printf("%s: ok (%zu files checked)\n", shown.c_str(), report.notes.size());
     return 0;
 }
 
-int RunDemo(const fs::path& folder) {
+int RunRecover(const fs::path& folder) {
+    std::string message;
+    if (!RecoverFileSet(PlaceOf(folder).folder, message)) return Fail(message);
+    std::printf("%s: no interrupted build left\n", Printable(folder.string()).c_str());
+    return 0;
+}
+
+int RunDemo(const fs::path& out) {
+    TrackPlace place = PlaceOf(out);
+    if (!ValidDrawer(place.drawer))
+        return Fail("cannot name files in the drawer \"" + Printable(place.drawer) + "\"");
     // One thread per demo track; each build is independent and deterministic.
     const int count = static_cast<int>(Styles().size());
     std::vector<std::vector<OutputFile>> built(count);
     {
         std::vector<std::jthread> workers;
         for (int s = 0; s < count; s++)
-            workers.emplace_back([s, &built] {
-                built[s] = BuildProceduralTrack(s, 1, Styles()[s].trackName).Files();
+            workers.emplace_back([s, &built, &place] {
+                TrackBuild track = BuildProceduralTrack(s, 1, Styles()[s].trackName);
+                PutInDrawer(track, place.drawer);
+                built[s] = track.Files();
             });
     }
     std::vector<OutputFile> files = SharedFiles();
@@ -207,10 +244,10 @@ int RunDemo(const fs::path& folder) {
         for (OutputFile& f : track)
             files.push_back(std::move(f));
     std::string message;
-    if (!WriteFileSet(folder, files, message)) return Fail(message);
+    if (!WriteFileSet(place.folder, files, message)) return Fail(message);
     for (const Style& s : Styles())
-        std::printf("wrote %s (%s)\n",
-                    (folder / (std::string(s.trackName) + ".trk")).string().c_str(), s.title);
+        std::printf("wrote %s (%s)\n", (out / (std::string(s.trackName) + ".trk")).string().c_str(),
+                    s.title);
     return 0;
 }
 
@@ -225,6 +262,7 @@ int main(int argc, char** argv) {
     }
     if (!Parse(argc, argv, o, error)) return Fail(error);
     if (o.check) return RunCheck(*o.check);
+    if (o.recover) return RunRecover(*o.recover);
     if (o.demo) return RunDemo(*o.demo);
     if (!o.out) return Fail("say where to write the track with --out DIR (see --help)");
     int style = 0;

@@ -34,14 +34,50 @@ void PutId(Bytes& out, const char* id) {
         out.push_back(static_cast<std::uint8_t>(id[i]));
 }
 
+// Text, zero-terminated and padded to a multiple of 4.
+void PutText(Bytes& out, const std::string& text) {
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+    while (out.size() % 4)
+        out.push_back(0);
+}
+
 } // namespace
 
-Bytes MakeContainer(const std::string& skyName, const StartPoint& start) {
+std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (std::size_t i = 0; i < size; i++)
+        hash = (hash ^ data[i]) * 0x100000001B3ull;
+    return hash;
+}
+
+bool ParseManifest(const std::uint8_t* data, std::size_t length,
+                   std::vector<ManifestEntry>& entries) {
+    entries.clear();
+    if (length < 4) return false;
+    std::uint32_t count = GetBE32(data);
+    std::size_t at = 4;
+    for (std::uint32_t i = 0; i < count; i++) {
+        if (length - at < 16) return false;
+        ManifestEntry entry;
+        entry.size = GetBE32(data + at);
+        entry.hash = (std::uint64_t(GetBE32(data + at + 4)) << 32) | GetBE32(data + at + 8);
+        at += 12;
+        const std::uint8_t* end = std::find(data + at, data + length, 0);
+        if (end == data + length) return false;
+        entry.name.assign(data + at, end);
+        at = (static_cast<std::size_t>(end - data) + 4) & ~std::size_t(3);
+        entries.push_back(std::move(entry));
+        if (at > length) return false;
+    }
+    return true;
+}
+
+Bytes MakeContainer(const std::string& skyName, const StartPoint& start,
+                    const std::vector<OutputFile>& members) {
     Bytes lumps;
-    Bytes name(skyName.begin(), skyName.end());
-    name.push_back(0);
-    while (name.size() % 4)
-        name.push_back(0);
+    Bytes name;
+    PutText(name, skyName);
     PutId(lumps, "SkyM");
     PutBE32(lumps, static_cast<std::uint32_t>(name.size()));
     lumps.insert(lumps.end(), name.begin(), name.end());
@@ -51,6 +87,20 @@ Bytes MakeContainer(const std::string& skyName, const StartPoint& start) {
     for (std::int32_t word :
          {start.viewX, start.viewY, 0, start.viewAngle, start.carX, start.carY, 0, start.carAngle})
         PutBE32(lumps, static_cast<std::uint32_t>(word));
+    if (!members.empty()) {
+        Bytes manifest;
+        PutBE32(manifest, static_cast<std::uint32_t>(members.size()));
+        for (const OutputFile& file : members) {
+            std::uint64_t hash = ContentHash(file.bytes.data(), file.bytes.size());
+            PutBE32(manifest, static_cast<std::uint32_t>(file.bytes.size()));
+            PutBE32(manifest, static_cast<std::uint32_t>(hash >> 32));
+            PutBE32(manifest, static_cast<std::uint32_t>(hash));
+            PutText(manifest, file.name);
+        }
+        PutId(lumps, "Mnfs");
+        PutBE32(lumps, static_cast<std::uint32_t>(manifest.size()));
+        lumps.insert(lumps.end(), manifest.begin(), manifest.end());
+    }
     PutId(lumps, "FEnd");
     PutBE32(lumps, 0);
     Bytes out;
@@ -58,59 +108,6 @@ Bytes MakeContainer(const std::string& skyName, const StartPoint& start) {
     PutBE32(out, static_cast<std::uint32_t>(lumps.size()));
     out.insert(out.end(), lumps.begin(), lumps.end());
     return out;
-}
-
-bool WriteFileSet(const std::filesystem::path& folder, const std::vector<OutputFile>& files,
-                  std::string& message) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> temporaries;
-    auto fail = [&](const std::string& text) {
-        std::error_code ignored;
-        for (const fs::path& t : temporaries)
-            fs::remove(t, ignored);
-        message = text;
-        return false;
-    };
-    // The same file may come from several tracks (shared sprites): write it
-    // once.
-    std::vector<const OutputFile*> unique;
-    for (const OutputFile& file : files) {
-        auto same = std::find_if(unique.begin(), unique.end(),
-                                 [&](const OutputFile* u) { return u->name == file.name; });
-        if (same == unique.end()) {
-            unique.push_back(&file);
-        } else if ((*same)->bytes != file.bytes) {
-            message = "two different files would be written as " + file.name;
-            return false;
-        }
-    }
-    for (const OutputFile* entry : unique) {
-        const OutputFile& file = *entry;
-        fs::path target = folder / file.name;
-        std::error_code error;
-        fs::create_directories(target.parent_path(), error);
-        if (error)
-            return fail("cannot create folder " + target.parent_path().string() + ": " +
-                        error.message());
-        fs::path temporary = target;
-        temporary += ".part";
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream) return fail("cannot write " + temporary.string());
-        temporaries.push_back(temporary);
-        stream.write(reinterpret_cast<const char*>(file.bytes.data()),
-                     static_cast<std::streamsize>(file.bytes.size()));
-        stream.close();
-        if (!stream) return fail("cannot write " + temporary.string() + " (disk full?)");
-    }
-    for (std::size_t i = 0; i < unique.size(); i++) {
-        std::error_code error;
-        fs::rename(temporaries[i], folder / unique[i]->name, error);
-        if (error) {
-            temporaries.erase(temporaries.begin(), temporaries.begin() + i);
-            return fail("cannot rename " + temporaries.front().string() + ": " + error.message());
-        }
-    }
-    return true;
 }
 
 } // namespace trackgen

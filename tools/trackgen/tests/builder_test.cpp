@@ -210,12 +210,11 @@ TEST(TrackCheck, NamesEachCorruption) {
 
 TEST(TrackCheck, WarnsOfShadesOutOfOrder) {
     ScratchFolder folder("check-palette");
-    WriteSet(folder.Path(), Built(0));
-    Bytes tex = testing::ReadBytes(folder.Path() / "Valley.tex");
-    // Swap the darkest and lightest shades of the grass group.
-    for (int b = 1; b < 4; b++)
-        std::swap(tex[4 * (2 * 32) + b], tex[4 * (2 * 32 + 31) + b]);
-    testing::WriteBytes(folder.Path() / "Valley.tex", tex);
+    // Swap the darkest and lightest shades of the grass group (built so, the
+    // manifest agrees).
+    TrackBuild track = Built(0);
+    std::swap(track.palette[ColourIndex(2, 0)], track.palette[ColourIndex(2, 31)]);
+    WriteSet(folder.Path(), track);
     CheckReport report = CheckTrackSet(folder.Path() / "Valley.trk");
     EXPECT_TRUE(report.faults.empty()) << Faults(report);
     ASSERT_EQ(report.warnings.size(), 1u);

@@ -49,6 +49,9 @@ TEST(EngineLoad, EveryDemoTrackLoads) {
         std::vector<char> name(file.begin(), file.end());
         name.push_back(0);
         ASSERT_EQ(LoadTrack(name.data()), 1) << file;
+        // It loaded with the manifest lump in its container: the lump walk
+        // stepped over it.
+        EXPECT_NE(FindLump(TrackSpec.TrackFile, kManifestId), nullptr) << file;
         // The map the engine built holds our samples on its odd cells.
         TrackBuild track = BuildProceduralTrack(style, 1, Styles()[style].trackName);
         int mismatches = 0;

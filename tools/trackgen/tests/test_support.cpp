@@ -73,23 +73,33 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
                  static_cast<std::streamsize>(bytes.size()));
 }
 
-int RunTrackgen(const std::string& arguments, std::string& output) {
+std::map<std::string, Bytes> FolderContents(const fs::path& folder) {
+    std::map<std::string, Bytes> contents;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            contents[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
+    return contents;
+}
+
+int RunTrackgen(const std::string& arguments, std::string& output, const std::string& environment) {
     static int counter = 0;
     // Tests run in parallel processes: the log is named after the test.
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string tag = test ? std::string(test->test_suite_name()) + "." + test->name() : "run";
     fs::path log = fs::path(HAMSCAPE_BINARY_DIR) /
                    ("trackgen-test-" + tag + "-" + std::to_string(++counter) + ".log");
-    std::string command =
-        std::string(TRACKGEN_EXE) + " " + arguments + " > " + log.string() + " 2>&1";
+    std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                          std::string(TRACKGEN_EXE) + " " + arguments + " > " + log.string() +
+                          " 2>&1";
     int status = std::system(command.c_str());
     Bytes bytes = ReadBytes(log);
     output.assign(bytes.begin(), bytes.end());
     std::error_code ignored;
     fs::remove(log, ignored);
     // std::system returns the shell's wait status: the exit code is in
-    // bits 8-15.
-    return status == -1 ? -1 : (status >> 8) & 0xFF;
+    // bits 8-15, or the signal that ended the shell in bits 0-6.
+    if (status == -1) return -1;
+    return (status & 0x7F) ? 128 + (status & 0x7F) : (status >> 8) & 0xFF;
 }
 
 } // namespace trackgen::testing

@@ -4,6 +4,7 @@
 #include "track_files.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,13 @@ bool WriteTestPng(const std::filesystem::path& path, int width, int height, int 
 Bytes ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
 
-// Runs hamscape-trackgen with arguments; returns its exit status and puts
-// what it printed (both streams) in output.
-int RunTrackgen(const std::string& arguments, std::string& output);
+// Runs hamscape-trackgen with arguments (after environment settings
+// "NAME=value ...", when given); returns its exit status (128 + the signal
+// when a signal ended it) and puts what it printed (both streams) in output.
+int RunTrackgen(const std::string& arguments, std::string& output,
+                const std::string& environment = "");
+
+// Every file under folder (relative name → bytes).
+std::map<std::string, Bytes> FolderContents(const std::filesystem::path& folder);
 
 } // namespace trackgen::testing
