@@ -2,9 +2,9 @@
 
 #include "display/chunky_display.h"
 #include "amiga/dos.h"
+#include "objects/objects.h"
 #include "render/background.h"
 #include "render/renderers.h"
-#include "objects/objects.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
 #include "system/system.h"
