@@ -213,38 +213,16 @@ bool NoWrap(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t nx, std
 
 } // namespace
 
-DepthBlocks MakeDepthBlocks() {
-    static std::vector<LONG> farthest; // grows with the view, then stays
-    const ChunkyDisplay* cb = mycb;
-    const LONG vw = cb->ViewRight - cb->ViewLeft;
-    const LONG vh = cb->ViewBottom - cb->ViewTop;
-    const LONG perRow = (vw + (1 << DepthBlockShift) - 1) >> DepthBlockShift;
-    if (farthest.size() < std::size_t(perRow) * std::size_t(vh))
-        farthest.resize(std::size_t(perRow) * vh);
-    for (LONG row = 0; row < vh; ++row) {
-        const LONG* e = ZBuffer + cb->ViewLeft + std::ptrdiff_t(cb->ViewTop + row) * cb->Width;
-        LONG* out = farthest.data() + std::ptrdiff_t(row) * perRow;
-        for (LONG block = 0; block < perRow; ++block) {
-            const LONG first = block << DepthBlockShift;
-            const LONG last = std::min(vw, first + (1 << DepthBlockShift));
-            LONG m = e[first];
-            for (LONG x = first + 1; x < last; ++x)
-                m = std::max(m, e[x]);
-            out[block] = m;
-        }
-    }
-    return {farthest.data(), perRow};
-}
-
 // The rows that can meet the picture are found first (a row's coordinates
 // run between its two ends), then each row's covered pixels by division:
-// per covered row up to four 64-bit divisions; blocks of pixels all nearer
-// than the billboard are passed over; per remaining pixel a depth compare
-// and, for a shown texel, a palette lookup and three byte stores. Which
+// per covered row up to four 64-bit divisions; along a row that does not
+// bank only the shown span of its texel row is visited; per visited pixel a
+// depth compare and, for a shown texel, a palette lookup and three byte
+// stores. Which
 // pixels are drawn, and in which order, is exactly the plain walk's whenever
 // no coordinate can wrap; otherwise the plain walk runs.
 void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
-                   const ObjectSpec* object, LONG vLimit, LONG uLimit, const DepthBlocks& blocks) {
+                   const ObjectSpec* object, LONG vLimit, LONG uLimit) {
     const ChunkyDisplay* cb = mycb;
     const std::int64_t vw = cb->ViewRight - cb->ViewLeft;
     const std::int64_t vh = cb->ViewBottom - cb->ViewTop;
@@ -293,36 +271,26 @@ void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepD
                 Meet(columns, Meet(Positive(u - (std::int64_t(span.First) * 256 - 1), du, vw),
                                    Positive((std::int64_t(span.Last) + 1) * 256 - u, -du, vw)));
         }
-        UBYTE* rowPixels = cb->Pixels + std::ptrdiff_t(cb->ViewTop + row) * cb->BytesPerRow +
-                           std::ptrdiff_t(cb->BytesPerPixel) * cb->ViewLeft;
-        LONG* rowDepths = ZBuffer + cb->ViewLeft + std::ptrdiff_t(cb->ViewTop + row) * cb->Width;
-        const LONG* farthest = blocks.Farthest + row * blocks.PerRow;
-        for (std::int64_t x = columns.First; x <= columns.Last;) {
-            const std::int64_t block = x >> DepthBlockShift;
-            const std::int64_t end = std::min(columns.Last, ((block + 1) << DepthBlockShift) - 1);
-            if (farthest[block] <= depth) { // every pixel of the block is nearer
-                x = end + 1;
-                continue;
-            }
-            UBYTE* d = rowPixels + 3 * x;
-            LONG* e = rowDepths + x;
-            LONG tu = LONG(u + x * du);
-            LONG tv = LONG(v + x * dv);
-            for (; x <= end; ++x) {
-                if (depth < *e) {
-                    const UBYTE t = base[(tu >> 8) - (std::ptrdiff_t(tv >> 8) << shift)];
-                    if (t != 0) {
-                        d[0] = palette[4 * t + 1];
-                        d[1] = palette[4 * t + 2];
-                        d[2] = palette[4 * t + 3];
-                        *e = depth;
-                    }
+        UBYTE* d = cb->Pixels + std::ptrdiff_t(cb->ViewTop + row) * cb->BytesPerRow +
+                   std::ptrdiff_t(cb->BytesPerPixel) * (cb->ViewLeft + columns.First);
+        LONG* e =
+            ZBuffer + cb->ViewLeft + columns.First + std::ptrdiff_t(cb->ViewTop + row) * cb->Width;
+        LONG tu = LONG(u + columns.First * du);
+        LONG tv = LONG(v + columns.First * dv);
+        for (std::int64_t x = columns.First; x <= columns.Last; ++x) {
+            if (depth < *e) {
+                const UBYTE t = base[(tu >> 8) - (std::ptrdiff_t(tv >> 8) << shift)];
+                if (t != 0) {
+                    d[0] = palette[4 * t + 1];
+                    d[1] = palette[4 * t + 2];
+                    d[2] = palette[4 * t + 3];
+                    *e = depth;
                 }
-                tu += LONG(du);
-                tv += LONG(dv);
-                d += 3;
-                ++e;
             }
+            tu += LONG(du);
+            tv += LONG(dv);
+            d += 3;
+            ++e;
         }
     }
     // The corner as the plain walk leaves it after the rows it visited.
@@ -372,11 +340,10 @@ void DrawObjects() {
     if (drawn.empty()) return;
     std::stable_sort(drawn.begin(), drawn.end(),
                      [](const Drawn& a, const Drawn& b) { return a.SetUp.Depth < b.SetUp.Depth; });
-    const DepthBlocks blocks = MakeDepthBlocks();
     for (Drawn& d : drawn) {
         DrawBillboard(&d.SetUp.Corner, &d.SetUp.StepAcross, &d.SetUp.StepDown, d.SetUp.Depth,
                       d.Object, ShlWrap(d.Object->SpriteHeight, 8),
-                      ShlWrap(d.Object->SpriteWidth, 8), blocks);
+                      ShlWrap(d.Object->SpriteWidth, 8));
     }
 }
 

@@ -41,22 +41,13 @@ bool SetUpObject(const ObjectSpec* object, LONG vw, LONG vh, ObjectSetUp* out);
 void DrawObjectsCInnerLoop(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
                            LONG depth, const ObjectSpec* object, LONG vLimit, LONG uLimit);
 
-// The farthest depth of each block of 1 << DepthBlockShift pixels of each
-// view row, taken once a frame before the first billboard. Billboards only
-// make depths nearer, so it stays an upper bound while they are drawn.
-constexpr int DepthBlockShift = 4;
-struct DepthBlocks {
-    const LONG* Farthest; // PerRow entries for each view row
-    std::int64_t PerRow;
-};
-DepthBlocks MakeDepthBlocks();
-
 // The same walk as DrawObjectsCInnerLoop with the same result, faster: each
-// row's covered pixels found by division, blocks wholly nearer than the
-// billboard passed over. Falls back to DrawObjectsCInnerLoop when a
-// coordinate could wrap within the viewport. DrawObjects uses it.
+// row's covered pixels found by division, and only the shown span of the
+// texel row visited where the row does not bank (sprite_spans.h). Falls back
+// to DrawObjectsCInnerLoop when a coordinate could wrap within the viewport.
+// DrawObjects uses it.
 void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
-                   const ObjectSpec* object, LONG vLimit, LONG uLimit, const DepthBlocks& blocks);
+                   const ObjectSpec* object, LONG vLimit, LONG uLimit);
 
 // DrawObjects with DrawObjectsCInnerLoop for every object: the reference
 // the tests hold DrawObjects against.
