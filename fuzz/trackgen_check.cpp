@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
 #include "amiga/dos.h"
 #include "amiga/test_hooks.h"
+#include "check.h"
 #include "track/track.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include "platform/guide.h"
 #include "platform/options.h"
 #include "platform/requester_list.h"
 #include "platform/requester_window.h"
@@ -64,6 +65,7 @@ HostFileRequester* HostRequester(APTR requester) {
 }
 
 void Answer(HostFileRequester* r, const std::string& drawer, const std::string& file) {
+    HostGuide_SetTrack(file);
     r->Drawer = drawer;
     r->File = file;
 }

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "amiga/intuition.h"
+#include "amiga/timer.h"
 #include "platform/backend.h"
 #include "platform/input_script.h"
-#include "amiga/intuition.h"
 #include "platform/options.h"
 #include "platform/screenshot.h"
-#include "amiga/timer.h"
 
 namespace {
 
@@ -31,6 +31,7 @@ std::size_t nextEvent = 0;
 unsigned long frames = 0;
 std::uint64_t ticksSoFar = 0; // virtual clock ticks given for the frames so far
 bool shotFailed = false;
+std::string shotFolder; // where --shot-every writes, chosen at start
 
 void Deliver(const ScriptEvent& e) {
     switch (e.Class) {
@@ -70,12 +71,13 @@ bool Start() {
             return false;
         }
     }
-    if (o.ShotEvery > 0 && !o.ShotDir.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(o.ShotDir, error);
-        if (!std::filesystem::is_directory(o.ShotDir)) {
+    shotFolder.clear();
+    if (o.ShotEvery > 0) {
+        shotFolder = HostScreenshot_Folder();
+        if (shotFolder.empty()) {
             std::fprintf(stderr, "hamscape: --shot-dir %s: cannot make that folder\n",
-                         o.ShotDir.c_str());
+                         o.ShotDir.empty() ? "(the pictures folder's hamscape/)"
+                                           : o.ShotDir.c_str());
             return false;
         }
     }
@@ -102,9 +104,13 @@ void Present(const UBYTE* rgb, LONG width, LONG height) {
     if (o.ShotEvery > 0 && frames % static_cast<unsigned long>(o.ShotEvery) == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06lu.png", frames);
-        const std::string path =
-            (std::filesystem::path(o.ShotDir.empty() ? "." : o.ShotDir) / name).string();
-        if (!HostScreenshot_WritePNG(path.c_str(), rgb, width, height) && !shotFailed) {
+        if (shotFolder.empty()) shotFolder = HostScreenshot_Folder();
+        // Never the current folder: without a screenshot folder nothing is written.
+        const std::string path = shotFolder.empty()
+                                     ? std::string(name)
+                                     : (std::filesystem::path(shotFolder) / name).string();
+        if ((shotFolder.empty() || !HostScreenshot_WritePNG(path.c_str(), rgb, width, height)) &&
+            !shotFailed) {
             std::fprintf(stderr, "hamscape: cannot write %s\n", path.c_str());
             shotFailed = true;
         }

@@ -8,14 +8,19 @@
 // the vertical blank unless --no-vsync. While the window has the keyboard
 // focus the pointer is hidden and the mouse reports relative motion; focus
 // loss and gain become the window's inactive and active messages. The close
-// button ends the program as Esc does. F12 saves a screenshot pair (PNG and
-// ILBM) into --shot-dir or the current folder.
+// button ends the program as Esc does. The window's own keys never reach the
+// engine: F1 shows the keys of the current state over the picture, F2 the
+// frame rate, F3 pauses and releases the pointer (as losing the focus does),
+// F12 saves a screenshot pair (PNG and ILBM) into the screenshot folder and
+// says where for two seconds. The title names the track and the state. The
+// window's size, place and fullscreen state are remembered (settings.h).
 //
 // LIMITATIONS: keys are translated by position (scancode), through the one
 // table below; keys without an Amiga counterpart are ignored, except the
 // documented substitutes (README: "Keys").
 // DEPENDENCIES: SDL2 (video, events), the environment (DISPLAY, WAYLAND_DISPLAY,
-// SDL_VIDEODRIVER), intuition.h, screenshot.h, options.h.
+// SDL_VIDEODRIVER), intuition.h, screenshot.h, options.h, settings.h, guide.h,
+// overlay.h.
 #include <SDL.h>
 
 #include <algorithm>
@@ -24,12 +29,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend.h"
 #include "amiga/intuition.h"
+#include "platform/backend.h"
+#include "platform/controller.h"
+#include "platform/guide.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
 #include "platform/options.h"
+#include "platform/overlay.h"
 #include "platform/screenshot.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -60,8 +69,8 @@ constexpr KeyTranslation KeyTable[] = {
     {SDL_SCANCODE_RSHIFT, 0x61}, {SDL_SCANCODE_LALT, 0x64}, {SDL_SCANCODE_LGUI, 0x66}, {SDL_SCANCODE_SPACE, 0x40},
     {SDL_SCANCODE_RGUI, 0x67}, {SDL_SCANCODE_RALT, 0x65},
     // Esc, function keys, Del, cursor keys.
-    {SDL_SCANCODE_ESCAPE, 0x45}, {SDL_SCANCODE_F1, 0x50}, {SDL_SCANCODE_F2, 0x51}, {SDL_SCANCODE_F3, 0x52},
-    {SDL_SCANCODE_F4, 0x53}, {SDL_SCANCODE_F5, 0x54}, {SDL_SCANCODE_F6, 0x55}, {SDL_SCANCODE_F7, 0x56},
+    // F1, F2 and F3 are the window's own keys (HostKeyTable below).
+    {SDL_SCANCODE_ESCAPE, 0x45}, {SDL_SCANCODE_F4, 0x53}, {SDL_SCANCODE_F5, 0x54}, {SDL_SCANCODE_F6, 0x55}, {SDL_SCANCODE_F7, 0x56},
     {SDL_SCANCODE_F8, 0x57}, {SDL_SCANCODE_F9, 0x58}, {SDL_SCANCODE_F10, 0x59}, {SDL_SCANCODE_DELETE, 0x46},
     {SDL_SCANCODE_UP, 0x4C}, {SDL_SCANCODE_DOWN, 0x4D}, {SDL_SCANCODE_RIGHT, 0x4E}, {SDL_SCANCODE_LEFT, 0x4F},
     // Numeric pad: NumLock stands where the Amiga pad has "(".
@@ -82,7 +91,6 @@ constexpr KeyTranslation KeyTable[] = {
 };
 // clang-format on
 
-constexpr SDL_Scancode ScreenshotKey = SDL_SCANCODE_F12; // no Amiga key; the engine never sees it
 constexpr UWORD RawKeyEsc = 0x45;
 constexpr UWORD ReleaseFlag = 0x80;
 constexpr int NoKey = -1;
@@ -102,15 +110,26 @@ SDL_Texture* texture = nullptr;
 bool focused = false;
 bool pointerVisible = true;
 bool fullscreen = false;
+bool fullscreenToggled = false;    // by Alt+Enter in this run: remembered then
 bool swallowReturnRelease = false; // the Return of an Alt+Enter never reaches the engine
+bool paused = false;               // by F3: as if the window had lost the focus
+bool swallowButtonUp = false;      // the click that ended a pause never reaches the engine
+OverlayState overlay;
+bool overlayDrawn = false; // the last drawing showed some of the overlay
+std::string shownTitle;
 // The picture last presented (the caller's buffer, alive while the screen is
 // open), drawn again when the window is uncovered or resized during a pause.
 const UBYTE* lastPicture = nullptr;
 LONG lastWidth = 0, lastHeight = 0;
 
+// The engine's window is active while it has the focus and is not paused.
+bool Active() {
+    return focused && !paused;
+}
+
 void UpdateMouseMode() {
-    SDL_SetRelativeMouseMode(focused ? SDL_TRUE : SDL_FALSE);
-    SDL_ShowCursor(!focused && pointerVisible ? SDL_ENABLE : SDL_DISABLE);
+    SDL_SetRelativeMouseMode(Active() ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(!Active() && pointerVisible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // Starts SDL's video when a display can be reached. SDL's stand-in drivers
@@ -142,6 +161,9 @@ void Stop() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The smallest window the settings may ask for.
+constexpr int MinWindowWidth = 160, MinWindowHeight = 128;
+
 // The largest whole scale that leaves room on the desktop, 1 to 4.
 int InitialScale(LONG width, LONG height) {
     SDL_Rect usable;
@@ -152,7 +174,25 @@ int InitialScale(LONG width, LONG height) {
     return scale;
 }
 
+// The window's place and size, unless fullscreen (then the last windowed
+// ones stay), and the fullscreen state when the user toggled it.
+void RememberWindow() {
+    HostSettings& s = Settings();
+    if (!fullscreen) {
+        SDL_GetWindowPosition(window, &s.X, &s.Y);
+        SDL_GetWindowSize(window, &s.Width, &s.Height);
+        s.HasPosition = true;
+    }
+    if (fullscreenToggled) s.Fullscreen = fullscreen;
+}
+
 void CloseDisplay() {
+    if (window && texture && HostSettings_InUse()) {
+        RememberWindow();
+        HostSettings_Save(Settings());
+    }
+    Overlay_Close();
+    Controller_Stop();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -166,12 +206,21 @@ void CloseDisplay() {
 
 bool OpenDisplay(LONG width, LONG height) {
     const HostOptions& o = Options();
+    const HostSettings& s = Settings();
     const int scale = InitialScale(width, height);
-    const int windowWidth = o.Scale == ScaleMode::Aspect ? height * scale * 4 / 3 : width * scale;
+    int windowWidth = o.Scale == ScaleMode::Aspect ? height * scale * 4 / 3 : width * scale;
+    int windowHeight = height * scale;
+    if (s.Width > 0 && s.Height > 0) {
+        windowWidth = std::max(s.Width, MinWindowWidth);
+        windowHeight = std::max(s.Height, MinWindowHeight);
+    }
+    const int x = s.HasPosition ? s.X : SDL_WINDOWPOS_CENTERED;
+    const int y = s.HasPosition ? s.Y : SDL_WINDOWPOS_CENTERED;
     fullscreen = o.Fullscreen;
+    fullscreenToggled = false;
+    paused = false;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window = SDL_CreateWindow("hamscape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              windowWidth, height * scale, flags);
+    window = SDL_CreateWindow("hamscape", x, y, windowWidth, windowHeight, flags);
     if (window) {
         const Uint32 vsync = o.NoVsync ? 0 : SDL_RENDERER_PRESENTVSYNC;
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
@@ -189,6 +238,15 @@ bool OpenDisplay(LONG width, LONG height) {
     }
     focused = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     UpdateMouseMode();
+    Controller_Start(); // without controllers the window works as well
+    overlay = OverlayState{};
+    overlay.ShowFps = o.Fps;
+    // The hint once, at the first start: the settings remember it was shown.
+    if (!Settings().HintShown) {
+        overlay.HintUntil = SDL_GetTicks() + HintMs;
+        Settings().HintShown = true;
+    }
+    shownTitle.clear();
     return true;
 }
 
@@ -215,27 +273,104 @@ SDL_Rect PictureRect(int outWidth, int outHeight, LONG width, LONG height) {
     }
 }
 
+// The title for now: track, state, pause and any note.
+void UpdateTitle(Uint32 now) {
+    std::string title =
+        HostGuide_Title(HostGuide_Track(), HostGuide_State(), paused, Overlay_Note(overlay, now));
+    if (title == shownTitle) return;
+    shownTitle = std::move(title);
+    SDL_SetWindowTitle(window, shownTitle.c_str());
+}
+
+// Draws the last picture again with the overlay over it (never into it) and
+// brings the title up to date.
+void Redraw() {
+    if (!lastPicture) return;
+    int outWidth = 0, outHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
+    const SDL_Rect target = PictureRect(outWidth, outHeight, lastWidth, lastHeight);
+    const Uint32 now = SDL_GetTicks();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    Overlay_Draw(renderer, overlay, HostGuide_State(), now);
+    overlayDrawn = Overlay_Visible(overlay, now);
+    SDL_RenderPresent(renderer);
+    UpdateTitle(now);
+}
+
 void Present(const UBYTE* rgb, LONG width, LONG height) {
     if (!texture) return;
     lastPicture = rgb;
     lastWidth = width;
     lastHeight = height;
     SDL_UpdateTexture(texture, nullptr, rgb, width * 3);
-    int outWidth = 0, outHeight = 0;
-    SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
-    const SDL_Rect target = PictureRect(outWidth, outHeight, width, height);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &target);
-    SDL_RenderPresent(renderer);
+    FrameMeter_Add(overlay.Meter, SDL_GetTicks());
+    Redraw();
 }
 
+// The window's own keys. Each acts once per press; while the engine is
+// paused, the window is drawn again at once to show the change.
 void TakeScreenshot() {
-    const std::string base = HostScreenshot_NextName(Options().ShotDir);
-    if (HostIntuition_Screenshot(base.c_str()))
+    const std::string folder = HostScreenshot_Folder();
+    const std::string base = folder.empty() ? std::string() : HostScreenshot_NextName(folder);
+    const Uint32 now = SDL_GetTicks();
+    if (!base.empty() && HostIntuition_Screenshot(base.c_str())) {
         std::printf("hamscape: screenshot %s.png and %s.iff\n", base.c_str(), base.c_str());
-    else
-        std::fprintf(stderr, "hamscape: cannot write the screenshot %s\n", base.c_str());
+        Overlay_SetNote(overlay, "screenshot " + base + ".png", false, now);
+        return;
+    }
+    const std::string where = base.empty() ? "the screenshot folder" : base + ".png";
+    std::fprintf(stderr, "hamscape: cannot write %s\n", where.c_str());
+    Overlay_SetNote(overlay, "screenshot failed: cannot write " + where, true, now);
+}
+
+void ToggleKeys() {
+    overlay.ShowKeys = !overlay.ShowKeys;
+    overlay.HintUntil = 0; // the hint has done its work
+}
+
+void ToggleFps() {
+    overlay.ShowFps = !overlay.ShowFps;
+}
+
+void SetPaused(bool on) {
+    paused = on;
+    UpdateMouseMode();
+    HostIntuition_PostActive(Active());
+}
+
+void TogglePause() {
+    SetPaused(!paused);
+}
+
+struct HostKey {
+    SDL_Scancode Scancode;
+    void (*Act)();
+};
+constexpr HostKey HostKeyTable[] = {
+    {SDL_SCANCODE_F1, ToggleKeys},
+    {SDL_SCANCODE_F2, ToggleFps},
+    {SDL_SCANCODE_F3, TogglePause},
+    {SDL_SCANCODE_F12, TakeScreenshot},
+};
+
+// True when code is one of the window's own keys (acted on at its press).
+bool HandleHostKey(SDL_Scancode code, bool down, bool repeat) {
+    for (const HostKey& key : HostKeyTable) {
+        if (key.Scancode != code) continue;
+        if (down && !repeat) {
+            key.Act();
+            if (!Active()) Redraw();
+        }
+        return true;
+    }
+    return false;
+}
+
+// A controller's button standing for one of the window's own keys.
+void PressHostKey(SDL_Scancode code) {
+    HandleHostKey(code, true, false);
 }
 
 void CloseRequested() {
@@ -248,14 +383,12 @@ void CloseRequested() {
 void HandleKey(const SDL_KeyboardEvent& key) {
     const bool down = key.type == SDL_KEYDOWN;
     const SDL_Scancode code = key.keysym.scancode;
-    if (code == ScreenshotKey) {
-        if (down && !key.repeat) TakeScreenshot();
-        return;
-    }
+    if (HandleHostKey(code, down, key.repeat != 0)) return;
     if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) {
         if (down && (key.keysym.mod & KMOD_ALT)) {
             if (!key.repeat) {
                 fullscreen = !fullscreen;
+                fullscreenToggled = true;
                 SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             }
             swallowReturnRelease = true;
@@ -274,6 +407,16 @@ void HandleKey(const SDL_KeyboardEvent& key) {
 
 void HandleButton(const SDL_MouseButtonEvent& button) {
     const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    // A click in the paused window ends the pause, and goes no further.
+    if (down && paused && focused) {
+        SetPaused(false);
+        swallowButtonUp = true;
+        return;
+    }
+    if (!down && swallowButtonUp) {
+        swallowButtonUp = false;
+        return;
+    }
     switch (button.button) {
     case SDL_BUTTON_LEFT:
         HostIntuition_PostButton(down ? SELECTDOWN : SELECTUP);
@@ -294,6 +437,7 @@ WORD ClampMotion(Sint32 d) {
 }
 
 void Handle(const SDL_Event& e) {
+    if (Controller_Handle(e, PressHostKey)) return;
     switch (e.type) {
     case SDL_QUIT:
         CloseRequested();
@@ -304,12 +448,12 @@ void Handle(const SDL_Event& e) {
             CloseRequested();
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            if (lastPicture) Present(lastPicture, lastWidth, lastHeight);
+            Redraw();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                    e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             UpdateMouseMode();
-            HostIntuition_PostActive(focused);
+            HostIntuition_PostActive(Active());
         }
         break;
     case SDL_KEYDOWN:
@@ -317,7 +461,7 @@ void Handle(const SDL_Event& e) {
         HandleKey(e.key);
         break;
     case SDL_MOUSEMOTION:
-        if (focused)
+        if (Active())
             HostIntuition_PostMouseMove(ClampMotion(e.motion.xrel), ClampMotion(e.motion.yrel));
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -335,9 +479,20 @@ void PumpEvents() {
         Handle(e);
 }
 
+// While the engine waits (paused, or the window inactive), the overlay and
+// the title are kept up to date: a note or the hint runs out, the keys show.
+constexpr int WaitRedrawMs = 100;
+
 bool WaitEvents() {
     SDL_Event e;
-    if (!SDL_WaitEvent(&e)) return false;
+    for (;;) {
+        if (!window || !(overlayDrawn || Overlay_Visible(overlay, SDL_GetTicks()))) {
+            if (!SDL_WaitEvent(&e)) return false;
+            break;
+        }
+        if (SDL_WaitEventTimeout(&e, WaitRedrawMs)) break;
+        Redraw();
+    }
     Handle(e);
     PumpEvents();
     return true;

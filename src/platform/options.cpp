@@ -17,13 +17,19 @@ constexpr const char* Usage =
     "  --track PATH       load this track instead of asking (PATH relative to RData/)\n"
     "  --headless         run without a window (virtual clock, scripted input)\n"
     "  --frames N         end after N shown frames, as Esc would\n"
-    "  --shot-dir DIR     folder for screenshots (window: F12; headless: see --shot-every)\n"
+    "  --shot-dir DIR     folder for screenshots (window: F12; headless: see --shot-every);\n"
+    "                     default: hamscape/ in the pictures folder (~/Pictures/hamscape)\n"
     "  --shot-every K     headless: write a screenshot every K frames\n"
     "  --input FILE       headless: feed the event script FILE\n"
     "  --scale MODE       integer (default), aspect or stretch\n"
-    "  --smooth           smooth scaling instead of sharp pixels\n"
-    "  --fullscreen       start fullscreen (Alt+Enter toggles)\n"
-    "  --no-vsync         do not wait for the vertical blank\n"
+    "  --smooth           smooth scaling instead of sharp pixels (--no-smooth: sharp)\n"
+    "  --fullscreen       start fullscreen, Alt+Enter toggles (--windowed: in a window)\n"
+    "  --no-vsync         do not wait for the vertical blank (--vsync: wait)\n"
+    "  --fps              show the frame rate over the window (F2 toggles)\n"
+    "  --save-settings    remember this run's scale, smoothing, fullscreen and vsync\n"
+    "  --reset-settings   forget the remembered window settings\n"
+    "Window runs remember the window's size, place and settings in\n"
+    "$XDG_CONFIG_HOME/hamscape/settings.ini; options given here count for this run only.\n"
     "  --help             show this text\n";
 
 bool ParseCount(const char* text, long& out) {
@@ -34,12 +40,39 @@ bool ParseCount(const char* text, long& out) {
     return true;
 }
 
+// The options that take no value: the flag each one sets, and to what.
+struct Switch {
+    const char* Name;
+    bool HostOptions::*Flag;
+    bool Value;
+};
+constexpr Switch Switches[] = {
+    {"--headless", &HostOptions::Headless, true},
+    {"--smooth", &HostOptions::Smooth, true},
+    {"--no-smooth", &HostOptions::Smooth, false},
+    {"--fullscreen", &HostOptions::Fullscreen, true},
+    {"--windowed", &HostOptions::Fullscreen, false},
+    {"--no-vsync", &HostOptions::NoVsync, true},
+    {"--vsync", &HostOptions::NoVsync, false},
+    {"--fps", &HostOptions::Fps, true},
+    {"--reset-settings", &HostOptions::ResetSettings, true},
+    {"--save-settings", &HostOptions::SaveSettings, true},
+};
+
+const Switch* FindSwitch(std::string_view name) {
+    for (const Switch& s : Switches)
+        if (name == s.Name) return &s;
+    return nullptr;
+}
+
 } // namespace
 
-HostOptions& Options() { return options; }
+HostOptions& Options() {
+    return options;
+}
 
-int HostParseOptions(int argc, char** argv) {
-    options = HostOptions{};
+int HostParseOptions(int argc, char** argv, const HostOptions& base) {
+    options = base;
     for (int i = 1; i < argc; i++) {
         std::string_view arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -51,33 +84,34 @@ int HostParseOptions(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(Usage, stdout);
             return 0;
-        } else if (arg == "--headless") {
-            options.Headless = true;
-        } else if (arg == "--smooth") {
-            options.Smooth = true;
-        } else if (arg == "--fullscreen") {
-            options.Fullscreen = true;
-        } else if (arg == "--no-vsync") {
-            options.NoVsync = true;
+        } else if (const Switch* s = FindSwitch(arg)) {
+            options.*(s->Flag) = s->Value;
         } else if (arg == "--track" || arg == "--shot-dir" || arg == "--input") {
             if (!needs_value()) return 2;
-            (arg == "--track" ? options.Track : arg == "--shot-dir" ? options.ShotDir : options.InputScript) = value;
+            (arg == "--track"      ? options.Track
+             : arg == "--shot-dir" ? options.ShotDir
+                                   : options.InputScript) = value;
             i++;
         } else if (arg == "--frames" || arg == "--shot-every") {
             if (!needs_value()) return 2;
             if (!ParseCount(value, arg == "--frames" ? options.Frames : options.ShotEvery)) {
-                std::fprintf(stderr, "hamscape: %s wants a whole number, not \"%s\"\n", argv[i], value);
+                std::fprintf(stderr, "hamscape: %s wants a whole number, not \"%s\"\n", argv[i],
+                             value);
                 return 2;
             }
             i++;
         } else if (arg == "--scale") {
             if (!needs_value()) return 2;
             std::string_view mode = value;
-            if (mode == "integer") options.Scale = ScaleMode::Integer;
-            else if (mode == "aspect") options.Scale = ScaleMode::Aspect;
-            else if (mode == "stretch") options.Scale = ScaleMode::Stretch;
+            if (mode == "integer")
+                options.Scale = ScaleMode::Integer;
+            else if (mode == "aspect")
+                options.Scale = ScaleMode::Aspect;
+            else if (mode == "stretch")
+                options.Scale = ScaleMode::Stretch;
             else {
-                std::fprintf(stderr, "hamscape: --scale is integer, aspect or stretch, not \"%s\"\n", value);
+                std::fprintf(
+                    stderr, "hamscape: --scale is integer, aspect or stretch, not \"%s\"\n", value);
                 return 2;
             }
             i++;

@@ -14,15 +14,20 @@ struct HostOptions {
     long ShotEvery = 0;      // --shot-every K: headless, a screenshot every K frames
     std::string InputScript; // --input FILE: headless event script
     ScaleMode Scale = ScaleMode::Integer; // --scale integer|aspect|stretch
-    bool Smooth = false;     // --smooth: linear filtering when scaling
-    bool Fullscreen = false; // --fullscreen
-    bool NoVsync = false;    // --no-vsync
+    bool Smooth = false;        // --smooth: linear filtering when scaling (--no-smooth undoes it)
+    bool Fullscreen = false;    // --fullscreen (--windowed undoes it)
+    bool NoVsync = false;       // --no-vsync (--vsync undoes it)
+    bool Fps = false;           // --fps: frame rate over the window from the start
+    bool ResetSettings = false; // --reset-settings: forget the remembered settings
+    bool SaveSettings = false;  // --save-settings: remember this run's scale, smoothing,
+                                // fullscreen and vsync
 };
 
 // The options of this run; defaults until HostParseOptions has run.
 HostOptions& Options();
 
-// Parses argv into Options(). Returns -1 when the program should go on, or
+// Parses argv into Options(), over base (the defaults, or the remembered
+// settings of a window run). Returns -1 when the program should go on, or
 // the exit status to end with at once (after --help, or a bad option, for
 // which it prints what was wrong and how to get help).
-int HostParseOptions(int argc, char** argv);
+int HostParseOptions(int argc, char** argv, const HostOptions& base = HostOptions{});

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "amiga/intuition.h"
+#include "platform/options.h"
 #include "platform/png_writer.h"
+#include "platform/xdg.h"
 
 namespace {
 
@@ -119,4 +121,16 @@ std::string HostScreenshot_NextName(const std::string& dir) {
             !std::filesystem::exists(stem.string() + ".iff", error))
             return stem.string();
     }
+}
+
+std::string HostScreenshot_Folder() {
+    std::string folder = Options().ShotDir;
+    if (folder.empty()) {
+        const std::string pictures = HostXdg_PicturesDir();
+        if (pictures.empty()) return {};
+        folder = pictures + "/hamscape";
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error) ? folder : std::string();
 }

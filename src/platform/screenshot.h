@@ -23,6 +23,12 @@ bool HostScreenshot_WritePNG(const char* path, const UBYTE* rgb, LONG width, LON
 bool HostScreenshot_WriteILBM(const char* path, const BitMap* bitmap, const ULONG colours[256],
                               ULONG mode);
 
+// The folder screenshots go to: --shot-dir when given, else hamscape/ in the
+// user's pictures folder (xdg.h), never the current folder. Made when
+// missing; empty when it cannot be made or no pictures folder is known.
+// Called by the screenshot key and by headless runs with --shot-every.
+std::string HostScreenshot_Folder();
+
 // Chooses the next free "<dir>/hamscape-NNNN" (without extension) for a
 // screenshot pair; dir empty means the current directory.
 std::string HostScreenshot_NextName(const std::string& dir);

@@ -1,20 +1,48 @@
 // The program's start-up code, standing in for the C start-up that runs
-// before the engine's entry point: reads the host's start-up options, picks
-// the clock and the display back-end, then runs the engine's entry point.
+// before the engine's entry point: reads the host's start-up options (over
+// the remembered settings in a window run), picks the clock and the display
+// back-end, then runs the engine's entry point.
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
-// DEPENDENCIES: options.h, timer.h, backend.h.
+// DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h.
+#include <cstdio>
+
+#include "amiga/timer.h"
 #include "engine/main.h"
 #include "platform/backend.h"
+#include "platform/guide.h"
 #include "platform/options.h"
-#include "amiga/timer.h"
+#include "platform/settings.h"
+
+namespace {
+
+// A window run reads the remembered settings and then the command line over
+// them, so that options count for this run only.
+void UseSettings(int argc, char** argv) {
+    if (Options().ResetSettings && !HostSettings_Reset())
+        std::fprintf(stderr, "hamscape: cannot remove the settings file %s\n",
+                     HostSettings_Path().c_str());
+    Settings() = Options().ResetSettings ? HostSettings{} : HostSettings_Load();
+    HostOptions base;
+    HostSettings_Apply(Settings(), base);
+    HostParseOptions(argc, argv, base);
+    if (Options().SaveSettings) HostSettings_Take(Options(), Settings());
+    HostSettings_Use(true);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     int status = HostParseOptions(argc, argv);
     if (status >= 0) return status;
     // Headless runs keep time on the virtual clock from the very start, so that
-    // the set-up's interval, like every frame's, is the same on every run.
-    if (Options().Headless) HostClock_UseVirtual(true);
+    // the set-up's interval, like every frame's, is the same on every run; and
+    // they never read settings, which belong to the window.
+    if (Options().Headless)
+        HostClock_UseVirtual(true);
+    else
+        UseSettings(argc, argv);
+    HostGuide_WatchState(&EngineState);
     // Without a display (and without --headless) the back-end has said how to
     // run the program; it ends here, before anything else is opened.
     if (!HostDisplay_Start()) return 1;

@@ -29,10 +29,22 @@ inline LONG NegWrap(LONG a) {
 inline LONG ShlWrap(LONG a, int bits) {
     return static_cast<LONG>(ULONG(a) << bits);
 }
+// 16-bit two's-complement addition that wraps, for the view record's WORD
+// fields.
+inline WORD AddWrapWord(WORD a, LONG b) {
+    return static_cast<WORD>(static_cast<UWORD>(ULONG(a) + ULONG(b)));
+}
 // Signed division truncating toward zero; the one quotient that does not fit
 // (-2^31 / -1) wraps to -2^31.
 inline LONG DivWrap(LONG a, LONG b) {
     return b == -1 ? NegWrap(a) : a / b;
+}
+
+// An angle brought into 0..2879: while it is negative add a turn, then the
+// remainder of division by a turn.
+inline LONG NormaliseAngle(LONG angle) {
+    while (angle < 0) angle += 2880;
+    return angle % 2880;
 }
 
 // A double truncated toward zero into an int32; values beyond the range

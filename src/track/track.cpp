@@ -22,20 +22,6 @@ constexpr ULONG StartPointSize = 32;                          // eight 32-bit wo
 constexpr ULONG LumpHeaderSize = 8;                           // identifier, length
 constexpr ULONG ContainerHeaderSize = FirstLumpOffset;        // "VTrk", a word never read
 
-// The start point's words, as byte offsets into the "SpPt" data.
-constexpr ULONG SpPt_ViewX = 0;
-constexpr ULONG SpPt_ViewY = 4;
-constexpr ULONG SpPt_ViewAngle = 12;
-
-// Coordinates in the start point count two map cells (1 << 15 world units).
-LONG StartCoordinate(LONG units) {
-    return static_cast<LONG>(static_cast<ULONG>(units) << 15);
-}
-// Bearings from +Y toward +X become a yaw from +X toward +Y.
-LONG StartYaw(LONG angle) {
-    return static_cast<LONG>(720u - static_cast<ULONG>(angle));
-}
-
 // Opens a file and reads at most maximum bytes of it into buffer. The count
 // read, or -1 when the file could not be opened.
 LONG ReadAbsolute(CONST_STRPTR name, APTR buffer, ULONG maximum) {

@@ -61,3 +61,21 @@ inline ULONG ReadBE32(const UBYTE* p) {
 inline LONG ReadBE32Signed(const UBYTE* p) {
     return static_cast<LONG>(ReadBE32(p));
 }
+
+// The start point's words, as byte offsets into the "SpPt" data; the words
+// at 8 and 24 are never read.
+constexpr ULONG SpPt_ViewX = 0;
+constexpr ULONG SpPt_ViewY = 4;
+constexpr ULONG SpPt_ViewAngle = 12;
+constexpr ULONG SpPt_CarX = 16;
+constexpr ULONG SpPt_CarY = 20;
+constexpr ULONG SpPt_CarAngle = 28;
+
+// Coordinates in the start point count two map cells (1 << 15 world units).
+inline LONG StartCoordinate(LONG units) {
+    return static_cast<LONG>(static_cast<ULONG>(units) << 15);
+}
+// Bearings from +Y toward +X become a heading from +X toward +Y.
+inline LONG StartYaw(LONG angle) {
+    return static_cast<LONG>(720u - static_cast<ULONG>(angle));
+}

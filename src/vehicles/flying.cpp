@@ -27,11 +27,6 @@ LONG Wrap(LONG a, LONG b) {
     return static_cast<LONG>(static_cast<ULONG>(a) + static_cast<ULONG>(b));
 }
 
-LONG Normalise(LONG angle) {
-    while (angle < 0) angle += 2880;
-    return angle % 2880;
-}
-
 } // namespace
 
 void HandleInput_Flying() {
@@ -52,9 +47,9 @@ void HandleInput_Flying() {
     ViewSpec.Yaw -= bank * DeltaTime / 1000;
     ViewSpec.Roll = bank;
 
-    ViewSpec.Yaw = Normalise(ViewSpec.Yaw);
-    ViewSpec.Pitch = Normalise(ViewSpec.Pitch);
-    ViewSpec.Roll = Normalise(ViewSpec.Roll);
+    ViewSpec.Yaw = NormaliseAngle(ViewSpec.Yaw);
+    ViewSpec.Pitch = NormaliseAngle(ViewSpec.Pitch);
+    ViewSpec.Roll = NormaliseAngle(ViewSpec.Roll);
 
     // Forward along heading and pitch: the key is polled even when the button
     // is held, so both together still move once. Every displacement is a

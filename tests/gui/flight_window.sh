@@ -20,6 +20,7 @@ if [ -z "${FLIGHT_WORK:-}" ]; then
   exit $?
 fi
 work=$FLIGHT_WORK
+export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" # never the user's
 cd "$work"
 mkdir -p shots headless
 
@@ -43,7 +44,7 @@ key() { xdotool key "$@"; sleep 0.3; }
 "$hamscape" --track Valley.trk --shot-dir shots > out.txt 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^hamscape$' | head -1)
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^hamscape' | head -1)
 [ -n "$wid" ] || { echo "the window did not appear"; cat out.txt; exit 1; }
 xdotool windowfocus --sync "$wid"
 sleep 0.5

@@ -8,6 +8,7 @@ build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 
 work=$(mktemp -d)
+export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" # never the user's
 trap 'rm -rf "$work"' EXIT
 bash "$source/scripts/make-demo-tracks.sh" "$build" "$work/RData" >/dev/null
 
@@ -27,7 +28,7 @@ take_shot() {
 cd "$work"
 "$build/hamscape" --track Valley.trk --shot-dir "$work/shots" >"$work/out.txt" 2>&1 &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^hamscape$' | head -1) || fail "no window appeared"
+wid=$(timeout 20 xdotool search --sync --name '^hamscape' | head -1) || fail "no window appeared"
 xdotool windowfocus --sync "$wid"
 sleep 1
 
@@ -54,7 +55,7 @@ status=0
 timeout 20 bash -c "while kill -0 $pid 2>/dev/null; do sleep 0.1; done" || fail "Esc did not end the program"
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
-if xdotool search --name '^hamscape$' >/dev/null 2>&1; then fail "the window is still open"; fi
+if xdotool search --name '^hamscape' >/dev/null 2>&1; then fail "the window is still open"; fi
 echo "PASS: window opened, frames changed, screenshots written, Esc ended it with status 0"
 INNER
 

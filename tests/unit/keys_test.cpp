@@ -17,7 +17,7 @@ TEST(KeyTranslation, KeysByPosition) {
         {"Escape", 0x45},  {"`", 0x00},        {"1", 0x01},         {"0", 0x0A},       {"-", 0x0B},
         {"=", 0x0C},       {"Q", 0x10},        {"A", 0x20},         {"Z", 0x31},       {",", 0x38},
         {".", 0x39},       {"Space", 0x40},    {"Return", 0x44},    {"Delete", 0x46},  {"Up", 0x4C},
-        {"Down", 0x4D},    {"Right", 0x4E},    {"Left", 0x4F},      {"F1", 0x50},      {"F10", 0x59},
+        {"Down", 0x4D},    {"Right", 0x4E},    {"Left", 0x4F},      {"F4", 0x53},      {"F10", 0x59},
         {"Keypad 7", 0x3D}, {"Keypad 1", 0x1D}, {"Keypad 8", 0x3E},  {"Keypad 2", 0x1E}, {"Keypad 9", 0x3F},
         {"Keypad 3", 0x1F}, {"Keypad -", 0x4A}, {"Keypad +", 0x5E},  {"Keypad Enter", 0x43},
         {"Left Shift", 0x60}, {"Right Shift", 0x61}, {"CapsLock", 0x62}, {"Left Ctrl", 0x63},
@@ -25,8 +25,9 @@ TEST(KeyTranslation, KeysByPosition) {
         // Substitutes for keys a PC keyboard lacks.
         {"End", 0x5F},     {"F11", 0x5F},      {"PrintScreen", 0x3D}, {"ScrollLock", 0x3E}, {"Pause", 0x3F},
         {"Insert", 0x1D},  {"Home", 0x1E},     {"PageUp", 0x1F},
-        // Keys the engine never receives: F12 takes screenshots.
-        {"F12", -1},       {"PageDown", -1},
+        // Keys the engine never receives: the window's own keys (F1 keys,
+        // F2 frame rate, F3 pause, F12 screenshot).
+        {"F1", -1},        {"F2", -1},         {"F3", -1},          {"F12", -1},       {"PageDown", -1},
     };
     // clang-format on
     for (const Case& c : cases)

@@ -18,6 +18,7 @@
 #include "render/zbuffer.h"
 #include "system/system.h"
 #include "track/track.h"
+#include "unit/car_scene.h"
 #include "unit/track_fixture.h"
 
 namespace {
@@ -104,6 +105,8 @@ TEST_F(EngineSetup, EachFailingStepEndsTheSetupSilentlyAndTheCleanupReleasesEver
         {"requester cancelled", [](TrackSet&) { Options().Track.clear(); }, ""},
         {"track missing", [](TrackSet&) { Options().Track = "Nowhere.trk"; }, ""},
         {"track broken", [](TrackSet& s) { s.Tex->resize(100); }, ""},
+        {"no glyph sheet", [](TrackSet& s) { s.Glyphs.reset(); }, ""},
+        {"glyph sheet of 223 bytes", [](TrackSet& s) { s.Glyphs->resize(223); }, ""},
     };
     for (const Case& c : cases) {
         TrackSet set = TrackSet::Valid();
@@ -161,13 +164,18 @@ class FrameStep : public ::testing::Test {
         HostClock_UseVirtual(true);
         ASSERT_EQ(Timing_Setup(), 1);
         ViewSpec = {};
+        input = Input_Create(); // driving and flight read the keys and the mouse
+        myic = input;
     }
     void TearDown() override {
+        if (input) input->Dispose(input);
+        myic = nullptr;
         Timing_Cleanup();
         HostClock_UseVirtual(false);
         EngineState = 0;
         ViewSpec = {};
     }
+    InputContext* input = nullptr;
 };
 
 TEST_F(FrameStep, HandleInputClampsDeltaTimeToAQuarterSecond) {
@@ -185,12 +193,15 @@ TEST_F(FrameStep, HandleInputClampsDeltaTimeToAQuarterSecond) {
         {1u << 24, 0},              // wraps to 0, which passes
     };
     EngineState = 1;
+    myic = Input_Create(); // the colour-balance keys are read every frame
     for (const Case& c : cases) {
         Timing_Restart();
         HostClock_Advance(c.ticks);
         HandleInput();
         EXPECT_EQ(DeltaTime, c.delta) << c.ticks << " ticks";
     }
+    myic->Dispose(myic);
+    myic = nullptr;
 }
 
 // The pipelines' renderers draw into a one-pixel display over a flat map.
@@ -209,11 +220,8 @@ class FramePipeline : public FrameStep {
         TrackSpec.TerrainMap = map.data();
         TrackSpec.TexturePalette = palette.data();
         TrackSpec.SkyMap = sky.data();
-        myic = Input_Create(); // flight reads the keys and the mouse
     }
     void TearDown() override {
-        if (myic) myic->Dispose(myic);
-        myic = nullptr;
         mycb = nullptr;
         ZBuffer = nullptr;
         TrackSpec = {};
@@ -241,6 +249,37 @@ TEST_F(FramePipeline, WavePhaseAdvancesBy7Modulo128InEveryRunningState) {
         DrawFrame(); // the running states' pipelines start with HandleInput
         EXPECT_EQ(ViewSpec.WavePhase, c.after) << "state " << c.state;
     }
+}
+
+// Flying freezes the car where it stands; its billboard still turns to face
+// the flying camera. Driving resumes from the same place.
+TEST_F(FramePipeline, FlyingFreezesTheCarWhileItsFrameFollowsTheCamera) {
+    CarScene scene;
+    scene.car->X = scene.car->Y = 8 << 20; // away from the map seam
+    const LONG carX = scene.car->X, carY = scene.car->Y;
+    // The camera to the right of the car, looking at its side.
+    ViewSpec.Yaw = 720;
+    ViewSpec.X = carX, ViewSpec.Y = carY - 1392640, ViewSpec.Z = 1000000;
+    scene.Hold(0x4C); // forward, in both states
+    EngineState = 3;
+    for (int frame = 0; frame < 3; ++frame) {
+        HostClock_Advance(14188); // one PAL frame: DeltaTime 20
+        DrawFrame();
+    }
+    EXPECT_EQ(scene.car->X, carX);
+    EXPECT_EQ(scene.car->Y, carY);
+    EXPECT_EQ(scene.car->Heading, 0);
+    EXPECT_GT(ViewSpec.Y, carY - 1392640) << "the camera flew toward the car";
+    EXPECT_EQ(scene.object.Frame, 18) << "seen from its right side";
+    EXPECT_EQ(scene.object.Y, carY - 177493) << "a sixth of its length toward the camera";
+
+    EngineState = 1;
+    HostClock_Advance(14188);
+    DrawFrame();
+    EXPECT_EQ(scene.car->X, carX + 20 * 1536) << "driving resumes from where it stood";
+    EXPECT_EQ(ViewSpec.Z, scene.car->Z + 245760) << "the camera jumps behind the car";
+    EXPECT_LT(ViewSpec.Yaw, 720) << "and turns toward it at the limited rate";
+    EXPECT_GT(ViewSpec.Yaw, 600);
 }
 
 } // namespace

@@ -81,6 +81,10 @@ Bytes MakeCarSprite() {
     return car;
 }
 
+std::uint8_t FixtureGlyphCell(int r, int c) {
+    return ((r + c) % 2 == 1 || c % 8 == 0) ? static_cast<std::uint8_t>(1 + c) : 0;
+}
+
 TrackSet TrackSet::Valid() {
     TrackSet set;
     set.Trk = MakeContainer({
@@ -114,6 +118,11 @@ TrackSet TrackSet::Valid() {
         background.push_back(static_cast<std::uint8_t>(i % 251));
     set.Background = background;
     set.CarSprite = MakeCarSprite();
+    Bytes glyphs;
+    for (int r = 0; r < 7; r++)
+        for (int c = 0; c < 32; c++)
+            glyphs.push_back(FixtureGlyphCell(r, c));
+    set.Glyphs = glyphs;
     return set;
 }
 
@@ -151,6 +160,7 @@ TrackFolder::TrackFolder(const TrackSet& set, const std::string& subfolder)
         {"WaveMap.lcc", &set.WaveMap},
         {"Background.lcc", &set.Background},
         {"Cars/Car1.lcc", &set.CarSprite},
+        {"OSD.cbm", &set.Glyphs},
     };
     for (const auto& [name, bytes] : files) {
         if (*bytes) WriteTrackFile(name, **bytes);

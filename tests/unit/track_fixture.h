@@ -50,16 +50,21 @@ constexpr std::uint8_t TexturePaletteSeed = 1; // B.tex's palette
 constexpr std::uint8_t SkyPaletteSeed = 2;     // the sky map's palette
 constexpr std::int32_t FixtureViewX = 3, FixtureViewY = 5, FixtureViewAngle = 90;
 constexpr std::int32_t FixtureCarX = 4, FixtureCarY = 6, FixtureCarAngle = 180;
+// The glyph sheet's byte at glyph row r, sheet column c: lit (non-zero) when
+// (r + c) is odd or c is a multiple of 8.
+std::uint8_t FixtureGlyphCell(int r, int c);
 
 struct TrackSet {
     std::string Base = "B";          // B.trk, B.alt, B.tex, B.obs
     std::string SkyName = "Sky.lcc"; // the name in the "SkyM" lump, and the sky file
     std::optional<Bytes> Trk, Alt, Tex, Obs, Sky, WaveMap, Background;
     std::optional<Bytes> CarSprite; // "Cars/Car1.lcc"
+    std::optional<Bytes> Glyphs;    // "OSD.cbm", the on-screen display's glyph sheet
 
     // Every file present and valid: "SkyM", "SpPt", "FEnd"; a sky map of
     // palette + 128 rows of 1024; a 320 × 256 background; an .obs with no objects ("End");
-    // a car sprite of 19 frames of 128 × 64 (MakeCarSprite).
+    // a car sprite of 19 frames of 128 × 64 (MakeCarSprite); a glyph sheet of
+    // 7 rows of 32 bytes (FixtureGlyphCell).
     static TrackSet Valid();
 };
 

@@ -57,23 +57,33 @@ bool Exists(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, error));
 }
 
-// The journal: a header line, the state, then one name a line.
-bool WriteJournal(const fs::path& folder, const char* state, const std::vector<std::string>& names,
-                  Renamer& rename, std::string& message) {
-    fs::path journal = folder / kJournalName, temporary = journal;
+// The journal: a header line, the state, then a line for each file: "old "
+// or "new " (whether the file existed when the renames began) and its name.
+struct JournalEntry {
+    std::string name;
+    bool hadOld = false;
+};
+struct Journal {
+    std::string state;
+    std::vector<JournalEntry> entries;
+};
+
+bool WriteJournal(const fs::path& folder, const Journal& journal, Renamer& rename,
+                  std::string& message) {
+    fs::path path = folder / kJournalName, temporary = path;
     temporary += ".part";
     {
         std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream << kJournalHeader << '\n' << state << '\n';
-        for (const std::string& name : names)
-            stream << name << '\n';
+        stream << kJournalHeader << '\n' << journal.state << '\n';
+        for (const JournalEntry& entry : journal.entries)
+            stream << (entry.hadOld ? "old " : "new ") << entry.name << '\n';
         stream.close();
         if (!stream) {
             message = "cannot write " + temporary.string();
             return false;
         }
     }
-    return rename(temporary, journal, message);
+    return rename(temporary, path, message);
 }
 
 // A journal name must stay inside the folder.
@@ -83,11 +93,6 @@ bool SafeName(const std::string& name) {
         if (part == "..") return false;
     return true;
 }
-
-struct Journal {
-    std::string state;
-    std::vector<std::string> names;
-};
 
 std::optional<Journal> ReadJournal(const fs::path& path, std::string& message) {
     std::ifstream stream(path, std::ios::binary);
@@ -105,12 +110,17 @@ std::optional<Journal> ReadJournal(const fs::path& path, std::string& message) {
         message = path.string() + " is not a journal this builder wrote; remove it by hand";
         return std::nullopt;
     }
-    Journal journal{lines[1], {lines.begin() + 2, lines.end()}};
-    for (const std::string& name : journal.names)
-        if (!SafeName(name)) {
-            message = path.string() + " names a file outside its folder; remove it by hand";
+    Journal journal{lines[1], {}};
+    for (std::size_t i = 2; i < lines.size(); i++) {
+        const std::string& line = lines[i];
+        bool old = line.starts_with("old "), known = old || line.starts_with("new ");
+        if (!known || !SafeName(line.substr(4))) {
+            message = path.string() + " holds a line that names no file inside its folder; "
+                                      "remove it by hand";
             return std::nullopt;
         }
+        journal.entries.push_back({line.substr(4), old});
+    }
     return journal;
 }
 
@@ -123,26 +133,20 @@ bool Remove(const fs::path& path, std::string& message) {
 
 // Back to the old set. Every step can be repeated, so an interrupted roll-
 // back is finished by the next one.
-bool RollBack(const fs::path& folder, const Journal& journal, std::string& message) {
+bool RollBack(const fs::path& folder, const Journal& journal, Renamer& rename,
+              std::string& message) {
     bool ok = true;
-    for (auto name = journal.names.rbegin(); name != journal.names.rend(); ++name) {
-        fs::path target = folder / *name, temporary = Temporary(folder, *name),
-                 backup = Backup(folder, *name);
-        if (journal.state == kWriting) {
-            ok = Remove(temporary, message) && ok;
-        } else if (Exists(backup)) {
-            std::error_code error;
-            fs::rename(backup, target, error);
-            if (error) {
-                message = "cannot restore " + target.string() + ": " + error.message();
-                ok = false;
-            }
-            ok = Remove(temporary, message) && ok;
-        } else if (Exists(temporary)) {
-            ok = Remove(temporary, message) && ok; // never renamed: the old file stands
-        } else {
-            ok = Remove(target, message) && ok; // renamed into place with no old file
+    for (auto entry = journal.entries.rbegin(); entry != journal.entries.rend(); ++entry) {
+        fs::path target = folder / entry->name, temporary = Temporary(folder, entry->name),
+                 backup = Backup(folder, entry->name);
+        if (journal.state == kRenaming) {
+            if (Exists(backup))
+                ok = rename(backup, target, message) && ok;
+            else if (!entry->hadOld)
+                ok = Remove(target, message) && ok; // the new file, or nothing
+            // else the old file never moved, or is back already
         }
+        ok = Remove(temporary, message) && ok;
     }
     fs::path journalPart = folder / kJournalName;
     journalPart += ".part";
@@ -151,8 +155,8 @@ bool RollBack(const fs::path& folder, const Journal& journal, std::string& messa
 
 bool Finish(const fs::path& folder, const Journal& journal, std::string& message) {
     bool ok = true;
-    for (const std::string& name : journal.names)
-        ok = Remove(Backup(folder, name), message) && ok;
+    for (const JournalEntry& entry : journal.entries)
+        ok = Remove(Backup(folder, entry.name), message) && ok;
     return ok && Remove(folder / kJournalName, message);
 }
 
@@ -169,8 +173,9 @@ bool RecoverFileSet(const fs::path& folder, std::string& message) {
     if (!Exists(path)) return true;
     std::optional<Journal> journal = ReadJournal(path, message);
     if (!journal) return false;
+    Renamer rename;
     bool ok = journal->state == kDone ? Finish(folder, *journal, message)
-                                      : RollBack(folder, *journal, message);
+                                      : RollBack(folder, *journal, rename, message);
     if (!ok)
         message = "cannot recover the interrupted build in " + folder.string() + ": " + message;
     return ok;
@@ -198,7 +203,7 @@ bool WriteFileSet(const fs::path& folder, const std::vector<OutputFile>& files,
     }
     Journal journal{kWriting, {}};
     for (const OutputFile* file : unique) {
-        journal.names.push_back(file->name);
+        journal.entries.push_back({file->name, false});
         std::error_code error;
         fs::path parent = (folder / file->name).parent_path();
         fs::create_directories(parent, error);
@@ -211,10 +216,10 @@ bool WriteFileSet(const fs::path& folder, const std::vector<OutputFile>& files,
     std::string ignored;
     auto fail = [&](const std::string& state) {
         journal.state = state;
-        RollBack(folder, journal, ignored);
+        RollBack(folder, journal, rename, ignored);
         return false;
     };
-    if (!WriteJournal(folder, kWriting, journal.names, rename, message)) return fail(kWriting);
+    if (!WriteJournal(folder, journal, rename, message)) return fail(kWriting);
     for (const OutputFile* file : unique) {
         fs::path temporary = Temporary(folder, file->name);
         std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
@@ -226,15 +231,20 @@ bool WriteFileSet(const fs::path& folder, const std::vector<OutputFile>& files,
             return fail(kWriting);
         }
     }
-    if (!WriteJournal(folder, kRenaming, journal.names, rename, message)) return fail(kWriting);
+    Journal renaming = journal;
+    renaming.state = kRenaming;
+    for (JournalEntry& entry : renaming.entries)
+        entry.hadOld = Exists(folder / entry.name);
+    if (!WriteJournal(folder, renaming, rename, message)) return fail(kWriting);
+    journal = renaming;
     for (const OutputFile* file : unique) {
         fs::path target = folder / file->name;
         if (Exists(target) && !rename(target, Backup(folder, file->name), message))
             return fail(kRenaming);
         if (!rename(Temporary(folder, file->name), target, message)) return fail(kRenaming);
     }
-    if (!WriteJournal(folder, kDone, journal.names, rename, message)) return fail(kRenaming);
     journal.state = kDone;
+    if (!WriteJournal(folder, journal, rename, message)) return fail(kRenaming);
     Finish(folder, journal, ignored); // what is left is finished by the next run
     return true;
 }

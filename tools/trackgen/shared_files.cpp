@@ -24,9 +24,11 @@ ViewRect ViewOf(int size) {
     return {left, top, kDisplayWidth - left, kDisplayHeight - top};
 }
 
-// Rows of 8 cells, '#' lit.
+// Rows of 8 cells, '#' lit: a half-filled circle for contrast, a sun for
+// brightness, a gamma letter. The engine draws the bar right after column 7,
+// so that column stays dark to keep glyph and bar apart.
 constexpr const char* kGlyphs[4][7] = {
-    {"..####..", ".#..###.", "#...####", "#...####", "#...####", ".#..###.", "..####.."},
+    {"..###...", ".#.###..", "#..####.", "#..####.", "#..####.", ".#.###..", "..###..."},
     {"#..#..#.", ".#.#.#..", "..###...", "#######.", "..###...", ".#.#.#..", "#..#..#."},
     {"#.....#.", ".#...#..", "..#.#...", "...#....", "..#.#...", "..#.#...", "...#...."},
     {"........", "........", "........", "........", "........", "........", "........"},

@@ -73,10 +73,11 @@ bool RecoverFileSet(const std::filesystem::path& folder, std::string& message);
 
 inline constexpr const char* kJournalName = ".trackgen-journal";
 
-// Test hook: the rename (counted from 1 over every rename of WriteFileSet)
-// that fails as if the file system refused it; 0 for none. The environment
-// variable HAMSCAPE_TRACKGEN_KILL_AT_RENAME=k makes the process raise SIGKILL
-// just before its k-th rename instead.
+// Test hook: the rename (counted from 1 over every rename of one
+// WriteFileSet or RecoverFileSet, roll-back included) that fails as if the
+// file system refused it; 0 for none. The environment variable
+// HAMSCAPE_TRACKGEN_KILL_AT_RENAME=k makes the process raise SIGKILL just
+// before its k-th rename instead.
 void SetRenameFault(int rename);
 
 } // namespace trackgen

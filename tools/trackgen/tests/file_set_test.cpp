@@ -60,7 +60,8 @@ TEST(FileSet, FailingAtEveryRenameLeavesTheOldSet) {
         }
         failed++;
         EXPECT_NE(message.find("cannot rename"), std::string::npos) << message;
-        EXPECT_EQ(after, before) << "rename " << rename << " left" << Differences(after, before);
+        EXPECT_TRUE(after == before)
+            << "rename " << rename << " left" << Differences(after, before);
         ASSERT_LT(rename, 200) << "the set was never written";
     }
     std::printf("rename points failed: %d\n", failed);
@@ -90,7 +91,8 @@ TEST(FileSet, KillAtEveryRenameOfDemoLeavesOneWholeSetAfterTheNextRun) {
         int status = testing::RunTrackgen(
             "--demo " + dir, output, "HAMSCAPE_TRACKGEN_KILL_AT_RENAME=" + std::to_string(rename));
         if (status == 0) {
-            EXPECT_EQ(FolderContents(folder.Path()), newSet);
+            Contents after = FolderContents(folder.Path());
+            EXPECT_TRUE(after == newSet) << Differences(after, newSet);
             break;
         }
         ASSERT_EQ(status, 128 + 9) << "rename " << rename << ": " << output;
@@ -122,13 +124,56 @@ TEST(FileSet, KillAtEveryRenameOfDemoLeavesOneWholeSetAfterTheNextRun) {
     EXPECT_EQ(rolledBack, killed);
 }
 
+TEST(FileSet, ARollBackKilledAtAnyRenameIsFinishedByTheNextRun) {
+    ScratchFolder folder("set-kill-twice"), saved("set-kill-twice-old");
+    const std::string dir = folder.Path().string();
+    const std::string build = "--style valley --seed 8 --name Valley --out " + dir;
+    std::string output;
+    ASSERT_EQ(testing::RunTrackgen("--style canyon --seed 7 --name Valley --out " + dir, output),
+              0);
+    const Contents oldSet = FolderContents(folder.Path());
+    std::filesystem::copy(folder.Path(), saved.Path(), std::filesystem::copy_options::recursive);
+    // The build's last rename: killed there, every old file has been moved
+    // aside, so the roll-back has the most to restore.
+    int last = 1;
+    while (testing::RunTrackgen(build, output,
+                                "HAMSCAPE_TRACKGEN_KILL_AT_RENAME=" + std::to_string(last + 1)) ==
+           128 + 9) {
+        ASSERT_EQ(testing::RunTrackgen("--recover " + dir, output), 0) << output;
+        ASSERT_LT(++last, 100);
+    }
+    std::filesystem::remove_all(folder.Path());
+    std::filesystem::copy(saved.Path(), folder.Path(), std::filesystem::copy_options::recursive);
+    for (int rename = 1;; rename++) {
+        ASSERT_EQ(testing::RunTrackgen(build, output,
+                                       "HAMSCAPE_TRACKGEN_KILL_AT_RENAME=" + std::to_string(last)),
+                  128 + 9);
+        int status =
+            testing::RunTrackgen("--recover " + dir, output,
+                                 "HAMSCAPE_TRACKGEN_KILL_AT_RENAME=" + std::to_string(rename));
+        if (status == 0) {
+            // .alt, .tex, .obs, the sky and .trk were restored, one rename each.
+            EXPECT_EQ(rename, 6);
+            break;
+        }
+        ASSERT_EQ(status, 128 + 9) << output;
+        ASSERT_EQ(testing::RunTrackgen("--recover " + dir, output), 0) << output;
+        Contents after = FolderContents(folder.Path());
+        EXPECT_TRUE(after == oldSet)
+            << "recovery killed at rename " << rename << ":" << Differences(after, oldSet);
+        ASSERT_LT(rename, 100);
+    }
+    Contents after = FolderContents(folder.Path());
+    EXPECT_TRUE(after == oldSet) << Differences(after, oldSet);
+}
+
 TEST(FileSet, AJournalMarkedDoneIsFinished) {
     // A kill after the journal said "done" leaves backups; the next run
     // removes them and keeps the new files.
     ScratchFolder folder("set-done");
     testing::WriteBytes(folder.Path() / "A.alt", Bytes(3, 1));
     testing::WriteBytes(folder.Path() / "A.alt.old", Bytes(3, 2));
-    const std::string journal = "hamscape-trackgen journal\ndone\nA.alt\n";
+    const std::string journal = "hamscape-trackgen journal\ndone\nold A.alt\n";
     testing::WriteBytes(folder.Path() / kJournalName, Bytes(journal.begin(), journal.end()));
     std::string message;
     ASSERT_TRUE(RecoverFileSet(folder.Path(), message)) << message;

@@ -1,0 +1,61 @@
+// The chase camera: turned toward the car at a limited rate, banked by how
+// far its heading lags, and set back behind and above the car.
+#include <cmath>
+
+#include "render/maths.h"
+#include "render/view.h"
+#include "vehicles/car_private.h"
+
+namespace {
+
+constexpr double Distance = 1392640.0; // from the car: 85 cells
+constexpr double Lift = 245760.0;      // above the car: 30 height steps
+constexpr LONG TurnRate = 400;         // 50 degrees a second
+constexpr LONG BankPerError = -2;
+constexpr double Pi = 3.141592653589789;
+// The direction to the car takes the short way across the world's wrap.
+constexpr double HalfWorld = 8388607.0;
+constexpr double World = 16777215.0;
+
+double ShortestWay(double d) {
+    if (d > HalfWorld) d -= World;
+    if (d < -HalfWorld) d += World;
+    return d;
+}
+
+// An angle error brought into -1440..1440 by at most two turns either way.
+LONG WrapError(LONG error) {
+    if (error > 1440) error -= 2880;
+    if (error > 1440) error -= 2880;
+    if (error < -1440) error += 2880;
+    if (error < -1440) error += 2880;
+    return error;
+}
+
+} // namespace
+
+void PointCameraAtCar(const CarSpec* car) {
+    // 1-3. The bearing of the car from the camera.
+    const double dx = ShortestWay(SubWrap(car->X, ViewSpec.X));
+    const double dy = ShortestWay(SubWrap(car->Y, ViewSpec.Y));
+    const double bearing = std::atan2(dy, dx) * 1440.0 / Pi;
+    // 4-6. The heading error, and the bank it gives before it is limited.
+    const LONG error = WrapError(TruncToLong(bearing - ViewSpec.Yaw));
+    ViewSpec.Roll = MulWrap(error, BankPerError);
+    // 7-9.
+    ViewSpec.Yaw = AddWrap(ViewSpec.Yaw, LimitTurn(error, TurnRate));
+    ViewSpec.Roll = NormaliseAngle(ViewSpec.Roll);
+    ViewSpec.Yaw = NormaliseAngle(ViewSpec.Yaw);
+}
+
+void PutCameraBehindCar() {
+    const CarSpec* car = FirstCar();
+    if (!car) return;
+    const double y = ViewSpec.Yaw / CameraUnitsPerRadian;
+    const double p = ViewSpec.Pitch / CameraUnitsPerRadian;
+    const double up = std::sin(p) * Distance;
+    const double back = std::cos(p) * Distance;
+    ViewSpec.X = TruncToLong(car->X - back * std::cos(y));
+    ViewSpec.Y = TruncToLong(car->Y - back * std::sin(y));
+    ViewSpec.Z = TruncToLong(car->Z + up + Lift);
+}
