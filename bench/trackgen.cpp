@@ -1,6 +1,8 @@
 // Time to build one procedural track (terrain, erosion, course, light,
-// colours, sky, object text) for each style, and its steps that cost most.
+// colours, sky, object text) for each style, and its steps that cost most;
+// and to import a whole SRTM tile into a track.
 #include "builder.h"
+#include "import.h"
 #include "sky.h"
 #include "sprites.h"
 #include "terrain.h"
@@ -8,6 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -47,5 +53,52 @@ void PaintSky(benchmark::State& state) {
         benchmark::DoNotOptimize(MakeSky(Styles()[0].sky, 225, 38, 1, Hex(0x6A8A50)).pixels.data());
 }
 BENCHMARK(PaintSky)->Unit(benchmark::kMillisecond);
+
+// An SRTM 1" tile (3601 x 3601 big-endian 16-bit heights) of ridges and
+// valleys from 200 to about 2600 m, with a few voids, written once.
+std::string SyntheticTile() {
+    static const std::string path = [] {
+        const int n = 3601;
+        auto folder = std::filesystem::path(HAMSCAPE_BINARY_DIR) / "bench-srtm";
+        std::filesystem::create_directories(folder);
+        auto file = folder / "N46E007.hgt";
+        std::vector<char> bytes(std::size_t(n) * n * 2);
+        for (int y = 0; y < n; y++)
+            for (int x = 0; x < n; x++) {
+                double u = x / 360.0, v = y / 360.0;
+                double h = 1400 + 700 * std::sin(u * 0.9 + std::sin(v * 0.4)) * std::cos(v * 0.7) +
+                           300 * std::sin(u * 3.1 + v * 2.3) + 80 * std::sin(u * 11 - v * 13);
+                bool voids = (x / 97) % 23 == 5 && (y / 89) % 19 == 7;
+                auto value = static_cast<std::int16_t>(voids ? -32768 : std::lround(h));
+                std::size_t i = (std::size_t(y) * n + x) * 2;
+                bytes[i] = static_cast<char>(std::uint16_t(value) >> 8);
+                bytes[i + 1] = static_cast<char>(value & 0xFF);
+            }
+        std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return file.string();
+    }();
+    return path;
+}
+
+// What a user's import of a tile costs: read, fill the voids, resample,
+// scale, colour from the heights, choose the start, paint the sky, make the
+// files.
+void ImportSrtmTile(benchmark::State& state) {
+    ImportOptions options;
+    options.heightFile = SyntheticTile();
+    options.name = "Tile";
+    options.style = 2;
+    for (auto _ : state) {
+        std::string error;
+        std::optional<TrackBuild> track = ImportTrack(options, error);
+        if (!track) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        std::vector<OutputFile> files = track->Files();
+        benchmark::DoNotOptimize(files.data());
+    }
+}
+BENCHMARK(ImportSrtmTile)->Unit(benchmark::kMillisecond);
 
 } // namespace

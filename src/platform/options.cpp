@@ -28,9 +28,11 @@ constexpr const char* Usage =
     "  --fps              show the frame rate over the window (F2 toggles)\n"
     "  --save-settings    remember this run's scale, smoothing, fullscreen and vsync\n"
     "  --reset-settings   forget the remembered window settings\n"
+    "  --help             show this text\n"
+    "\n"
+    "In the window: F1 shows the keys, F2 the frame rate, F3 pauses, F12 saves a screenshot.\n"
     "Window runs remember the window's size, place and settings in\n"
-    "$XDG_CONFIG_HOME/hamscape/settings.ini; options given here count for this run only.\n"
-    "  --help             show this text\n";
+    "$XDG_CONFIG_HOME/hamscape/settings.ini; options given here count for this run only.\n";
 
 bool ParseCount(const char* text, long& out) {
     char* end = nullptr;

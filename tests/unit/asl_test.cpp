@@ -14,11 +14,12 @@
 
 #include "amiga/asl.h"
 #include "amiga/dos.h"
+#include "amiga/test_hooks.h"
 #include "platform/options.h"
+#include "platform/requester_chooser.h"
 #include "platform/requester_list.h"
 #include "platform/requester_window.h"
 #include "platform/text_painter.h"
-#include "amiga/test_hooks.h"
 
 namespace fs = std::filesystem;
 
@@ -270,3 +271,78 @@ TEST(RequesterFontTest, DejaVuSansIsFoundWhereTheDistributionPutsIt) {
 }
 
 } // namespace
+
+// The chooser's state as the requester window drives it, without a window.
+class ChooserTest : public RequesterDrawerTest {
+  protected:
+    RequesterRequest request{"", nullptr, "", false, ""};
+    ChooserState state;
+    void SetUp() override {
+        RequesterDrawerTest::SetUp();
+        state.Request = &request;
+    }
+    std::string SelectedName() const {
+        return state.Selected < 0 ? "" : state.Listing.Entries[state.Selected].Name;
+    }
+};
+
+TEST_F(ChooserTest, TypingFindsNamesAndTheSameLetterStepsOn) {
+    for (const char* name : {"apple.trk", "banana.trk", "berry.trk", "blue.trk", "cherry.trk"})
+        Touch(name);
+    fs::create_directory(root / "Bin");
+    ASSERT_TRUE(Chooser_Enter(state, "", "", 10));
+    EXPECT_EQ(SelectedName(), "apple.trk") << "the first file, not the drawer";
+    const struct {
+        const char* Typed;
+        std::uint32_t At;
+        const char* Selected;
+    } steps[] = {
+        {"b", 5000, "banana.trk"},                     // searched from the selection on
+        {"b", 5100, "berry.trk"},                      // the same letter again: the next one
+        {"b", 5200, "blue.trk"},   {"b", 5300, "Bin"}, // round to the start
+        {"c", 9000, "cherry.trk"},                     // a second later: a new search
+        {"b", 9100, "cherry.trk"},                     // "cb" matches nothing: the selection stays
+    };
+    for (const auto& s : steps) {
+        Chooser_TypeAhead(state, s.Typed, s.At, 10);
+        EXPECT_EQ(SelectedName(), s.Selected) << "after \"" << s.Typed << "\" at " << s.At;
+    }
+}
+
+TEST_F(ChooserTest, SelectionStaysInTheListAndInView) {
+    for (int i = 0; i < 30; i++)
+        Touch("t" + std::to_string(100 + i) + ".trk");
+    ASSERT_TRUE(Chooser_Enter(state, "", "", 5));
+    ASSERT_EQ(Chooser_Count(state), 31) << "the fixture's drawer Tracks, then the files";
+    const struct {
+        int Select, Selected, Top;
+    } cases[] = {{20, 20, 16}, {18, 18, 16}, {3, 3, 3}, {-5, 0, 0}, {99, 30, 26}};
+    for (const auto& c : cases) {
+        Chooser_Select(state, c.Select, 5);
+        EXPECT_EQ(state.Selected, c.Selected) << "select " << c.Select;
+        EXPECT_EQ(state.Top, c.Top) << "select " << c.Select;
+    }
+    Chooser_ScrollTo(state, 40, 5);
+    EXPECT_EQ(state.Top, 26) << "never past the last full page";
+    Chooser_ScrollTo(state, -3, 5);
+    EXPECT_EQ(state.Top, 0);
+}
+
+TEST_F(ChooserTest, DrawersOpenTheParentComesBackAndAFileIsChosen) {
+    Touch("Outer.trk");
+    fs::create_directory(root / "Extra");
+    Touch("Extra/Moon.trk");
+    ASSERT_TRUE(Chooser_Enter(state, "", "", 10));
+    Chooser_Activate(state, 0, 10); // [Extra], then [Tracks], Outer.trk
+    EXPECT_EQ(request.Drawer, "Extra");
+    EXPECT_EQ(SelectedName(), "Moon.trk");
+    Chooser_GoToParent(state, 10);
+    EXPECT_EQ(request.Drawer, "");
+    EXPECT_EQ(SelectedName(), "Extra") << "the drawer just left stays selected";
+    EXPECT_EQ(state.Outcome, ChooserOutcome::Running);
+    Chooser_Activate(state, 2, 10);
+    EXPECT_EQ(state.Outcome, ChooserOutcome::Chosen);
+    EXPECT_EQ(request.File, "Outer.trk");
+    EXPECT_FALSE(Chooser_Enter(state, "Gone", "", 10));
+    EXPECT_EQ(request.Drawer, "") << "a missing drawer changes nothing";
+}

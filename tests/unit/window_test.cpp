@@ -1,4 +1,4 @@
-// The SDL back-end's window on SDL's offscreen video driver: the overlay is
+// The SDL back-end's window on SDL's dummy video driver (a window drawn in memory): the overlay is
 // drawn over the window and never into the emulated picture or screenshots,
 // the title follows the track and the state, and a game controller (SDL's
 // virtual joystick) drives the engine through the keys it stands for.
@@ -36,21 +36,24 @@ std::vector<UBYTE> ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-class OffscreenWindow : public ::testing::Test {
+class MemoryWindow : public ::testing::Test {
   protected:
     TempFolder folder;
     ChunkyDisplay* d = nullptr;
     std::int32_t state = 1;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // The offscreen window never has the focus: controllers report anyway.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // SDL's software renderer: the GL one would load the system's GL
+        // driver, whose own leaks would drown the sanitizer's report.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // The dummy window never has the focus: controllers report anyway.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         Options() = HostOptions{};
         Options().ShotDir = (folder.Path() / "shots").string();
         Settings() = HostSettings{};
         Settings().HintShown = true; // no hint: the first picture is the bare one
-        if (!HostDisplay_Start()) GTEST_SKIP() << "SDL has no offscreen video driver here";
+        if (!HostDisplay_Start()) GTEST_SKIP() << "SDL has no dummy video driver here";
         ASSERT_EQ(HostDisplay_Backend(), &SdlBackend);
         HostGuide_WatchState(&state);
         HostGuide_SetTrack("Extra/Valley.trk");
@@ -99,7 +102,7 @@ class OffscreenWindow : public ::testing::Test {
         const UBYTE* rgb = HostIntuition_Picture(&w, &h);
         return rgb ? std::vector<UBYTE>(rgb, rgb + std::size_t(w) * h * 3) : std::vector<UBYTE>();
     }
-    // The offscreen window never gets the focus by itself: it is told it has.
+    // The dummy window never gets the focus by itself: it is told it has.
     void Focus() {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -120,7 +123,7 @@ class OffscreenWindow : public ::testing::Test {
     }
 };
 
-TEST_F(OffscreenWindow, OverlayIsDrawnOverTheWindowNeverIntoThePictureOrScreenshots) {
+TEST_F(MemoryWindow, OverlayIsDrawnOverTheWindowNeverIntoThePictureOrScreenshots) {
     d->Show(d);
     d->Show(d);
     const std::vector<UBYTE> bare = WindowPixels();
@@ -161,7 +164,7 @@ TEST_F(OffscreenWindow, OverlayIsDrawnOverTheWindowNeverIntoThePictureOrScreensh
     EXPECT_TRUE(std::equal(after.begin(), after.begin() + top, bare.begin()));
 }
 
-TEST_F(OffscreenWindow, AFailedScreenshotSaysSoInTheTitle) {
+TEST_F(MemoryWindow, AFailedScreenshotSaysSoInTheTitle) {
     const std::filesystem::path blocker = folder.Path() / "file";
     std::ofstream(blocker) << "not a folder";
     Options().ShotDir = (blocker / "shots").string();
@@ -175,7 +178,7 @@ TEST_F(OffscreenWindow, AFailedScreenshotSaysSoInTheTitle) {
     EXPECT_NE(title.find("screenshot failed"), std::string::npos) << title;
 }
 
-TEST_F(OffscreenWindow, TitleNamesTheTrackAndTheState) {
+TEST_F(MemoryWindow, TitleNamesTheTrackAndTheState) {
     const struct {
         std::int32_t State;
         const char* Title;
@@ -224,7 +227,7 @@ TEST_F(OffscreenWindow, TitleNamesTheTrackAndTheState) {
     EXPECT_EQ(std::string(SDL_GetWindowTitle(Window())).find("paused"), std::string::npos);
 }
 
-TEST_F(OffscreenWindow, AVirtualControllerDrivesTheEngineAndCanBeUnplugged) {
+TEST_F(MemoryWindow, AVirtualControllerDrivesTheEngineAndCanBeUnplugged) {
     const int index = SDL_JoystickAttachVirtual(
         SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();

@@ -1,5 +1,6 @@
-// Import of heightmaps and colour maps: reading PNGs, resampling to the
-// 512 × 512 grid, and quantising colours into eight groups of 32 shades.
+// Import of heightmaps and colour maps: resampling what GDAL read to the
+// 512 × 512 grid, setting the vertical scale, quantising colours into eight
+// groups of 32 shades, and choosing the start.
 #include "import.h"
 
 #include "noise.h"
@@ -7,10 +8,9 @@
 #include "random.h"
 #include "terrain.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,74 +21,6 @@ namespace trackgen {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-}
-
-std::optional<PngImage> ReadPng(const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    unsigned char signature[8] = {};
-    if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-        std::fclose(file);
-        error = path + " is not a PNG picture";
-        return std::nullopt;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    PngImage image;
-    std::vector<png_byte> data;
-    std::vector<png_bytep> rows;
-    volatile bool ok = false; // survives the longjmp of a libpng error
-    if (info && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
-        png_set_sig_bytes(png, 8);
-        png_read_info(png, info);
-        int colourType = png_get_color_type(png, info);
-        int depth = png_get_bit_depth(png, info);
-        if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-        if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-        if (colourType & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(png);
-        png_set_interlace_handling(png);
-        png_read_update_info(png, info);
-        image.width = static_cast<int>(png_get_image_width(png, info));
-        image.height = static_cast<int>(png_get_image_height(png, info));
-        image.channels =
-            (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) ? 1 : 3;
-        int bytesPerSample = png_get_bit_depth(png, info) == 16 ? 2 : 1;
-        std::size_t rowBytes = png_get_rowbytes(png, info);
-        data.resize(rowBytes * image.height);
-        rows.resize(image.height);
-        for (int y = 0; y < image.height; y++)
-            rows[y] = data.data() + rowBytes * y;
-        png_read_image(png, rows.data());
-        int stored =
-            static_cast<int>(rowBytes / (static_cast<std::size_t>(image.width) * bytesPerSample));
-        image.samples.resize(static_cast<std::size_t>(image.width) * image.height * image.channels);
-        for (int y = 0; y < image.height; y++)
-            for (int x = 0; x < image.width; x++)
-                for (int c = 0; c < image.channels; c++) {
-                    const png_byte* p =
-                        rows[y] + (static_cast<std::size_t>(x) * stored + c) * bytesPerSample;
-                    double v = bytesPerSample == 2 ? ((p[0] << 8) | p[1]) / 65535.0 : p[0] / 255.0;
-                    image.samples[(static_cast<std::size_t>(y) * image.width + x) * image.channels +
-                                  c] = v;
-                }
-        ok = true;
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    if (!ok) {
-        error = path + " is damaged or not a picture libpng can read";
-        return std::nullopt;
-    }
-    if (image.width < 2 || image.height < 2) {
-        error = path + " is too small (" + std::to_string(image.width) + " x " +
-                std::to_string(image.height) + ")";
-        return std::nullopt;
-    }
-    return image;
 }
 
 namespace {
@@ -124,22 +56,22 @@ std::vector<Tap> Taps(int source, int target) {
 
 } // namespace
 
-std::vector<double> Resample(const PngImage& image, int channel, int size) {
+std::vector<double> Resample(const Raster& image, int channel, int size) {
     std::vector<Tap> across = Taps(image.width, size), down = Taps(image.height, size);
     std::vector<double> rows(static_cast<std::size_t>(image.height) * size);
-    for (int y = 0; y < image.height; y++)
+    const std::size_t stride = image.channels;
+    for (int y = 0; y < image.height; y++) {
+        const float* line =
+            image.samples.data() + static_cast<std::size_t>(y) * image.width * stride;
         for (int x = 0; x < size; x++) {
             double sum = 0;
             for (std::size_t k = 0; k < across[x].weights.size(); k++) {
                 int sx = std::clamp(across[x].first + static_cast<int>(k), 0, image.width - 1);
-                sum +=
-                    across[x].weights[k] *
-                    image
-                        .samples[(static_cast<std::size_t>(y) * image.width + sx) * image.channels +
-                                 channel];
+                sum += across[x].weights[k] * line[sx * stride + channel];
             }
             rows[static_cast<std::size_t>(y) * size + x] = sum;
         }
+    }
     std::vector<double> out(static_cast<std::size_t>(size) * size);
     for (int y = 0; y < size; y++)
         for (int x = 0; x < size; x++) {
@@ -151,6 +83,42 @@ std::vector<double> Resample(const PngImage& image, int channel, int size) {
             out[static_cast<std::size_t>(y) * size + x] = sum;
         }
     return out;
+}
+
+std::vector<double> ResampleSeamless(const Raster& image, int channel, int size, int overlap) {
+    const int w = std::clamp(overlap, 0, size / 2) & ~1, half = w / 2, wide = size + w;
+    if (w == 0) return Resample(image, channel, size);
+    std::vector<double> g = Resample(image, channel, wide);
+    // One line of wide samples (read through at) becomes size samples: the
+    // middle unchanged, and the w samples around the seam a cross-fade of
+    // the line running on past its end (g[size + j]) into its start (g[j]).
+    auto fold = [&](auto at, auto put) {
+        for (int i = half; i < size - half; i++)
+            put(i, at(i + half));
+        for (int j = 0; j < w; j++) {
+            double keep = SmoothStep(0, w, j + 0.5);
+            put((size - half + j) % size, Lerp(at(size + j), at(j), keep));
+        }
+    };
+    std::vector<double> across(static_cast<std::size_t>(wide) * size);
+    for (int y = 0; y < wide; y++)
+        fold([&](int x) { return g[static_cast<std::size_t>(y) * wide + x]; },
+             [&](int x, double v) { across[static_cast<std::size_t>(y) * size + x] = v; });
+    std::vector<double> out(static_cast<std::size_t>(size) * size);
+    for (int x = 0; x < size; x++)
+        fold([&](int y) { return across[static_cast<std::size_t>(y) * size + x]; },
+             [&](int y, double v) { out[static_cast<std::size_t>(y) * size + x] = v; });
+    return out;
+}
+
+Raster ToGrey(const Raster& image) {
+    Raster grey = image;
+    grey.channels = 1;
+    grey.samples.resize(image.samples.size() / 3);
+    for (std::size_t i = 0; i < grey.samples.size(); i++)
+        grey.samples[i] = 0.299f * image.samples[i * 3] + 0.587f * image.samples[i * 3 + 1] +
+                          0.114f * image.samples[i * 3 + 2];
+    return grey;
 }
 
 namespace {
@@ -341,24 +309,6 @@ struct Roles {
 constexpr Roles kRoles[] = {
     {2, 3, 4, 7, 0.8}, {0, 6, 1, 4, 0.6}, {6, 4, 2, 1, 0.5}, {2, 3, 4, 6, 0.85}};
 
-// Makes opposite edges meet: near each edge, heights lean towards the
-// average of the two edge values across the seam.
-void BlendEdges(FloatGrid& height, int width) {
-    const int n = kGridSize;
-    for (int pass = 0; pass < 2; pass++)
-        for (int line = 0; line < n; line++) {
-            auto at = [&](int i) -> float& {
-                return pass == 0 ? height.At(i, line) : height.At(line, i);
-            };
-            double seam = (at(0) + at(n - 1)) / 2;
-            for (int i = 0; i < width; i++) {
-                double keep = SmoothStep(0, width, i + 0.5);
-                at(i) = static_cast<float>(Lerp(seam, at(i), keep));
-                at(n - 1 - i) = static_cast<float>(Lerp(seam, at(n - 1 - i), keep));
-            }
-        }
-}
-
 void DeriveColours(TrackBuild& track, const FloatGrid& height, const Style& style,
                    const Roles& roles, std::uint64_t seed, std::optional<int> water,
                    const FloatGrid& depth) {
@@ -391,81 +341,216 @@ void DeriveColours(TrackBuild& track, const FloatGrid& height, const Style& styl
         }
 }
 
-// The flattest place near the middle of the map, facing the way the ground
-// changes least.
-void ChooseStart(const FloatGrid& height, const FloatGrid& depth, double& x, double& y,
-                 double& heading) {
-    FloatGrid slope = Blur(Slope(height), 8, 2);
-    double best = 1e30;
-    for (int cy = 32; cy < kGridSize - 32; cy += 8)
-        for (int cx = 32; cx < kGridSize - 32; cx += 8) {
-            double fromCentre = std::hypot(cx - 256.0, cy - 256.0) / 256;
-            double score = slope.At(cx, cy) + 0.15 * fromCentre;
-            for (int k = -12; k <= 12; k += 4)
-                for (int j = -12; j <= 12; j += 4)
-                    if (depth.At(cx + k, cy + j) > 0) score += 10; // not in or beside water
-            if (score < best) {
-                best = score;
-                x = cx;
-                y = cy;
+// A progress line on stderr, shown once the import has run for longer than
+// its threshold and rewritten in place; ended with a newline when done.
+class ImportProgress {
+  public:
+    ImportProgress(std::optional<double> after, const std::string& name)
+        : after_(after), name_(name), start_(std::chrono::steady_clock::now()) {}
+    ~ImportProgress() {
+        if (shown_) std::fputc('\n', stderr);
+    }
+    void Report(const char* stage, double share) {
+        if (!after_) return;
+        auto now = std::chrono::steady_clock::now();
+        if (std::chrono::duration<double>(now - start_).count() < *after_) return;
+        if (shown_ && stage == stage_ && now - last_ < std::chrono::milliseconds(100)) return;
+        // Stages without a share of their own (share < 0) show none.
+        char percent[8] = "";
+        if (share >= 0)
+            std::snprintf(percent, sizeof percent, " %3d%%",
+                          static_cast<int>(std::clamp(share, 0.0, 1.0) * 100));
+        std::fprintf(stderr, "\rhamscape-trackgen: importing %s: %-20s%-5s", name_.c_str(), stage,
+                     percent);
+        std::fflush(stderr);
+        shown_ = true;
+        stage_ = stage;
+        last_ = now;
+    }
+
+  private:
+    std::optional<double> after_;
+    std::string name_;
+    std::chrono::steady_clock::time_point start_, last_;
+    const char* stage_ = nullptr;
+    bool shown_ = false;
+};
+
+// Drivable: slope (rise over run) below this, and dry.
+constexpr double kDrivableSlope = 0.3;
+// The longest run measured, and the spacing of the places tried, samples.
+constexpr int kLongestRun = 160, kStartSpacing = 8;
+
+// The drivable samples that can be reached from the centre without leaving
+// drivable ground (the map repeats, so paths may cross its edges), from the
+// drivable sample nearest the centre.
+Grid<std::uint8_t> ReachableFromCentre(const Grid<std::uint8_t>& drivable) {
+    const int n = kGridSize;
+    Grid<std::uint8_t> reached;
+    int seed = -1;
+    double nearest = 1e30;
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++) {
+            double d = std::hypot(x - n / 2.0, y - n / 2.0);
+            if (drivable.At(x, y) && d < nearest) {
+                nearest = d;
+                seed = y * n + x;
             }
         }
-    double bestChange = 1e30;
-    heading = 0;
-    for (int k = 0; k < 16; k++) {
-        double a = 2 * kPi * k / 16, change = 0;
-        for (int d = 4; d <= 64; d += 4) {
-            double px = x + std::cos(a) * d, py = y + std::sin(a) * d;
-            change += std::fabs(height.Sample(px, py) - height.At(int(x), int(y)));
-            if (depth.Sample(px, py) > 0) change += 50; // not straight into water
-        }
-        if (change < bestChange) {
-            bestChange = change;
-            heading = a;
+    if (seed < 0) return reached;
+    std::vector<int> queue{seed};
+    reached.Data()[seed] = 1;
+    for (std::size_t q = 0; q < queue.size(); q++) {
+        int x = queue[q] % n, y = queue[q] / n;
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& s : steps) {
+            int nx = (x + s[0] + n) % n, ny = (y + s[1] + n) % n;
+            if (drivable.At(nx, ny) && !reached.At(nx, ny)) {
+                reached.At(nx, ny) = 1;
+                queue.push_back(ny * n + nx);
+            }
         }
     }
+    return reached;
 }
 
 } // namespace
 
-std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string& error) {
-    std::optional<PngImage> heightImage = ReadPng(options.heightFile, error);
-    if (!heightImage) return std::nullopt;
-    if (heightImage->channels == 3) {
-        for (std::size_t i = 0; i < heightImage->samples.size(); i += 3)
-            if (heightImage->samples[i] != heightImage->samples[i + 1] ||
-                heightImage->samples[i] != heightImage->samples[i + 2]) {
-                error = options.heightFile +
-                        " is a colour picture; --height needs a greyscale PNG (8 or 16 bits)";
-                return std::nullopt;
+StartChoice ChooseStart(const FloatGrid& height, const FloatGrid& depth) {
+    FloatGrid slope = Blur(Slope(height), 2, 2);
+    Grid<std::uint8_t> drivable;
+    for (int i = 0; i < kGridSize * kGridSize; i++)
+        drivable.Data()[i] = slope.Data()[i] < kDrivableSlope && depth.Data()[i] <= 0;
+    Grid<std::uint8_t> reached = ReachableFromCentre(drivable);
+    // Every place tried, every 16th of a turn: the run ahead over reached
+    // ground; the longest wins, the flattest among equals.
+    StartChoice best;
+    double bestScore = -1e30;
+    for (int y = 0; y < kGridSize; y += kStartSpacing)
+        for (int x = 0; x < kGridSize; x += kStartSpacing) {
+            if (!reached.At(x, y)) continue;
+            for (int k = 0; k < 16; k++) {
+                double a = 2 * kPi * k / 16, dx = std::cos(a), dy = std::sin(a), steep = 0;
+                int run = 0;
+                while (run < kLongestRun) {
+                    int px = static_cast<int>(std::lround(x + dx * (run + 1))),
+                        py = static_cast<int>(std::lround(y + dy * (run + 1)));
+                    if (!reached.At(px, py)) break;
+                    steep += slope.At(px, py);
+                    run++;
+                }
+                double score = run - 100 * steep / std::max(run, 1);
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = {double(x), double(y), a};
+                }
             }
-        PngImage grey{heightImage->width, heightImage->height, 1, {}};
-        for (std::size_t i = 0; i < heightImage->samples.size(); i += 3)
-            grey.samples.push_back(heightImage->samples[i]);
-        heightImage = std::move(grey);
+        }
+    return best;
+}
+
+namespace {
+
+// The sky's far ground for an imported colour map: the haze is the map's
+// mean colour, the far band its darker half and the tops its lightest tenth,
+// so the horizon matches the land.
+SkyLook SkyOfMap(SkyLook look, const std::vector<Rgb8>& pixels) {
+    std::vector<Rgb> colours;
+    colours.reserve(pixels.size());
+    for (Rgb8 p : pixels)
+        colours.push_back(FromRgb8(p));
+    std::sort(colours.begin(), colours.end(), [](Rgb a, Rgb b) { return Luma(a) < Luma(b); });
+    auto mean = [&](std::size_t from, std::size_t to) {
+        Rgb sum{};
+        for (std::size_t i = from; i < to; i++)
+            sum = sum + colours[i];
+        return ToRgb8(sum * (1.0 / std::max<std::size_t>(1, to - from)));
+    };
+    auto hex = [](Rgb8 c) { return (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b; };
+    const std::size_t n = colours.size();
+    look.haze = hex(mean(0, n));
+    look.far = hex(mean(0, n / 2));
+    look.farTop = hex(mean(n - n / 10, n));
+    return look;
+}
+
+// Heights in steps from the resampled values: low maps to 0 and high to 255.
+struct VerticalScale {
+    double low = 0, high = 1;
+};
+
+VerticalScale ScaleOf(const ImportOptions& options, const std::vector<double>& values,
+                      bool picture) {
+    auto [mn, mx] = std::minmax_element(values.begin(), values.end());
+    if (options.heightRange) return {options.heightRange->first, options.heightRange->second};
+    if (options.metresPerStep) return {*mn, *mn + 255 * *options.metresPerStep};
+    if (options.stretch || !picture) return {*mn, std::max(*mx, *mn + 1e-9)};
+    return {0, 1};
+}
+
+std::string Count(std::int64_t n) {
+    return std::to_string(n);
+}
+
+} // namespace
+
+std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string& error,
+                                      std::vector<std::string>* warnings) {
+    ImportProgress progress(options.progressAfter, options.name);
+    auto warn = [&](const std::string& text) {
+        if (warnings) warnings->push_back(text);
+    };
+    // 1. Read the heights (and the colours over the same region).
+    std::optional<Raster> heightImage =
+        ReadRaster(options.heightFile, options.window, error,
+                   [&](double share) { progress.Report("reading heights", share); });
+    if (!heightImage) return std::nullopt;
+    if (heightImage->filledSamples)
+        warn(options.heightFile + ": " + Count(heightImage->filledSamples) +
+             " samples without data were filled from their neighbours");
+    if (heightImage->channels == 3) {
+        bool grey = true;
+        for (std::size_t i = 0; grey && i < heightImage->samples.size(); i += 3)
+            grey = heightImage->samples[i] == heightImage->samples[i + 1] &&
+                   heightImage->samples[i] == heightImage->samples[i + 2];
+        if (!grey)
+            warn(options.heightFile + " is a colour picture; its luminance is taken as the height");
+        heightImage = ToGrey(*heightImage);
     }
-    std::optional<PngImage> colourImage;
+    std::optional<Raster> colourImage;
     if (options.colourFile) {
-        colourImage = ReadPng(*options.colourFile, error);
+        colourImage = ReadRaster(
+            *options.colourFile, options.window, error,
+            [&](double share) { progress.Report("reading colours", share); }, &*heightImage);
         if (!colourImage) return std::nullopt;
+        if (!colourImage->picture) {
+            // Colours stored as plain numbers: their own range becomes 0..1.
+            auto [mn, mx] =
+                std::minmax_element(colourImage->samples.begin(), colourImage->samples.end());
+            const float low = *mn, range = std::max(*mx - *mn, 1e-9f);
+            for (float& v : colourImage->samples)
+                v = (v - low) / range;
+        }
     }
     const Style& style = Styles()[options.style];
     TrackBuild track;
     track.name = options.name;
     track.style = options.style;
-    std::vector<double> heights = Resample(*heightImage, 0, kGridSize);
-    double low = 0, high = 1;
-    if (options.stretch) {
-        auto [mn, mx] = std::minmax_element(heights.begin(), heights.end());
-        low = *mn;
-        high = std::max(*mx, *mn + 1e-9);
-    }
+    // 2. Resample to the grid, seamless when asked, and scale to steps.
+    progress.Report("resampling", -1);
+    const int overlap = std::min(options.seamless, kGridSize / 2);
+    std::vector<double> heights = ResampleSeamless(*heightImage, 0, kGridSize, overlap);
+    const VerticalScale scale = ScaleOf(options, heights, heightImage->picture);
     FloatGrid height;
+    std::int64_t clipped = 0;
     for (std::size_t i = 0; i < heights.size(); i++) {
-        double h = std::clamp((heights[i] - low) / (high - low) * 255.0, 0.0, 255.0);
-        height.Data()[i] = static_cast<float>(h);
+        double h = (heights[i] - scale.low) / (scale.high - scale.low) * 255.0;
+        clipped += h < -0.5 || h > 255.5;
+        height.Data()[i] = static_cast<float>(std::clamp(h, 0.0, 255.0));
     }
-    if (options.seamless > 0) BlendEdges(height, std::min(options.seamless, kGridSize / 2));
+    if (clipped)
+        warn(Count(clipped) + " of the 512 x 512 heights lie outside the height range and were "
+                              "clipped to 0..255");
     // Water: everything below the level becomes a flat surface at it.
     FloatGrid depth;
     if (options.water) {
@@ -478,11 +563,15 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
     for (int i = 0; i < kGridSize * kGridSize; i++)
         track.heights.Data()[i] =
             static_cast<std::uint8_t>(std::lround(std::clamp(height.Data()[i], 0.0f, 255.0f)));
+    // 3. Colours: the map's own, quantised, or derived from the heights.
+    progress.Report("colouring", -1);
+    Style look = style;
     if (colourImage) {
         std::vector<Rgb8> pixels(static_cast<std::size_t>(kGridSize) * kGridSize);
         std::vector<double> channel[3];
         for (int c = 0; c < 3; c++)
-            channel[c] = Resample(*colourImage, colourImage->channels == 3 ? c : 0, kGridSize);
+            channel[c] = ResampleSeamless(*colourImage, colourImage->channels == 3 ? c : 0,
+                                          kGridSize, overlap);
         for (std::size_t i = 0; i < pixels.size(); i++)
             pixels[i] = ToRgb8({channel[0][i] * 255, channel[1][i] * 255, channel[2][i] * 255});
         QuantisedColours q = QuantiseToGroups(pixels);
@@ -490,14 +579,19 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
         track.colours = q.indices;
         track.colourError = q.meanError;
         track.colourErrorP95 = q.p95Error;
+        look.sky = SkyOfMap(style.sky, pixels);
     } else {
         track.palette = TerrainPalette(style);
         DeriveColours(track, height, style, kRoles[options.style], options.seed, options.water,
                       depth);
     }
-    double x = 256, y = 256, heading = 0;
-    ChooseStart(height, depth, x, y, heading);
-    FinishTrack(track, style, options.seed, x, y, heading);
+    // 4. The start, then the sky and the object text.
+    progress.Report("choosing the start", -1);
+    StartChoice start = options.start ? StartChoice{(*options.start)[0], (*options.start)[1],
+                                                    (*options.start)[2] * kPi / 180}
+                                      : ChooseStart(height, depth);
+    progress.Report("painting the sky", -1);
+    FinishTrack(track, look, options.seed, start.x, start.y, start.heading);
     return track;
 }
 

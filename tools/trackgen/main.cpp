@@ -3,6 +3,7 @@
 // writes the shared files, and checks track sets.
 #include "builder.h"
 #include "check.h"
+#include "command_line.h"
 #include "import.h"
 #include "shared_files.h"
 #include "styles.h"
@@ -12,7 +13,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,118 +27,9 @@ using namespace trackgen;
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage:\n"
-    "  hamscape-trackgen --demo DIR\n"
-    "      writes one demo track per style and the shared files into DIR\n"
-    "  hamscape-trackgen --style STYLE [--seed N] --out DIR [--name NAME]\n"
-    "      builds a procedural track DIR/NAME.trk (styles: valley, canyon, alpine, islands)\n"
-    "  hamscape-trackgen --height FILE.png [--colour FILE.png] [--style STYLE] --out DIR --name "
-    "NAME\n"
-    "      imports a heightmap (8- or 16-bit grey PNG, any size) and optionally a colour map (RGB "
-    "PNG);\n"
-    "      both are resampled to 512 x 512; without a colour map the colours come from the "
-    "heights;\n"
-    "      --stretch spreads the heights over the full range 0..255; --water H makes everything "
-    "below\n"
-    "      height H a flat water surface; --seamless N blends N samples at the edges so the map "
-    "tiles\n"
-    "  hamscape-trackgen --check DIR/NAME.trk\n"
-    "      checks a whole track set; prints each fault and exits with 1 when there is one\n"
-    "  hamscape-trackgen --recover DIR\n"
-    "      finishes or rolls back a build of DIR that was interrupted (every build does this "
-    "first)\n"
-    "options:\n"
-    "  --preview FILE.png   also writes a top-down picture of the colour map\n"
-    "  --view FILE.png      also writes a rough picture of the start view (320 x 256)\n"
-    "  --force-shared       rewrites the shared files even when they exist\n"
-    "A track build also writes the shared files (WaveMap.lcc, Background.lcc, OSD.cbm,\n"
-    "Cars/Car1.lcc) into the track folder when they are missing. A DIR inside a folder named\n"
-    "RData is a drawer of that track folder: names are written relative to RData, as the\n"
-    "engine looks them up. A build replaces a set of files whole: after a failure, or a kill\n"
-    "at any moment, the folder holds the old set or the new one (see --recover).\n";
-
-struct Options {
-    std::optional<std::string> demo, style, out, name, height, colour, check, preview, view,
-        recover;
-    std::uint64_t seed = 1;
-    bool stretch = false, forceShared = false;
-    int seamless = 0;
-    std::optional<int> water;
-};
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "hamscape-trackgen: %s\n", message.c_str());
     return 2;
-}
-
-bool Parse(int argc, char** argv, Options& o, std::string& error) {
-    for (int i = 1; i < argc; i++) {
-        std::string_view a = argv[i];
-        auto value = [&](std::optional<std::string>& slot) {
-            if (i + 1 >= argc) {
-                error = std::string(a) + " needs a value";
-                return false;
-            }
-            slot = argv[++i];
-            return true;
-        };
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        } else if (a == "--demo") {
-            if (!value(o.demo)) return false;
-        } else if (a == "--style") {
-            if (!value(o.style)) return false;
-        } else if (a == "--out") {
-            if (!value(o.out)) return false;
-        } else if (a == "--name") {
-            if (!value(o.name)) return false;
-        } else if (a == "--height") {
-            if (!value(o.height)) return false;
-        } else if (a == "--colour" || a == "--color") {
-            if (!value(o.colour)) return false;
-        } else if (a == "--check") {
-            if (!value(o.check)) return false;
-        } else if (a == "--recover") {
-            if (!value(o.recover)) return false;
-        } else if (a == "--preview") {
-            if (!value(o.preview)) return false;
-        } else if (a == "--view") {
-            if (!value(o.view)) return false;
-        } else if (a == "--seed") {
-            std::optional<std::string> text;
-            if (!value(text)) return false;
-            char* end = nullptr;
-            o.seed = std::strtoull(text->c_str(), &end, 10);
-            if (text->empty() || *end) {
-                error = "--seed needs a whole number, not \"" + *text + "\"";
-                return false;
-            }
-        } else if (a == "--seamless" || a == "--water") {
-            std::optional<std::string> text;
-            if (!value(text)) return false;
-            char* end = nullptr;
-            long v = std::strtol(text->c_str(), &end, 10);
-            if (text->empty() || *end || v < 0 || v > 255) {
-                error =
-                    std::string(a) + " needs a whole number from 0 to 255, not \"" + *text + "\"";
-                return false;
-            }
-            if (a == "--water")
-                o.water = static_cast<int>(v);
-            else
-                o.seamless = static_cast<int>(v);
-        } else if (a == "--stretch") {
-            o.stretch = true;
-        } else if (a == "--force-shared") {
-            o.forceShared = true;
-        } else {
-            error = "unknown option \"" + std::string(a) + "\" (see --help)";
-            return false;
-        }
-    }
-    return true;
 }
 
 // The shared files that are missing from the folder (all of them when
@@ -251,16 +145,18 @@ int RunDemo(const fs::path& out) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     Options o;
     std::string error;
     if (argc < 2) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    if (!Parse(argc, argv, o, error)) return Fail(error);
+    if (!ParseCommandLine(argc, argv, o, error)) return Fail(error);
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (o.check) return RunCheck(*o.check);
     if (o.recover) return RunRecover(*o.recover);
     if (o.demo) return RunDemo(*o.demo);
@@ -269,7 +165,8 @@ int main(int argc, char** argv) {
     if (o.style) {
         std::optional<int> found = FindStyle(*o.style);
         if (!found)
-            return Fail("unknown style \"" + *o.style + "\" (valley, canyon, alpine or islands)");
+            return Fail("unknown style \"" + Printable(*o.style) +
+                        "\" (valley, canyon, alpine or islands)");
         style = *found;
     }
     std::string name = o.name.value_or(
@@ -277,9 +174,13 @@ int main(int argc, char** argv) {
     if (!ValidName(name))
         return Fail("give the track a name with --name NAME (no spaces, slashes or colons)");
     if (o.height) {
-        ImportOptions import{*o.height, o.colour,  style,      o.seed,
-                             name,      o.stretch, o.seamless, o.water};
-        std::optional<TrackBuild> track = ImportTrack(import, error);
+        ImportOptions import{*o.height,     o.colour,   style,   o.seed,   name,
+                             o.stretch,     o.seamless, o.water, o.window, o.metresPerStep,
+                             o.heightRange, o.start,    1.0};
+        std::vector<std::string> warnings;
+        std::optional<TrackBuild> track = ImportTrack(import, error, &warnings);
+        for (const std::string& w : warnings)
+            std::fprintf(stderr, "hamscape-trackgen: warning: %s\n", w.c_str());
         if (!track) return Fail(error);
         return WriteTrack(*o.out, *track, o.forceShared, o.preview, o.view);
     }
@@ -289,4 +190,17 @@ int main(int argc, char** argv) {
                     "(see --help)");
     return WriteTrack(*o.out, BuildProceduralTrack(style, o.seed, name), o.forceShared, o.preview,
                       o.view);
+}
+
+} // namespace
+
+// Every failure, an exception included, ends as one line and status 2.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 }

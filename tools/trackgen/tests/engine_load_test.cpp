@@ -19,24 +19,7 @@
 namespace trackgen {
 namespace {
 
-// Makes a folder the current directory for the engine's loaders.
-class InFolder {
-  public:
-    explicit InFolder(const std::filesystem::path& folder)
-        : lock_(Lock(std::filesystem::absolute(folder).c_str(), ACCESS_READ)) {
-        if (lock_) previous_ = CurrentDir(lock_);
-    }
-    ~InFolder() {
-        if (lock_) {
-            CurrentDir(previous_);
-            UnLock(lock_);
-        }
-    }
-    bool Ok() const { return lock_ != nullptr; }
-
-  private:
-    BPTR lock_ = nullptr, previous_ = nullptr;
-};
+using testing::InFolder;
 
 TEST(EngineLoad, EveryDemoTrackLoads) {
     testing::ScratchFolder folder("engine-load");

@@ -129,9 +129,7 @@ TEST(ImportCommand, BadInputGivesAClearMessageAndNoTrack) {
         {"--height " + (folder.Path() / "missing.png").string() + " --out " + out + " --name T",
          "cannot open"},
         {"--height " + (folder.Path() / "text.png").string() + " --out " + out + " --name T",
-         "is not a PNG picture"},
-        {"--height " + (folder.Path() / "rgb.png").string() + " --out " + out + " --name T",
-         "needs a greyscale PNG"},
+         "is not a picture or elevation data GDAL can read"},
         {"--height " + (folder.Path() / "h.png").string() + " --out " + out,
          "give the track a name"},
         {"--height " + (folder.Path() / "h.png").string() + " --out /proc/hamscape --name T",
@@ -198,10 +196,15 @@ TEST(HeightImport, SeamlessEdgesMeetAcrossTheWrap) {
     std::optional<TrackBuild> track =
         ImportTrack({path.string(), std::nullopt, 0, 1, "Seam", false, 32, std::nullopt}, error);
     ASSERT_TRUE(track) << error;
+    // The ramp runs down through the seam on one steady slope: the step
+    // across the wrap matches the steps beside it, and the edge is no flat
+    // crest (a straight ridge along the edge, where every row turns).
     for (int y : {0, 200, 511}) {
-        int left = track->heights.At(0, y), right = track->heights.At(511, y);
-        EXPECT_LE(std::abs(left - right), 3)
-            << "row " << y << ": left " << left << ", right " << right;
+        auto at = [&](int x) { return int(track->heights.At((x + 512) % 512, y)); };
+        int across = at(0) - at(511), before = at(511) - at(510), after = at(1) - at(0);
+        EXPECT_LE(std::abs(across - before), 2) << "row " << y << ": " << across << " " << before;
+        EXPECT_LE(std::abs(across - after), 2) << "row " << y << ": " << across << " " << after;
+        EXPECT_LE(across, -4) << "row " << y << ": the seam lies on the slope, not on a crest";
         EXPECT_NEAR(track->heights.At(256, y), 128, 3) << "the middle keeps its height";
     }
 }

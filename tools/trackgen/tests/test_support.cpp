@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <gdal.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -59,6 +60,34 @@ bool WriteTestPng(const fs::path& path, int width, int height, int channels, int
     }
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
+    return ok;
+}
+
+bool WriteTestRaster(const fs::path& path, const char* driver, const TestRaster& raster) {
+    GDALAllRegister();
+    GDALDriverH mem = GDALGetDriverByName("MEM"), out = GDALGetDriverByName(driver);
+    if (!mem || !out) return false;
+    GDALDataType type = raster.type ? GDALDataType(raster.type) : GDT_Float32;
+    GDALDatasetH source =
+        GDALCreate(mem, "", raster.width, raster.height, raster.bands, type, nullptr);
+    std::vector<double> samples = raster.samples;
+    bool ok = source &&
+              samples.size() == std::size_t(raster.width) * raster.height * raster.bands &&
+              GDALDatasetRasterIO(source, GF_Write, 0, 0, raster.width, raster.height,
+                                  samples.data(), raster.width, raster.height, GDT_Float64,
+                                  raster.bands, nullptr, 0, 0, 0) == CE_None;
+    if (ok && raster.geoTransform) {
+        std::array<double, 6> gt = *raster.geoTransform;
+        GDALSetGeoTransform(source, gt.data());
+    }
+    if (ok && raster.noData)
+        for (int b = 1; b <= raster.bands; b++)
+            GDALSetRasterNoDataValue(GDALGetRasterBand(source, b), *raster.noData);
+    GDALDatasetH copy =
+        ok ? GDALCreateCopy(out, path.c_str(), source, FALSE, nullptr, nullptr, nullptr) : nullptr;
+    ok = copy != nullptr;
+    if (copy) GDALClose(copy);
+    if (source) GDALClose(source);
     return ok;
 }
 

@@ -1,10 +1,15 @@
-// Helpers for the track builder's tests: scratch folders and PNG fixtures.
+// Helpers for the track builder's tests: scratch folders, picture and raster
+// fixtures, and the engine's current folder.
 #pragma once
 
 #include "track_files.h"
 
+#include "amiga/dos.h"
+
+#include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,38 @@ class ScratchFolder {
   private:
     std::filesystem::path path_;
 };
+
+// Makes a folder the current directory for the engine's loaders.
+class InFolder {
+  public:
+    explicit InFolder(const std::filesystem::path& folder)
+        : lock_(Lock(std::filesystem::absolute(folder).c_str(), ACCESS_READ)) {
+        if (lock_) previous_ = CurrentDir(lock_);
+    }
+    ~InFolder() {
+        if (lock_) {
+            CurrentDir(previous_);
+            UnLock(lock_);
+        }
+    }
+    bool Ok() const { return lock_ != nullptr; }
+
+  private:
+    BPTR lock_ = nullptr, previous_ = nullptr;
+};
+
+// Writes a raster through GDAL (a MEM dataset copied by the named driver):
+// bands of width x height samples, band after band, with an optional
+// no-data value and geotransform.
+struct TestRaster {
+    int width = 0, height = 0, bands = 1;
+    int type = 0; // a GDALDataType; 0 means 32-bit float
+    std::vector<double> samples;
+    std::optional<double> noData;
+    std::optional<std::array<double, 6>> geoTransform;
+};
+bool WriteTestRaster(const std::filesystem::path& path, const char* driver,
+                     const TestRaster& raster);
 
 // Writes a PNG: channels 1 (grey) or 3 (RGB), depth 8 or 16; samples
 // row-major, channels interleaved, in 0..(2^depth - 1).
