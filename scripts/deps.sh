@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages hamscape needs to build, run and test, when any
-# of them is missing. Uses sudo when not run as root.
+# of them is missing: everything the tests, scripts/ and .ci/run call, on a
+# fresh Debian 12. Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
+  # building (gcc's ASan and UBSan come with build-essential)
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
   libgdal-dev gdal-bin
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth xdotool netpbm
+  # fuzzing (scripts/fuzz.sh): clang, libFuzzer and the sanitizers' runtimes;
+  # llvm-symbolizer (package llvm) for readable sanitizer reports
+  clang libclang-rt-14-dev llvm
+  # window tests: the X server and its cookie, key and mouse input, window
+  # dumps (xwd in x11-apps) and picture tools (netpbm: xwdtopnm, pnmnorm,
+  # ppmhist, pngtopnm, pnmcut, ilbmtoppm)
+  xvfb xauth xdotool x11-apps netpbm
+  # Mesa's software GL driver, which .ci/run preloads for the ASan window tests
+  libgl1-mesa-dri
 )
 
 missing=()

@@ -2,7 +2,9 @@
 # Makes every picture in README.md and docs/ from the current code, into
 # docs/images/: the builder's maps and previews, the skies, the car and the
 # scenery sprites from the demo tracks, the engine's own frames
-# (hamscape-render), and the window with its key overlay under Xvfb.
+# (hamscape-render), headless runs of the engine driving, flying and changing
+# the colour balance (netpbm joins them), and the window with its key overlay
+# under Xvfb.
 # usage: scripts/make-doc-pictures.sh [BUILD_DIR]   (after scripts/build.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,6 +47,70 @@ args=()
 for s in $sprites; do args+=("$work/RData/$s"); done
 "$picture" "$images/scenery-sprites.png" --transparent "${args[@]}"
 
+# Headless runs of the engine: frame N of TRACK driven by an event script.
+# scene TRACK N OUT.png [EVENT LINES...]
+mkdir -p "$work/run/shots"
+cp -r "$work/RData" "$work/run/RData"
+scene() {
+    local track=$1 frames=$2 out=$3
+    shift 3
+    printf '%s\n' "$@" > "$work/run/events.txt"
+    rm -f "$work/run/shots"/*.png
+    (cd "$work/run" && "$build/hamscape" --headless --track "$track" --input events.txt \
+        --frames "$frames" --shot-dir shots --shot-every 1 >/dev/null)
+    [ -n "$out" ] && cp "$work/run/shots/$(printf 'frame-%06d.png' "$frames")" "$out"
+    return 0
+}
+# montage OUT.png COLUMNS PICTURE...: pictures left to right, COLUMNS to a row.
+montage() {
+    local out=$1 columns=$2 rows=() row=() n=0
+    shift 2
+    for picture in "$@"; do
+        pngtopnm "$picture" > "$work/m$n.ppm"
+        row+=("$work/m$n.ppm")
+        n=$((n + 1))
+        if [ "${#row[@]}" -eq "$columns" ]; then
+            pnmcat -lr "${row[@]}" > "$work/row${#rows[@]}.ppm"
+            rows+=("$work/row${#rows[@]}.ppm")
+            row=()
+        fi
+    done
+    pnmcat -tb "${rows[@]}" | pnmtopng > "$out"
+}
+up=0x4C left=0x4F pad9=0x3F pad8=0x3E pad7=0x3D pad1=0x1D pad3=0x1F
+# (The car and the scenery are in these frames only where the object renderer
+# draws them.)
+# Driving: away from the start, a left turn (every eighth frame of it), a canyon
+# bend, the camera tilted down by the mouse, flying toward the parked car.
+scene Valley.trk 40 "$images/drive-valley-start.png" "1 key down $up"
+scene Valley.trk 100 "" "1 key down $up" "40 key down $left"
+cp "$work/run/shots/frame-000070.png" "$images/drive-valley-turn.png"
+montage "$images/drive-valley-turn-sequence.png" 4 \
+    $(for f in 40 48 56 64 72 80 88 96; do printf '%s ' "$work/run/shots/$(printf 'frame-%06d.png' $f)"; done)
+scene Canyon.trk 90 "$images/drive-canyon.png" "1 key down $up" "50 key down $left"
+scene Islands.trk 30 "$images/drive-islands-high.png" "1 key down $up" "5 move 0 -400"
+scene Canyon.trk 75 "$images/fly-canyon.png" "1 key down $up" "50 key up $up" "55 key down 0x59" \
+    "56 key up 0x59" "60 key down $up"
+# Colour balance: a key held for n frames changes the setting n steps; the
+# bar shows for a second after the last change.
+# balance TRACK OUT.png [KEY FRAMES]
+balance() {
+    local track=$1 out=$2
+    if [ $# -eq 2 ]; then scene "$track" 30 "$out"; return; fi
+    scene "$track" $((14 + $4)) "$out" "10 key down $3" "$((10 + $4)) key up $3"
+}
+balance Valley.trk "$work/b0.png"
+balance Valley.trk "$work/b1.png" $pad9 10 # brightness +40
+balance Valley.trk "$work/b2.png" $pad3 10 # brightness -40
+balance Valley.trk "$work/b3.png" $pad8 4  # contrast +64
+balance Valley.trk "$work/b4.png" $pad7 8  # gamma +32
+balance Valley.trk "$work/b5.png" $pad1 8  # gamma -32
+montage "$images/colour-balance.png" 3 "$work"/b[0-5].png
+balance Canyon.trk "$work/c0.png"
+balance Canyon.trk "$work/c1.png" $pad9 10
+balance Canyon.trk "$work/c2.png" $pad7 8
+montage "$images/colour-balance-more.png" 3 "$work"/c[0-2].png
+
 # The window with the key overlay (F1), on the valley track, under Xvfb.
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v ffmpeg >/dev/null; then
     cat >"$work/window.sh" <<'INNER'
@@ -68,8 +134,6 @@ grab "$@" window-keys.png
 xdotool key Escape
 wait "$pid"
 INNER
-    cp -r "$work/RData" "$work/run-RData"
-    mkdir -p "$work/run" && mv "$work/run-RData" "$work/run/RData"
     xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/window.sh" "$work/run" "$build" "$images"
 else
     echo "xvfb-run, xdotool or ffmpeg missing: the window pictures were not made" >&2

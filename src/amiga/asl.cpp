@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include "amiga/fault.h"
 #include "platform/guide.h"
 #include "platform/options.h"
 #include "platform/requester_list.h"
@@ -123,6 +124,7 @@ BOOL AslRequest(APTR requester, const TagItem* tags) {
         std::string drawer, file;
         SplitRequesterPath(Options().Track, drawer, file);
         Answer(r, drawer, file);
+        HostFault_SetTrack(Options().Track.c_str());
         return Finish(r, TRUE);
     }
     if (!DesktopThere()) return Finish(r, FALSE);
@@ -133,6 +135,7 @@ BOOL AslRequest(APTR requester, const TagItem* tags) {
     r->Drawer = request.Drawer; // the next request starts where this one ended
     if (outcome != RequesterOutcome::Chosen) return Finish(r, FALSE);
     Answer(r, request.Drawer, request.File);
+    HostFault_SetTrack(request.File.c_str());
     return Finish(r, TRUE);
 }
 
@@ -142,7 +145,10 @@ void FreeAslRequest(APTR requester) {
 
 Screen* LockPubScreen(CONST_STRPTR name) {
     if (name && std::strcmp(name, "Workbench") != 0) return nullptr;
-    if (Options().Track.empty() && !DesktopThere()) return nullptr;
+    if (Options().Track.empty() && !DesktopThere()) {
+        if (Options().Headless) HostFault_Set("a headless run needs --track to name the track");
+        return nullptr;
+    }
     desktop.Locks++;
     return DesktopHandle();
 }

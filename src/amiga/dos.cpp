@@ -9,15 +9,18 @@
 // never uses AmigaDOS's leading-slash parent form). No file notification, no
 // record locking, no multiple assigns.
 // DEPENDENCIES: host_file.h (the machine's files), std::filesystem, timer.h
-// (HostClock_Wait for Delay), test_hooks.h (handle counter).
+// (HostClock_Wait for Delay), test_hooks.h (handle counter), fault.h (why a
+// name was not opened).
 #include "amiga/dos.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "amiga/fault.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
 #include "platform/host_file.h"
@@ -93,6 +96,12 @@ fs::path Resolve(CONST_STRPTR name) {
     return path;
 }
 
+// Notes that name matched nothing, and where it was looked for.
+BPTR NotFound(CONST_STRPTR name) {
+    if (name) HostFault_Set("%s not found in %s", name, BaseDir().string().c_str());
+    return nullptr;
+}
+
 BPTR NewHandle(int fd, std::string path) {
     openHandles++;
     return new DosHandle{fd, std::move(path)};
@@ -110,11 +119,17 @@ void DeleteHandle(BPTR handle) {
 BPTR Open(CONST_STRPTR name, LONG mode) {
     if (mode != MODE_OLDFILE) return nullptr;
     fs::path path = Resolve(name);
-    if (path.empty()) return nullptr;
+    if (path.empty()) return NotFound(name);
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) return nullptr;
+    if (!fs::is_regular_file(path, error)) {
+        HostFault_Set("%s is a folder, not a file", name);
+        return nullptr;
+    }
     int fd = HostFile_OpenRead(path.c_str());
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        HostFault_Set("cannot read %s: %s", name, std::strerror(errno)); // errno from open
+        return nullptr;
+    }
     return NewHandle(fd, path.string());
 }
 
@@ -146,7 +161,7 @@ LONG Close(BPTR file) {
 BPTR Lock(CONST_STRPTR name, LONG mode) {
     (void)mode;
     fs::path path = Resolve(name);
-    if (path.empty()) return nullptr;
+    if (path.empty()) return NotFound(name);
     return NewHandle(-1, path.string());
 }
 

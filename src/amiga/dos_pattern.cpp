@@ -8,7 +8,9 @@
 // Letters are compared without regard to case (ASCII).
 //
 // LIMITATIONS: matching backtracks; it is meant for file names, not for long
-// texts. "*" is an ordinary character, as in AmigaDOS by default.
+// texts. A match gives up, as no match, after MatchSteps steps, so a pattern
+// such as "##############&" cannot hang the requester for hours on a long
+// name. "*" is an ordinary character, as in AmigaDOS by default.
 // DEPENDENCIES: the C++ standard library.
 #include <cstring>
 
@@ -203,8 +205,14 @@ bool ClassMatches(Tok p, char c) {
 
 bool Alternatives(Tok p, Tok end, const char* s, const char* sEnd);
 
+// Steps one match may take: far beyond any file name against any sensible
+// pattern (a few hundred steps), far below a noticeable pause.
+constexpr long MatchSteps = 1000000;
+long stepsLeft = 0; // of the match in progress
+
 // Does the sequence [p, end) match exactly the text [s, sEnd)?
 bool Sequence(Tok p, Tok end, const char* s, const char* sEnd) {
+    if (--stepsLeft < 0) return false;
     if (p == end) return s == sEnd;
     Tok next = ElementEnd(p);
     switch (*p) {
@@ -271,5 +279,6 @@ LONG ParsePatternNoCase(CONST_STRPTR pattern, STRPTR buffer, LONG length) {
 BOOL MatchPatternNoCase(CONST_STRPTR tokens, CONST_STRPTR name) {
     auto p = reinterpret_cast<Tok>(tokens);
     Tok end = p + std::strlen(tokens);
+    stepsLeft = MatchSteps;
     return Alternatives(p, end, name, name + std::strlen(name)) ? TRUE : FALSE;
 }

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <new>
 
+#include "amiga/fault.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
 
@@ -223,7 +224,11 @@ void ReplyMsg(Message* message) {
 
 Library* OpenLibrary(CONST_STRPTR name, ULONG version) {
     LibraryEntry* entry = FindEntry(name, NT_LIBRARY);
-    if (!entry || HostHook_IsMissing(name) || entry->Base.lib_Version < version) return nullptr;
+    if (!entry || HostHook_IsMissing(name) || entry->Base.lib_Version < version) {
+        HostFault_Set("cannot open %s version %lu", name ? name : "(no name)",
+                      static_cast<unsigned long>(version));
+        return nullptr;
+    }
     return OpenEntry(entry);
 }
 
@@ -254,6 +259,8 @@ BYTE OpenDevice(CONST_STRPTR name, ULONG unit, IORequest* request, ULONG flags) 
     (void)flags;
     LibraryEntry* entry = FindEntry(name, NT_DEVICE);
     if (!entry || HostHook_IsMissing(name) || unit >= std::size(timerUnits)) {
+        HostFault_Set("cannot open %s unit %lu", name ? name : "(no name)",
+                      static_cast<unsigned long>(unit));
         request->io_Error = IOERR_OPENFAIL;
         return IOERR_OPENFAIL;
     }

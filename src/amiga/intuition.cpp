@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "amiga/fault.h"
 #include "platform/backend.h"
 #include "platform/options.h"
 #include "platform/screenshot.h"
@@ -86,6 +87,8 @@ void ShowPointer(Window* window, bool visible) {
 } // namespace
 
 Screen* OpenScreenTagList(const NewScreen*, const TagItem* tags) {
+    // The set-up is over once the display opens: what failed there is past.
+    HostFault_Clear();
     if (refuseScreen) {
         refuseScreen = false;
         return nullptr;
@@ -162,10 +165,8 @@ ULONG ChangeScreenBuffer(Screen* screen, ScreenBuffer* buffer) {
         backend->PumpEvents();
     }
     // --frames N: the run ends after N frames, as Esc would end it.
-    if (Options().Frames > 0 && framesShown == static_cast<unsigned long>(Options().Frames)) {
-        HostIntuition_PostActive(true);
-        HostIntuition_PostKey(RawKeyEsc);
-    }
+    if (Options().Frames > 0 && framesShown == static_cast<unsigned long>(Options().Frames))
+        HostIntuition_PostEnd();
 
     // The bitmap shown before is no longer read: it may be drawn into.
     Message& safe = buffer->sb_DBufInfo->dbi_SafeMessage;
@@ -280,6 +281,11 @@ bool HostIntuition_PostActive(bool active) {
     if (!window || (window->Active != 0) == active) return false;
     window->Active = active ? TRUE : FALSE;
     return HostIntuition_Post(active ? IDCMP_ACTIVEWINDOW : IDCMP_INACTIVEWINDOW, 0, 0, 0);
+}
+
+void HostIntuition_PostEnd() {
+    HostIntuition_PostActive(true);
+    HostIntuition_PostKey(RawKeyEsc);
 }
 
 bool HostIntuition_WindowActive() {

@@ -154,6 +154,10 @@ bool HostIntuition_PostKey(UWORD code);
 bool HostIntuition_PostMouseMove(WORD dx, WORD dy);
 bool HostIntuition_PostButton(UWORD code);
 bool HostIntuition_PostActive(bool active);
+// Ends the run as Esc would: activates the window and posts an Esc press.
+// Called after the last frame of --frames, and by a headless run whose
+// screenshot could not be written.
+void HostIntuition_PostEnd();
 // Whether the open window is the active one (false without a window).
 bool HostIntuition_WindowActive();
 // Frames shown by ChangeScreenBuffer since the screen opened.

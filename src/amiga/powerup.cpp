@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 
+#include "amiga/fault.h"
 #include "amiga/test_hooks.h"
 
 namespace {
@@ -45,10 +46,15 @@ VecHeader* CheckedHeader(const void* block, const char* caller) {
 } // namespace
 
 APTR PPCAllocVec(ULONG size, ULONG attributes) {
-    if (size == 0 || HostHook_AllocationFails()) return nullptr;
-    void* memory = ::operator new(sizeof(VecHeader) + std::size_t(size),
-                                  std::align_val_t(Alignment), std::nothrow);
-    if (!memory) return nullptr;
+    if (size == 0) return nullptr;
+    void* memory = HostHook_AllocationFails()
+                       ? nullptr
+                       : ::operator new(sizeof(VecHeader) + std::size_t(size),
+                                        std::align_val_t(Alignment), std::nothrow);
+    if (!memory) {
+        HostFault_Set("out of memory (a block of %lu bytes)", static_cast<unsigned long>(size));
+        return nullptr;
+    }
     auto* header = new (memory) VecHeader{size, Mark};
     void* block = header + 1;
     if (attributes & MEMF_CLEAR) std::memset(block, 0, size);

@@ -19,9 +19,10 @@ bool HostDisplay_Start() {
     return true;
 }
 
-void HostDisplay_Stop() {
-    if (started) started->Stop();
+bool HostDisplay_Stop() {
+    const bool kept = started ? started->Stop() : true;
     started = nullptr;
+    return kept;
 }
 
 const HostBackend* HostDisplay_Backend() {

@@ -15,8 +15,9 @@ struct HostBackend {
     // At program start: false when this back-end cannot run; it has then
     // printed one line saying why and what to do instead.
     bool (*Start)();
-    // At program end.
-    void (*Stop)();
+    // At program end: false when the run lost what it was asked to keep
+    // (a screenshot that could not be written); it has then printed why.
+    bool (*Stop)();
     // When the screen opens (OpenScreenTagList) and closes.
     bool (*OpenDisplay)(LONG width, LONG height);
     void (*CloseDisplay)();
@@ -40,8 +41,10 @@ extern const HostBackend HeadlessBackend;
 // start-up code before the engine runs; false means the program should end
 // (the reason has been printed).
 bool HostDisplay_Start();
-// Stops the started back-end. Called by the start-up code after the engine.
-void HostDisplay_Stop();
+// Stops the started back-end. Called by the start-up code after the engine;
+// false when the run lost what it was asked to keep (the reason has been
+// printed), so the program ends with a failure.
+bool HostDisplay_Stop();
 // The started back-end, or null (as in unit tests, where screens open with no
 // back-end: nothing is presented and no events come but those posted).
 const HostBackend* HostDisplay_Backend();

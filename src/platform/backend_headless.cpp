@@ -84,8 +84,9 @@ bool Start() {
     return true;
 }
 
-void Stop() {
+bool Stop() {
     script.clear();
+    return !shotFailed;
 }
 
 bool OpenDisplay(LONG, LONG) {
@@ -109,10 +110,14 @@ void Present(const UBYTE* rgb, LONG width, LONG height) {
         const std::string path = shotFolder.empty()
                                      ? std::string(name)
                                      : (std::filesystem::path(shotFolder) / name).string();
-        if ((shotFolder.empty() || !HostScreenshot_WritePNG(path.c_str(), rgb, width, height)) &&
-            !shotFailed) {
-            std::fprintf(stderr, "hamscape: cannot write %s\n", path.c_str());
+        std::string why = "no screenshot folder";
+        if (!shotFailed && (shotFolder.empty() ||
+                            !HostScreenshot_WritePNG(path.c_str(), rgb, width, height, &why))) {
+            // A lost screenshot ends the run, as Esc would, and its status.
+            std::fprintf(stderr, "hamscape: cannot write %s: %s; the run ends\n", path.c_str(),
+                         why.c_str());
             shotFailed = true;
+            HostIntuition_PostEnd();
         }
     }
 }

@@ -157,8 +157,9 @@ bool Start() {
     return false;
 }
 
-void Stop() {
+bool Stop() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true; // F12's failures are shown at once and end nothing
 }
 
 // The smallest window the settings may ask for.

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -149,6 +150,12 @@ bool HostInputScript_Parse(const char* text, std::size_t length, std::vector<Scr
 }
 
 bool HostInputScript_Load(const char* path, std::vector<ScriptEvent>& events, std::string& error) {
+    // A folder opens and reads as nothing on Linux: it would be an empty script.
+    std::error_code status;
+    if (std::filesystem::is_directory(path, status)) {
+        error = "a folder, not an event script";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read the file";

@@ -1,6 +1,7 @@
 // Start-up options of the hamscape program.
 #include "platform/options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,10 +17,11 @@ constexpr const char* Usage =
     "\n"
     "  --track PATH       load this track instead of asking (PATH relative to RData/)\n"
     "  --headless         run without a window (virtual clock, scripted input)\n"
-    "  --frames N         end after N shown frames, as Esc would\n"
+    "  --frames N         end after N shown frames (1 to 2147483647), as Esc would\n"
     "  --shot-dir DIR     folder for screenshots (window: F12; headless: see --shot-every);\n"
     "                     default: hamscape/ in the pictures folder (~/Pictures/hamscape)\n"
-    "  --shot-every K     headless: write a screenshot every K frames\n"
+    "  --shot-every K     headless: write a screenshot every K frames (0: none); a\n"
+    "                     screenshot that cannot be written ends the run with status 1\n"
     "  --input FILE       headless: feed the event script FILE\n"
     "  --scale MODE       integer (default), aspect or stretch\n"
     "  --smooth           smooth scaling instead of sharp pixels (--no-smooth: sharp)\n"
@@ -34,10 +36,23 @@ constexpr const char* Usage =
     "Window runs remember the window's size, place and settings in\n"
     "$XDG_CONFIG_HOME/hamscape/settings.ini; options given here count for this run only.\n";
 
-bool ParseCount(const char* text, long& out) {
+constexpr long MaxCount = 2147483647; // frames: over a year at 50 a second
+
+// A count of frames from least to MaxCount; false, with the complaint
+// printed, for anything else (strtol would quietly clamp a huge one).
+bool ParseCount(const char* option, const char* text, long least, long& out) {
     char* end = nullptr;
+    errno = 0;
     long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0) return false;
+    if (end == text || *end != '\0' || text[0] == '-' || text[0] == '+' || text[0] == ' ') {
+        std::fprintf(stderr, "hamscape: %s wants a whole number, not \"%s\"\n", option, text);
+        return false;
+    }
+    if (errno == ERANGE || value < least || value > MaxCount) {
+        std::fprintf(stderr, "hamscape: %s runs from %ld to %ld, not %s\n", option, least, MaxCount,
+                     text);
+        return false;
+    }
     out = value;
     return true;
 }
@@ -96,11 +111,11 @@ int HostParseOptions(int argc, char** argv, const HostOptions& base) {
             i++;
         } else if (arg == "--frames" || arg == "--shot-every") {
             if (!needs_value()) return 2;
-            if (!ParseCount(value, arg == "--frames" ? options.Frames : options.ShotEvery)) {
-                std::fprintf(stderr, "hamscape: %s wants a whole number, not \"%s\"\n", argv[i],
-                             value);
+            const bool frames = arg == "--frames";
+            // --frames 0 would never end: no limit is the default, not a value.
+            if (!ParseCount(argv[i], value, frames ? 1 : 0,
+                            frames ? options.Frames : options.ShotEvery))
                 return 2;
-            }
             i++;
         } else if (arg == "--scale") {
             if (!needs_value()) return 2;

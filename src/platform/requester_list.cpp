@@ -99,6 +99,9 @@ void SplitRequesterPath(const std::string& path, std::string& drawer, std::strin
     }
     file = path.substr(cut + 1);
     std::string head = path.substr(0, cut);
-    bool keep = path[cut] == ':' || head.empty();
+    // The separator stays on the drawer wherever AddPart would not put it
+    // back: after a volume, at the root, and after a "/" ("a//b" is a's
+    // parent's b, "Work:/b" the parent of Work:'s b).
+    bool keep = path[cut] == ':' || head.empty() || head.back() == '/' || head.back() == ':';
     drawer = keep ? path.substr(0, cut + 1) : head;
 }

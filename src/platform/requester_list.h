@@ -44,5 +44,6 @@ std::string RequesterParentDrawer(const std::string& drawer, const std::string& 
 // Called by AslRequest to answer with --track: splits a path into drawer and
 // file name the way the requester would return them: "RData/Alps.trk" →
 // "RData" + "Alps.trk", "Work:Alps.trk" → "Work:" + "Alps.trk",
-// "/tracks/Alps.trk" → "/tracks" + "Alps.trk", "Alps.trk" → "" + "Alps.trk".
+// "/tracks/Alps.trk" → "/tracks" + "Alps.trk", "Alps.trk" → "" + "Alps.trk",
+// "A//B.trk" → "A//" + "B.trk": AddPart joins the two into the path again.
 void SplitRequesterPath(const std::string& path, std::string& drawer, std::string& file);

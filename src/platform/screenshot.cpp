@@ -40,8 +40,9 @@ void PutChunk(std::vector<UBYTE>& out, const char* id, const std::vector<UBYTE>&
 
 } // namespace
 
-bool HostScreenshot_WritePNG(const char* path, const UBYTE* rgb, LONG width, LONG height) {
-    return WritePNG(path, width, height, rgb, width * 3);
+bool HostScreenshot_WritePNG(const char* path, const UBYTE* rgb, LONG width, LONG height,
+                             std::string* error) {
+    return WritePNG(path, width, height, rgb, width * 3, error);
 }
 
 bool HostScreenshot_WriteILBM(const char* path, const BitMap* bitmap, const ULONG colours[256],

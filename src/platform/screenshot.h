@@ -12,9 +12,11 @@
 #include "amiga/graphics.h"
 
 // Writes width × height RGB triples (no gap between rows) as a PNG. False
-// when the file cannot be written. Called by the screenshot key and by
-// headless runs; the pixels stay the caller's.
-bool HostScreenshot_WritePNG(const char* path, const UBYTE* rgb, LONG width, LONG height);
+// when the file cannot be written, with the reason in *error when given.
+// Called by the screenshot key and by headless runs; the pixels stay the
+// caller's.
+bool HostScreenshot_WritePNG(const char* path, const UBYTE* rgb, LONG width, LONG height,
+                             std::string* error = nullptr);
 
 // Writes bitmap as an ILBM with the colour registers (0x00RRGGBB) and the
 // display mode (HAM_KEY for hold-and-modify) in its CAMG chunk. Called by

@@ -4,9 +4,11 @@
 // back-end, then runs the engine's entry point.
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
-// DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h.
+// DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h.
 #include <cstdio>
+#include <string>
 
+#include "amiga/fault.h"
 #include "amiga/timer.h"
 #include "engine/main.h"
 #include "platform/backend.h"
@@ -15,6 +17,9 @@
 #include "platform/settings.h"
 
 namespace {
+
+// The engine's status of a set-up or display start that failed.
+constexpr int ExitFailed = 1;
 
 // A window run reads the remembered settings and then the command line over
 // them, so that options count for this run only.
@@ -47,6 +52,10 @@ int main(int argc, char** argv) {
     // run the program; it ends here, before anything else is opened.
     if (!HostDisplay_Start()) return 1;
     status = EngineMain();
-    HostDisplay_Stop();
+    // The engine ends a failed start silently; the host says what failed.
+    const std::string fault = HostFault_Text();
+    if (status == ExitFailed && !fault.empty())
+        std::fprintf(stderr, "hamscape: %s\n", fault.c_str());
+    if (!HostDisplay_Stop() && status == 0) status = ExitFailed;
     return status;
 }

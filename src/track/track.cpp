@@ -1,9 +1,13 @@
 // The track record, whole-file loading, the lump container and track loading.
 #include "track/track.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "amiga/dos.h"
+#include "amiga/fault.h"
 #include "objects/objects.h"
 #include "render/view.h"
 #include "system/system.h"
@@ -46,6 +50,31 @@ void Release(UBYTE*& block) {
     }
 }
 
+// The loader's refusals also tell the user why (the host's start-up line);
+// each returns 0, the failure, so a check reads "return Refuse(...)".
+LONG Refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
+LONG Refuse(const char* format, ...) {
+    char text[400];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    HostFault_Set("%s", text);
+    return 0;
+}
+
+LONG RefuseShort(CONST_STRPTR name, ULONG size, ULONG needed) {
+    return Refuse("%s is %lu bytes, at least %lu needed", name, static_cast<unsigned long>(size),
+                  static_cast<unsigned long>(needed));
+}
+
+// Why a container has no lump with identifier (four characters).
+LONG RefuseNoLump(CONST_STRPTR name, const UBYTE* container, const char* identifier) {
+    if (BlockSize(container) < ContainerHeaderSize || ReadBE32(container) != ID_VTRK)
+        return Refuse("%s is not a track container (it does not start with \"VTrk\")", name);
+    return Refuse("%s has no whole \"%s\" lump before \"FEnd\"", name, identifier);
+}
+
 // A sky map name inside the "SkyM" data, zero-terminated within the lump.
 bool TerminatedWithin(const UBYTE* data, ULONG length) {
     return std::memchr(data, 0, length) != nullptr;
@@ -60,6 +89,7 @@ UBYTE* LoadFile(CONST_STRPTR name, ULONG kind) {
     LONG length = Seek(file, 0, OFFSET_BEGINNING);
     if (length <= 0) {
         Close(file);
+        if (length == 0) HostFault_Set("%s is empty", name);
         return nullptr;
     }
     auto* block = static_cast<UBYTE*>(Alloc(static_cast<ULONG>(length), kind));
@@ -107,7 +137,8 @@ ULONG LumpLength(const UBYTE* data) {
 
 LONG LoadTrack(STRPTR name) {
     // 1. A name needs room for the extension.
-    if (!name || std::strlen(name) < 4) return 0;
+    if (!name) return 0;
+    if (std::strlen(name) < 4) return Refuse("the track name \"%s\" is too short", name);
 
     // 2. The wave map, once for all tracks.
     if (!TrackSpec.WaveMap) {
@@ -121,16 +152,20 @@ LONG LoadTrack(STRPTR name) {
     TrackSpec.StartPoint = nullptr;
     TrackSpec.TrackFile = LoadFile(name, 0);
     if (!TrackSpec.TrackFile) return 0;
+    const std::string trackName = name; // for the reasons of later refusals
 
     // 4. The sky map it names; it must hold its palette and the sky rows.
     Release(TrackSpec.SkyMap);
     UBYTE* skyName = FindLump(TrackSpec.TrackFile, ID_SKYM);
-    if (!skyName || !TerminatedWithin(skyName, LumpLength(skyName))) return 0;
+    if (!skyName) return RefuseNoLump(name, TrackSpec.TrackFile, "SkyM");
+    if (!TerminatedWithin(skyName, LumpLength(skyName)))
+        return Refuse("the sky name in %s has no zero byte within its \"SkyM\" lump", name);
     TrackSpec.SkyMap = LoadFile(reinterpret_cast<char*>(skyName), 0);
     if (!TrackSpec.SkyMap) return 0;
     if (BlockSize(TrackSpec.SkyMap) < SkyMapMinimumSize) {
+        const ULONG size = BlockSize(TrackSpec.SkyMap);
         Release(TrackSpec.SkyMap);
-        return 0;
+        return RefuseShort(reinterpret_cast<char*>(skyName), size, SkyMapMinimumSize);
     }
 
     // 5. The sky palette as loaded.
@@ -148,7 +183,10 @@ LONG LoadTrack(STRPTR name) {
 
     // 7. The heights, into the start of the map; all of them are needed.
     SetExtension(name, ".alt");
-    if (ReadAbsolute(name, TrackSpec.TerrainMap, HeightFileSize) != LONG(HeightFileSize)) return 0;
+    const LONG heights = ReadAbsolute(name, TrackSpec.TerrainMap, HeightFileSize);
+    if (heights < 0) return 0;
+    if (heights != LONG(HeightFileSize))
+        return RefuseShort(name, static_cast<ULONG>(heights), HeightFileSize);
 
     // 8. The texture palette block, once.
     if (!TrackSpec.TexturePalette) {
@@ -161,8 +199,9 @@ LONG LoadTrack(STRPTR name) {
     TrackSpec.TextureFile = LoadFile(name, 0);
     if (!TrackSpec.TextureFile) return 0;
     if (BlockSize(TrackSpec.TextureFile) < TextureFileSize) {
+        const ULONG size = BlockSize(TrackSpec.TextureFile);
         Release(TrackSpec.TextureFile);
-        return 0;
+        return RefuseShort(name, size, TextureFileSize);
     }
 
     // 10. The palette, as working copy and as loaded copy.
@@ -176,7 +215,11 @@ LONG LoadTrack(STRPTR name) {
     // 13. The start point places the view; a track without one is refused,
     // since the cars are set up from it.
     UBYTE* start = FindLump(TrackSpec.TrackFile, ID_SPPT);
-    if (!start || LumpLength(start) < StartPointSize) return 0;
+    if (!start) return RefuseNoLump(trackName.c_str(), TrackSpec.TrackFile, "SpPt");
+    if (LumpLength(start) < StartPointSize)
+        return Refuse("the \"SpPt\" start point of %s is %lu bytes, at least %lu needed",
+                      trackName.c_str(), static_cast<unsigned long>(LumpLength(start)),
+                      static_cast<unsigned long>(StartPointSize));
     TrackSpec.StartPoint = start;
     ViewSpec.X = StartCoordinate(ReadBE32Signed(start + SpPt_ViewX));
     ViewSpec.Y = StartCoordinate(ReadBE32Signed(start + SpPt_ViewY));

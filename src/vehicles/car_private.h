@@ -17,3 +17,6 @@ CarSpec* FirstCar();
 // A turn limited to (DeltaTime × rate) >> 10 angle units either way: the
 // turn-rate limit of the car (rate 600) and of the chase camera (400).
 LONG LimitTurn(LONG turn, LONG rate);
+// An angle difference brought into -1440..1440 by one turn at most either
+// way: the shorter way round; exactly half a turn stays +1440 or -1440.
+LONG ShortestTurn(LONG turn);

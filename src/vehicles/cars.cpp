@@ -25,8 +25,7 @@ constexpr int HeightShift = 13;                    // world units per height ste
 constexpr LONG MiddleFrame = 9, LastFrame = 18;
 
 LONG CarFrame(LONG a) {
-    if (a > 1440) a -= 2880;
-    if (a < -1440) a += 2880;
+    a = ShortestTurn(a);
     const LONG frame = AddWrap(DivWrap(MulWrap(a, MiddleFrame), 360), MiddleFrame);
     return frame < 0 ? 0 : frame > LastFrame ? LastFrame : frame;
 }

@@ -27,15 +27,13 @@ bool Pressed(UWORD key) {
     return myic->CheckKey(myic, key) != 0;
 }
 
-// The shorter way from one angle to another; exactly half a turn stays +1440
-// or -1440.
+} // namespace
+
 LONG ShortestTurn(LONG turn) {
     if (turn > 1440) turn -= 2880;
     if (turn < -1440) turn += 2880;
     return turn;
 }
-
-} // namespace
 
 LONG LimitTurn(LONG turn, LONG rate) {
     const LONG limit = (DeltaTime * rate) >> 10;

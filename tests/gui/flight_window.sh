@@ -8,9 +8,8 @@ set -euo pipefail
 BUILD_DIR=$(cd "$1" && pwd)
 hamscape=$BUILD_DIR/hamscape
 trackgen=$BUILD_DIR/tools/trackgen/hamscape-trackgen
-for tool in xvfb-run xdotool pngtopnm pnmcut; do
-  command -v $tool >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+source "$(cd "$2" && pwd)/tests/gui/lib/need.sh"
+need xvfb-run:xvfb xauth:xauth xdotool:xdotool pngtopnm:netpbm pnmcut:netpbm
 
 if [ -z "${FLIGHT_WORK:-}" ]; then
   work=$(mktemp -d)

@@ -6,6 +6,9 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
+source "$source/tests/gui/lib/need.sh"
+need xvfb-run:xvfb xauth:xauth xdotool:xdotool xwd:x11-apps xwdtopnm:netpbm pnmnorm:netpbm \
+  ppmhist:netpbm
 
 work=$(mktemp -d)
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" # never the user's

@@ -74,6 +74,9 @@ TEST_F(AslTest, ChosenPathJoinsDrawerAndFile) {
         {"/Alps.trk", "/", "Alps.trk"},              // the root ends in a slash
         {"/tracks/Alps.trk", "/tracks", "Alps.trk"}, // a host folder
         {"RData/Sub/desert.TRK", "RData/Sub", "desert.TRK"},
+        // An empty component (the parent drawer) survives the split.
+        {"RData//Alps.trk", "RData//", "Alps.trk"},
+        {"Work:/Alps.trk", "Work:/", "Alps.trk"},
     };
     for (const Case& k : cases) {
         Options().Track = k.track;

@@ -31,6 +31,24 @@ TEST(CarsSetup, TheCarStartsAtTheStartPointWithTheObjectsDimensions) {
     }
 }
 
+TEST(CarsSetup, ALoadedTrackPutsTheCarAtItsStartPoint) {
+    TrackFolder folder;
+    {
+        InTrackDir here(folder.TrackDir());
+        char name[] = "B.trk";
+        ASSERT_EQ(LoadTrack(name), 1);
+    }
+    ASSERT_NE(CarList.lh_Head->ln_Succ, nullptr);
+    const auto* car = reinterpret_cast<const CarSpec*>(CarList.lh_Head);
+    EXPECT_EQ(car->X, FixtureCarX << 15);
+    EXPECT_EQ(car->Y, FixtureCarY << 15);
+    EXPECT_EQ(car->Heading, 720 - FixtureCarAngle);
+    EXPECT_EQ(car->Object, reinterpret_cast<ObjectSpec*>(ObjectList.lh_TailPred));
+    EXPECT_EQ(car->Object->Node.ln_Pri, -128) << "the built-in car object";
+    FreeTrack();
+    EXPECT_EQ(CarList.lh_Head->ln_Succ, nullptr) << "released with the track";
+}
+
 TEST(CarsSetup, TheCarTakesTheLastObjectListed) {
     CarScene scene;
     Cars_Cleanup();

@@ -205,6 +205,21 @@ TEST(DosPatterns, TwiceTheLengthPlusTwoIsAlwaysRoom) {
     EXPECT_TRUE(MatchPatternNoCase(tokens, "\x01X")) << "control characters are literals";
 }
 
+// Nested repeats backtrack exponentially: libFuzzer found "##############&"
+// taking seconds on a short name; this one would take far longer. The match
+// now gives up as no match instead, and ordinary patterns still match long
+// names.
+TEST(DosPatterns, APathologicalPatternEndsAsNoMatch) {
+    const std::string pattern = std::string(20, '#') + "&", name = std::string(40, '#');
+    std::string tokens(2 * pattern.size() + 2, '\0');
+    ASSERT_EQ(ParsePatternNoCase(pattern.c_str(), tokens.data(), LONG(tokens.size())), 1);
+    EXPECT_FALSE(MatchPatternNoCase(tokens.data(), name.c_str()));
+    EXPECT_TRUE(MatchPatternNoCase(tokens.data(), "&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&"));
+    std::string star(2 * 6 + 2, '\0');
+    ASSERT_EQ(ParsePatternNoCase("#?.trk", star.data(), LONG(star.size())), 1);
+    EXPECT_TRUE(MatchPatternNoCase(star.data(), (std::string(250, 'a') + ".TRK").c_str()));
+}
+
 TEST(DosDelay, OneTickIsAFiftiethOfASecond) {
     HostClock_UseVirtual(true);
     EClockVal before, after;

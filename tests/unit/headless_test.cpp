@@ -117,6 +117,28 @@ TEST_F(HeadlessRun, ShotsEveryKFrames) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "frame-000005.png"));
 }
 
+TEST_F(HeadlessRun, AShotThatCannotBeWrittenEndsTheRunWithAFailure) {
+    Start("");
+    Options().ShotDir = folder.Path().string();
+    Options().ShotEvery = 2;
+    // A folder where the picture's temporary file would go: even root cannot
+    // write there, as with a read-only or full disk.
+    std::filesystem::create_directory(folder.Path() / "frame-000004.png.part");
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; i++)
+        d->Show(d);
+    EXPECT_EQ(myic->CheckKey(myic, 0x45), 0) << "frame 2 was written";
+    d->Show(d);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "hamscape: cannot write " + (folder.Path() / "frame-000004.png").string() +
+                           ": Is a directory; the run ends\n");
+    EXPECT_EQ(myic->CheckKey(myic, 0x45), 3) << "the run ends as Esc would";
+    d->Show(d);
+    d->Dispose(d);
+    d = nullptr;
+    EXPECT_FALSE(HostDisplay_Stop()) << "the run ends with a failure";
+}
+
 TEST(HeadlessStart, ABadScriptStopsTheStartWithItsLine) {
     TempFolder folder;
     const std::filesystem::path path = folder.Path() / "bad.txt";

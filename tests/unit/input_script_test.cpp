@@ -5,6 +5,7 @@
 
 #include "platform/input_script.h"
 #include "amiga/intuition.h"
+#include "unit/track_fixture.h"
 
 namespace {
 
@@ -84,6 +85,14 @@ TEST(InputScript, ExtremesOfTheRanges) {
     EXPECT_EQ(events[0].Frame, 2147483647ul);
     EXPECT_EQ(events[0].Dx, -32768);
     EXPECT_EQ(events[0].Dy, 32767);
+}
+
+TEST(InputScript, AFolderIsRefusedNotReadAsAnEmptyScript) {
+    TempFolder folder;
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_FALSE(HostInputScript_Load(folder.Path().c_str(), events, error));
+    EXPECT_EQ(error, "a folder, not an event script");
 }
 
 } // namespace

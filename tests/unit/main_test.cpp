@@ -8,6 +8,7 @@
 #include "engine/main.h"
 #include "engine/timing.h"
 #include "amiga/dos.h"
+#include "amiga/fault.h"
 #include "amiga/intuition.h"
 #include "platform/options.h"
 #include "amiga/test_hooks.h"
@@ -125,6 +126,91 @@ TEST_F(EngineSetup, AMissingTrackDirectoryEndsTheSetup) {
     EXPECT_EQ(Main_Setup(), 0);
     Main_Cleanup();
     ExpectReleased(start, "no RData");
+}
+
+// The engine stays silent; the host's note says what failed for the start-up
+// line on standard error ("{rdata}" stands for the track folder's host path).
+TEST_F(EngineSetup, EachFailingStepLeavesItsReasonForTheStartupLine) {
+    struct Case {
+        const char* what;
+        std::function<void(TrackSet&)> arrange;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no graphics.library", [](TrackSet&) { HostHook_SetMissing("graphics.library"); },
+         "cannot open graphics.library version 39"},
+        {"no timer.device", [](TrackSet&) { HostHook_SetMissing("timer.device"); },
+         "cannot open timer.device unit 1"},
+        {"headless without --track", [](TrackSet&) { Options().Track.clear(); },
+         "a headless run needs --track to name the track"},
+        {"--track naming nothing", [](TrackSet&) { Options().Track = "Nowhere.trk"; },
+         "cannot load Nowhere.trk: Nowhere.trk not found in {rdata}"},
+        {"track name too short", [](TrackSet&) { Options().Track = "B"; },
+         "cannot load B: the track name \"B\" is too short"},
+        {"wave map missing", [](TrackSet& s) { s.WaveMap.reset(); },
+         "cannot load B.trk: WaveMap.lcc not found in {rdata}"},
+        {"track file empty", [](TrackSet& s) { s.Trk = Bytes{}; },
+         "cannot load B.trk: B.trk is empty"},
+        {"not a container", [](TrackSet& s) { (*s.Trk)[0] = 'X'; },
+         "cannot load B.trk: B.trk is not a track container (it does not start with \"VTrk\")"},
+        {"no sky lump",
+         [](TrackSet& s) { s.Trk = MakeContainer({{"FEnd", {}, std::nullopt}}); },
+         "cannot load B.trk: B.trk has no whole \"SkyM\" lump before \"FEnd\""},
+        {"sky map short", [](TrackSet& s) { s.Sky->resize(5000); },
+         "cannot load B.trk: Sky.lcc is 5000 bytes, at least 132096 needed"},
+        {"heights short", [](TrackSet& s) { s.Alt->resize(1000); },
+         "cannot load B.trk: B.alt is 1000 bytes, at least 262144 needed"},
+        {"colour grid missing", [](TrackSet& s) { s.Tex.reset(); },
+         "cannot load B.trk: B.tex not found in {rdata}"},
+        {"colour grid short", [](TrackSet& s) { s.Tex->resize(100000); },
+         "cannot load B.trk: B.tex is 100000 bytes, at least 263168 needed"},
+        {"no start point",
+         [](TrackSet& s) {
+             s.Trk = MakeContainer({{"SkyM", MakeText(s.SkyName), std::nullopt},
+                                    {"FEnd", {}, std::nullopt}});
+         },
+         "cannot load B.trk: B.trk has no whole \"SpPt\" lump before \"FEnd\""},
+        {"a control byte in a name",
+         [](TrackSet& s) {
+             s.SkyName = "Sk\ty.lcc";
+             s.Sky.reset();
+             s.Trk = MakeContainer({{"SkyM", MakeText(s.SkyName), std::nullopt},
+                                    {"FEnd", {}, std::nullopt}});
+         },
+         "cannot load B.trk: Sk\\x09y.lcc not found in {rdata}"},
+        {"out of memory", [](TrackSet&) { HostHook_FailAllocation(3); },
+         "cannot load B.trk: out of memory (a block of *"}, // "*": any size
+    };
+    for (const Case& c : cases) {
+        TrackSet set = TrackSet::Valid();
+        c.arrange(set);
+        TrackFolder folder(set, "RData");
+        InTrackDir here(folder.Path());
+        HostFault_Clear();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Main_Setup(), 0) << c.what;
+        testing::internal::GetCapturedStdout();
+        std::string expected = c.reason;
+        if (std::size_t at = expected.find("{rdata}"); at != std::string::npos)
+            expected.replace(at, 7, folder.TrackDir().string());
+        if (expected.back() == '*')
+            EXPECT_EQ(HostFault_Text().substr(0, expected.size() - 1),
+                      expected.substr(0, expected.size() - 1))
+                << c.what;
+        else
+            EXPECT_EQ(HostFault_Text(), expected) << c.what;
+        Main_Cleanup();
+        HostHook_Reset();
+        Options().Track = "B.trk";
+    }
+    TempFolder empty;
+    InTrackDir here(empty.Path());
+    HostFault_Clear();
+    EXPECT_EQ(Main_Setup(), 0);
+    // The glyph sheet is loaded from rdata/ before the track folder is entered.
+    EXPECT_EQ(HostFault_Text(), "rdata/OSD.cbm not found in " + empty.Path().string())
+        << "no RData";
+    Main_Cleanup();
 }
 
 TEST_F(EngineSetup, AFailedAllocationAnywhereInTheSetupLeaksNothing) {

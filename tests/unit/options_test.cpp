@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/options.h"
@@ -31,6 +32,31 @@ TEST(Options, RefusesBadInputWithStatus2) {
     EXPECT_EQ(Parse({"--track"}), 2);
     EXPECT_EQ(Parse({"--scale", "huge"}), 2);
     EXPECT_EQ(Parse({"--bogus"}), 2);
+}
+
+TEST(Options, RefusesFrameCountsThatNeverEndOrWouldBeClamped) {
+    struct Case {
+        const char* option;
+        const char* value;
+        int status;
+    };
+    const Case cases[] = {
+        {"--frames", "0", 2},            // would run for ever
+        {"--frames", "1", -1},           {"--frames", "2147483647", -1},
+        {"--frames", "2147483648", 2},   {"--frames", "99999999999999999999", 2},
+        {"--frames", "+5", 2},           {"--frames", " 5", 2},
+        {"--shot-every", "0", -1},       {"--shot-every", "2147483648", 2},
+        {"--shot-every", "-3", 2},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Parse({c.option, c.value}), c.status) << c.option << " " << c.value;
+        const std::string printed = testing::internal::GetCapturedStderr();
+        if (c.status == 2)
+            EXPECT_EQ(printed.find("hamscape: " + std::string(c.option)), 0u) << printed;
+        else
+            EXPECT_EQ(printed, "");
+    }
 }
 
 TEST(Options, HelpEndsWithStatus0) { EXPECT_EQ(Parse({"--help"}), 0); }

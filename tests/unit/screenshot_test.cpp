@@ -10,6 +10,7 @@
 
 #include "display/display.h"
 #include "amiga/intuition.h"
+#include "platform/png_writer.h"
 #include "platform/screenshot.h"
 #include "input/input_setup.h"
 #include "unit/track_fixture.h"
@@ -116,7 +117,8 @@ TEST_F(Screenshot, IlbmHasTheChunksOfAHam8Picture) {
 }
 
 TEST_F(Screenshot, IlbmDecodedByNetpbmEqualsThePng) {
-    if (!HaveTool("ilbmtoppm") || !HaveTool("pngtopnm")) GTEST_SKIP() << "netpbm is not installed";
+    for (const char* tool : {"ilbmtoppm", "pngtopnm"})
+        ASSERT_TRUE(HaveTool(tool)) << tool << " is missing: install the Debian package netpbm";
     const std::string base = (folder.Path() / "shot").string();
     ASSERT_TRUE(HostIntuition_Screenshot(base.c_str()));
     const std::string fromIlbm = base + "-ilbm.ppm", fromPng = base + "-png.ppm";
@@ -138,6 +140,35 @@ TEST_F(Screenshot, IlbmDecodedByNetpbmEqualsThePng) {
     for (std::size_t i = 0; i < ilbm.pixels.size(); i++)
         ASSERT_EQ(int(ilbm.pixels[i]), int(png.pixels[i]))
             << "pixel " << (i / 3) % 320 << "," << i / 960 << " component " << i % 3;
+}
+
+// libpng's own "libpng error: ..." lines never reach the terminal; the
+// caller gets the reason and says it in its own words.
+TEST(PngWriter, FailuresGiveTheReasonAndPrintNothing) {
+    TempFolder folder;
+    const UBYTE pixel[3] = {1, 2, 3};
+    struct Case {
+        const char* what;
+        std::filesystem::path path;
+        int width;
+        const char* reason; // null: libpng's own words, whatever they are
+    };
+    const Case cases[] = {
+        {"a width libpng refuses", folder.Path() / "zero.png", 0, nullptr},
+        {"a folder that is not there", folder.Path() / "none" / "x.png", 1,
+         "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(WritePNG(c.path.c_str(), c.width, 1, pixel, 3, &error)) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+        if (c.reason)
+            EXPECT_EQ(error, c.reason) << c.what;
+        else
+            EXPECT_NE(error, "") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(c.path.string() + ".part")) << c.what;
+    }
 }
 
 TEST(ScreenshotNames, TakeTheNextFreeNumber) {

@@ -5,6 +5,7 @@
 
 #include "check.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -93,9 +94,11 @@ bool ReadValue(std::string_view name, const std::string& text, Options& o, std::
         return false;
     };
     if (name == "--seed") {
-        char* end = nullptr;
-        o.seed = std::strtoull(text.c_str(), &end, 10);
-        if (text.empty() || *end || text[0] == '-') return fail("a whole number");
+        // Digits only, within 64 bits: strtoull would clamp a huge seed silently.
+        const char* last = text.data() + text.size();
+        auto [end, problem] = std::from_chars(text.data(), last, o.seed);
+        if (text.empty() || problem != std::errc() || end != last)
+            return fail("a whole number from 0 to 18446744073709551615");
         return true;
     }
     if (name == "--seamless" || name == "--water") {

@@ -5,9 +5,8 @@ set -euo pipefail
 
 probe=$BUILD_DIR/tests/requester_probe
 [ -x "$probe" ] || { echo "missing $probe (build first)"; exit 1; }
-for tool in xvfb-run xdotool; do
-  command -v $tool >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+source "$SOURCE_DIR/tests/gui/lib/need.sh"
+need xvfb-run:xvfb xauth:xauth xdotool:xdotool
 
 # The script runs twice: first outside X (it makes the folder, then starts
 # itself again under xvfb-run with REQUESTER_WORK set), then inside.

@@ -1,0 +1,92 @@
+// The real program started as a user would, with broken inputs: each failure
+// ends it with one line on standard error that says what failed and why, and
+// with the status the engine or the option parser gives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "unit/track_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int Status;
+    std::string Err;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs hamscape in folder with arguments; stdout is dropped.
+Outcome RunHamscape(const fs::path& folder, const std::string& arguments) {
+    const fs::path err = folder / "stderr.txt";
+    const std::string command = "cd '" + folder.string() + "' && " + HAMSCAPE_EXE + " " +
+                                arguments + " > /dev/null 2> '" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    return {status == -1 ? -1 : (status >> 8) & 0xFF, ReadText(err)};
+}
+
+TEST(Startup, EachFailureEndsTheRunWithOneLineNamingWhatFailedAndWhy) {
+    struct Case {
+        const char* what;
+        void (*breakSet)(TrackSet&);          // before the files are written
+        void (*breakFolder)(const fs::path&); // after
+        std::string arguments;
+        int status;
+        std::string line; // "{dir}" stands for the run's folder
+    };
+    auto same = [](TrackSet&) {};
+    auto untouched = [](const fs::path&) {};
+    const Case cases[] = {
+        {"no RData folder", same, [](const fs::path& f) { fs::remove_all(f / "RData"); },
+         "--headless --track B.trk", 1, "rdata/OSD.cbm not found in {dir}"},
+        {"--track naming nothing", same, untouched, "--headless --track Nowhere.trk", 1,
+         "cannot load Nowhere.trk: Nowhere.trk not found in {dir}/RData"},
+        {"a track file too short", [](TrackSet& s) { s.Tex->resize(100000); }, untouched,
+         "--headless --track B.trk", 1,
+         "cannot load B.trk: B.tex is 100000 bytes, at least 263168 needed"},
+        {"headless without --track", same, untouched, "--headless", 1,
+         "a headless run needs --track to name the track"},
+        {"--frames 0", same, untouched, "--headless --track B.trk --frames 0", 2,
+         "--frames runs from 1 to 2147483647, not 0"},
+        {"a huge --frames", same, untouched, "--headless --track B.trk --frames 99999999999", 2,
+         "--frames runs from 1 to 2147483647, not 99999999999"},
+        {"--input naming a folder", same, untouched, "--headless --track B.trk --input RData", 1,
+         "--input RData: a folder, not an event script"},
+        {"a screenshot that cannot be written", same,
+         [](const fs::path& f) { fs::create_directories(f / "shots/frame-000002.png.part"); },
+         "--headless --track B.trk --frames 5 --shot-every 2 --shot-dir shots", 1,
+         "cannot write shots/frame-000002.png: Is a directory; the run ends"},
+    };
+    for (const Case& c : cases) {
+        TrackSet set = TrackSet::Valid();
+        c.breakSet(set);
+        TrackFolder folder(set, "RData");
+        c.breakFolder(folder.Path());
+        std::string line = c.line;
+        if (std::size_t at = line.find("{dir}"); at != std::string::npos)
+            line.replace(at, 5, folder.Path().string());
+        const Outcome got = RunHamscape(folder.Path(), c.arguments);
+        EXPECT_EQ(got.Status, c.status) << c.what;
+        EXPECT_EQ(got.Err, "hamscape: " + line + "\n") << c.what;
+    }
+}
+
+TEST(Startup, AGoodRunPrintsNothingOnStandardErrorAndEndsWithStatus0) {
+    TrackFolder folder(TrackSet::Valid(), "RData");
+    const Outcome got = RunHamscape(
+        folder.Path(), "--headless --track B.trk --frames 4 --shot-every 2 --shot-dir shots");
+    EXPECT_EQ(got.Status, 0);
+    EXPECT_EQ(got.Err, "");
+    EXPECT_TRUE(fs::exists(folder.Path() / "shots/frame-000004.png"));
+}
+
+} // namespace
