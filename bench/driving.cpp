@@ -34,7 +34,8 @@ namespace fs = std::filesystem;
 
 constexpr int PathFrames = 240;
 constexpr int LegFrames = 60;
-constexpr UWORD KeyLeft = RawKeyCursorLeft, KeyRight = RawKeyCursorRight, KeyForward = RawKeyCursorUp;
+constexpr UWORD KeyLeft = RawKeyCursorLeft, KeyRight = RawKeyCursorRight,
+                KeyForward = RawKeyCursorUp;
 
 struct Track {
     std::vector<UBYTE> Pixels = std::vector<UBYTE>(320 * 256);

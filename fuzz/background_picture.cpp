@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "display/chunky_display.h"
 #include "amiga/dos.h"
 #include "amiga/test_hooks.h"
+#include "display/chunky_display.h"
 #include "render/background.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_script.h"
 #include "amiga/intuition.h"
+#include "platform/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A copy of exactly size bytes, so that a read past the text is caught.

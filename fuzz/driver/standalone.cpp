@@ -29,19 +29,22 @@ std::vector<std::vector<std::uint8_t>> ReadCorpus(const char* folder) {
 void Mutate(std::vector<std::uint8_t>& input, std::mt19937& random) {
     switch (random() % 4) {
     case 0: // flip a few bytes
-        for (int i = 0; i < 4 && !input.empty(); i++) input[random() % input.size()] ^= 1u << (random() % 8);
+        for (int i = 0; i < 4 && !input.empty(); i++)
+            input[random() % input.size()] ^= 1u << (random() % 8);
         break;
     case 1: // truncate
         if (!input.empty()) input.resize(random() % input.size());
         break;
     case 2: // append random bytes
-        for (int i = 0, n = random() % 64; i < n; i++) input.push_back(static_cast<std::uint8_t>(random()));
+        for (int i = 0, n = random() % 64; i < n; i++)
+            input.push_back(static_cast<std::uint8_t>(random()));
         break;
     default: // overwrite a run with one byte value
         if (!input.empty()) {
             std::size_t at = random() % input.size(), n = random() % 16;
             std::uint8_t value = static_cast<std::uint8_t>(random());
-            for (std::size_t i = at; i < input.size() && i < at + n; i++) input[i] = value;
+            for (std::size_t i = at; i < input.size() && i < at + n; i++)
+                input[i] = value;
         }
     }
 }
@@ -49,14 +52,17 @@ void Mutate(std::vector<std::uint8_t>& input, std::mt19937& random) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::vector<std::uint8_t>> corpus = argc > 1 ? ReadCorpus(argv[1]) : decltype(corpus){};
+    std::vector<std::vector<std::uint8_t>> corpus =
+        argc > 1 ? ReadCorpus(argv[1]) : decltype(corpus){};
     corpus.push_back({});
-    for (const auto& input : corpus) LLVMFuzzerTestOneInput(input.data(), input.size());
+    for (const auto& input : corpus)
+        LLVMFuzzerTestOneInput(input.data(), input.size());
     std::mt19937 random(12345);
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 2000;
     for (int i = 0; i < rounds; i++) {
         std::vector<std::uint8_t> input = corpus[random() % corpus.size()];
-        for (int n = 1 + random() % 3; n > 0; n--) Mutate(input, random);
+        for (int n = 1 + random() % 3; n > 0; n--)
+            Mutate(input, random);
         LLVMFuzzerTestOneInput(input.data(), input.size());
     }
     std::printf("%zu seeds, %d mutations: no crash\n", corpus.size(), rounds);

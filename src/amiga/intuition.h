@@ -17,7 +17,6 @@
 #include "amiga/graphics.h"
 #include "amiga/tags.h"
 
-
 // Screen tags.
 constexpr Tag SA_Width = TAG_USER + 0x103;
 constexpr Tag SA_Height = TAG_USER + 0x104;

@@ -6,12 +6,12 @@
 
 #include "amiga/exec.h"
 
-constexpr UWORD RawKeyMinus = 0x0B;       // minus, next to 0
-constexpr UWORD RawKeyEquals = 0x0C;      // equals / plus
+constexpr UWORD RawKeyMinus = 0x0B;  // minus, next to 0
+constexpr UWORD RawKeyEquals = 0x0C; // equals / plus
 constexpr UWORD RawKeyQ = 0x10;
 constexpr UWORD RawKeyA = 0x20;
 constexpr UWORD RawKeyComma = 0x38;
-constexpr UWORD RawKeyPeriod = 0x39;      // full stop
+constexpr UWORD RawKeyPeriod = 0x39; // full stop
 constexpr UWORD RawKeyEsc = 0x45;
 constexpr UWORD RawKeyDel = 0x46;
 constexpr UWORD RawKeyPadMinus = 0x4A;

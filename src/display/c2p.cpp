@@ -14,7 +14,7 @@
 namespace {
 
 constexpr ULONG ChipCleared = MEMF_CHIP | MEMF_CLEAR; // display memory, cleared
-constexpr ULONG BlankPointerSize = 12; // an empty 16 × 1 pointer image
+constexpr ULONG BlankPointerSize = 12;                // an empty 16 × 1 pointer image
 
 void SetUpBitMap(BitMap* bitmap, UBYTE* block, ULONG width, ULONG height) {
     bitmap->Planes[0] = block;
@@ -62,11 +62,11 @@ void ConvertRowMerge(const UBYTE* source, UBYTE* dest, ULONG planeSize, ULONG bl
 // 8 × 8 transpose of their words; each plane then receives eight consecutive
 // words in one store. About 22 instructions per block.
 #define C2P_EXCHANGE(a, b, s, m)                                                                   \
-    {                                                                                              \
+    do {                                                                                           \
         const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi32(b, s), a), m);       \
         a = _mm256_xor_si256(a, t);                                                                \
         b = _mm256_xor_si256(b, _mm256_slli_epi32(t, s));                                          \
-    }
+    } while (0)
 
 // Fewer than eight blocks: per block, the bytes of every group of eight are
 // reversed, so that the byte mask of bit n (leftmost pixel in bit 7 of each
@@ -129,17 +129,26 @@ __attribute__((target("avx2"))) void ConvertRowVector(const UBYTE* source, UBYTE
         __m256i w3 = _mm256_permute2x128_si256(u3, u7, 0x20),
                 w7 = _mm256_permute2x128_si256(u3, u7, 0x31);
         // The merge network's stages, as in C2P_MergeBlock.
-        C2P_EXCHANGE(w0, w1, 4, m4)
-        C2P_EXCHANGE(w2, w3, 4, m4)
-        C2P_EXCHANGE(w4, w5, 4, m4) C2P_EXCHANGE(w6, w7, 4, m4) C2P_EXCHANGE(w0, w2, 8, m8)
-            C2P_EXCHANGE(w1, w3, 8, m8) C2P_EXCHANGE(w4, w6, 8, m8) C2P_EXCHANGE(w5, w7, 8, m8)
-                C2P_EXCHANGE(w0, w4, 16, m16) C2P_EXCHANGE(w1, w5, 16, m16)
-                    C2P_EXCHANGE(w2, w6, 16, m16) C2P_EXCHANGE(w3, w7, 16, m16)
-                        C2P_EXCHANGE(w0, w4, 2, m2) C2P_EXCHANGE(w2, w6, 2, m2)
-                            C2P_EXCHANGE(w1, w5, 2, m2) C2P_EXCHANGE(w3, w7, 2, m2)
-                                C2P_EXCHANGE(w0, w2, 1, m1) C2P_EXCHANGE(w4, w6, 1, m1)
-                                    C2P_EXCHANGE(w1, w3, 1, m1)
-                                        const __m256i planes[6] = {w3, w1, w6, w4, w2, w0};
+        C2P_EXCHANGE(w0, w1, 4, m4);
+        C2P_EXCHANGE(w2, w3, 4, m4);
+        C2P_EXCHANGE(w4, w5, 4, m4);
+        C2P_EXCHANGE(w6, w7, 4, m4);
+        C2P_EXCHANGE(w0, w2, 8, m8);
+        C2P_EXCHANGE(w1, w3, 8, m8);
+        C2P_EXCHANGE(w4, w6, 8, m8);
+        C2P_EXCHANGE(w5, w7, 8, m8);
+        C2P_EXCHANGE(w0, w4, 16, m16);
+        C2P_EXCHANGE(w1, w5, 16, m16);
+        C2P_EXCHANGE(w2, w6, 16, m16);
+        C2P_EXCHANGE(w3, w7, 16, m16);
+        C2P_EXCHANGE(w0, w4, 2, m2);
+        C2P_EXCHANGE(w2, w6, 2, m2);
+        C2P_EXCHANGE(w1, w5, 2, m2);
+        C2P_EXCHANGE(w3, w7, 2, m2);
+        C2P_EXCHANGE(w0, w2, 1, m1);
+        C2P_EXCHANGE(w4, w6, 1, m1);
+        C2P_EXCHANGE(w1, w3, 1, m1);
+        const __m256i planes[6] = {w3, w1, w6, w4, w2, w0};
         for (int p = 0; p < 6; p++)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + p * planeSize),
                                 _mm256_shuffle_epi8(planes[p], swap));

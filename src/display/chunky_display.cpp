@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "amiga/intuition.h"
 #include "display/c2p.h"
 #include "display/display.h"
 #include "display/screen.h"
-#include "amiga/intuition.h"
 #include "system/system.h"
 
 ChunkyDisplay* mycb = nullptr;

@@ -11,18 +11,18 @@ struct ScreenBuffer;
 
 struct ChunkyDisplay {
     // Read by every drawing routine; the view fields are written by SetDisplaySize.
-    LONG Width;          // chunky width in RGB pixels (106 for a 320-pixel screen)
-    LONG Height;         // rows (256)
-    LONG BytesPerRow;    // bytes from one chunky row to the next (320)
-    LONG Modulo;         // bytes at the end of each row that belong to no pixel (2)
-    LONG BytesPerPixel;  // always 3: red, green, blue
-    LONG ViewTop;        // first view row (inclusive)
-    LONG ViewBottom;     // end view row (exclusive)
-    LONG ViewLeft;       // first view column in RGB pixels (inclusive)
-    LONG ViewRight;      // end view column (exclusive)
-    UBYTE* Pixels;       // BytesPerRow × Height bytes
+    LONG Width;         // chunky width in RGB pixels (106 for a 320-pixel screen)
+    LONG Height;        // rows (256)
+    LONG BytesPerRow;   // bytes from one chunky row to the next (320)
+    LONG Modulo;        // bytes at the end of each row that belong to no pixel (2)
+    LONG BytesPerPixel; // always 3: red, green, blue
+    LONG ViewTop;       // first view row (inclusive)
+    LONG ViewBottom;    // end view row (exclusive)
+    LONG ViewLeft;      // first view column in RGB pixels (inclusive)
+    LONG ViewRight;     // end view column (exclusive)
+    UBYTE* Pixels;      // BytesPerRow × Height bytes
 
-    ULONG SignalMask;    // signal mask of the window's port
+    ULONG SignalMask; // signal mask of the window's port
 
     // Operations, each taking the object first.
     void (*Show)(ChunkyDisplay*);

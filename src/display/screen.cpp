@@ -3,9 +3,9 @@
 // two screen buffers that Show alternates between.
 #include "display/screen.h"
 
-#include "display/c2p.h"
 #include "amiga/dos.h"
 #include "amiga/intuition.h"
+#include "display/c2p.h"
 #include "input/events.h"
 #include "system/system.h"
 

@@ -1,8 +1,8 @@
 // The screen, the window and double buffering of the display object.
 #pragma once
 
-#include "display/chunky_display.h"
 #include "amiga/m68k.h"
+#include "display/chunky_display.h"
 
 // The call record for running 680x0 code, made by Screen_Setup and reused.
 extern Caos* MyCaos;

@@ -12,7 +12,9 @@ namespace {
 
 constexpr UWORD NoKey = 0xFFFF;
 
-void Stop(ChunkyDisplay*) { EngineState = EngineStopped; }
+void Stop(ChunkyDisplay*) {
+    EngineState = EngineStopped;
+}
 
 // Shrinking uncovers border: repaint the background over the whole buffer and
 // convert the whole display on the next two frames, so both bitmaps get it.
@@ -29,9 +31,15 @@ void GrowView(ChunkyDisplay* display) {
     SetDisplaySize(display, DisplaySize);
 }
 
-void Drive(ChunkyDisplay*) { EngineState = EngineDriving; }
-void DriveWithDepthView(ChunkyDisplay*) { EngineState = EngineDrivingDepthView; }
-void Fly(ChunkyDisplay*) { EngineState = EngineFlying; }
+void Drive(ChunkyDisplay*) {
+    EngineState = EngineDriving;
+}
+void DriveWithDepthView(ChunkyDisplay*) {
+    EngineState = EngineDrivingDepthView;
+}
+void Fly(ChunkyDisplay*) {
+    EngineState = EngineFlying;
+}
 
 // The commands in polling order, each with its one or two raw key codes.
 struct KeyCommand {

@@ -2,12 +2,12 @@
 // loop over the engine states, and the clean-up that serves every exit path.
 #include "engine/main.h"
 
+#include "amiga/dos.h"
+#include "amiga/raw_keys.h"
 #include "colour/colour_balance.h"
 #include "display/display.h"
 #include "engine/keys.h"
 #include "engine/timing.h"
-#include "amiga/dos.h"
-#include "amiga/raw_keys.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
 #include "render/background.h"

@@ -11,7 +11,7 @@ struct InputContext {
     void (*Dispose)(InputContext*);
     void (*SetMappingMode)(InputContext*, WORD mode);
 
-    LONG MouseX;        // motion since the reader last zeroed it
+    LONG MouseX; // motion since the reader last zeroed it
     LONG MouseY;
     ULONG MouseButtons; // bit 0 left, bit 1 right, bit 2 middle
     UBYTE Keys[128];    // per raw key: bit 0 down now, bit 1 pressed since last check

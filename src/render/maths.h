@@ -47,7 +47,8 @@ inline LONG DivWrap(LONG a, LONG b) {
 // An angle brought into 0..2879: while it is negative add a turn, then the
 // remainder of division by a turn.
 inline LONG NormaliseAngle(LONG angle) {
-    while (angle < 0) angle += UnitsPerTurn;
+    while (angle < 0)
+        angle += UnitsPerTurn;
     return angle % UnitsPerTurn;
 }
 

@@ -20,7 +20,9 @@ constexpr UWORD KeySlideRight = RawKeyPeriod;
 
 constexpr LONG MaxBank = 360; // 45 degrees either way
 
-bool Pressed(UWORD key) { return myic->CheckKey(myic, key) != 0; }
+bool Pressed(UWORD key) {
+    return myic->CheckKey(myic, key) != 0;
+}
 
 // 32-bit two's-complement addition: the camera height has no limit and the
 // start position may lie anywhere before the first wrap below.

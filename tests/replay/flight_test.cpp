@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "amiga/timer.h"
 #include "display/display.h"
-#include "objects/objects.h"
 #include "engine/main.h"
+#include "objects/objects.h"
 #include "platform/backend.h"
 #include "platform/options.h"
-#include "amiga/timer.h"
 #include "render/view.h"
-#include "vehicles/vehicles.h"
 #include "unit/track_fixture.h"
+#include "vehicles/vehicles.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ std::vector<std::uint8_t> ReadPNG(const fs::path& path, int& width, int& height)
 
 std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
     std::uint64_t hash = 0xcbf29ce484222325u;
-    for (std::uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3u;
+    for (std::uint8_t b : bytes)
+        hash = (hash ^ b) * 0x100000001b3u;
     return hash;
 }
 
@@ -57,12 +58,13 @@ struct DrivenCar {
 };
 
 class Flight : public ::testing::Test {
-protected:
+  protected:
     TempFolder folder;
 
     void SetUp() override {
-        const std::string command = std::string(TRACKGEN_EXE) + " --demo " + (folder.Path() / "RData").string() +
-                                    " > " + (folder.Path() / "trackgen.log").string();
+        const std::string command = std::string(TRACKGEN_EXE) + " --demo " +
+                                    (folder.Path() / "RData").string() + " > " +
+                                    (folder.Path() / "trackgen.log").string();
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
@@ -91,14 +93,20 @@ protected:
         }
         if (CarList.lh_Head && CarList.lh_Head->ln_Succ) {
             const auto* first = reinterpret_cast<const CarSpec*>(CarList.lh_Head);
-            car = {first->X, first->Y, first->Z, first->Heading, first->TargetHeading, first->Object->Frame};
+            car = {first->X,
+                   first->Y,
+                   first->Z,
+                   first->Heading,
+                   first->TargetHeading,
+                   first->Object->Frame};
         }
         Main_Cleanup();
         HostDisplay_Stop();
         HostClock_UseVirtual(false);
         Options() = HostOptions{};
         if (const char* keep = std::getenv("HAMSCAPE_KEEP_SHOTS"))
-            fs::copy(folder.Path() / "shots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+            fs::copy(folder.Path() / "shots", keep,
+                     fs::copy_options::overwrite_existing | fs::copy_options::recursive);
         return status;
     }
 
@@ -119,15 +127,16 @@ protected:
         char last[32];
         std::snprintf(last, sizeof last, "frame-%06lu.png", frames);
         int width = 0, height = 0;
-        const std::vector<std::uint8_t> rgb = ReadPNG(folder.Path() / "shots" / last, width, height);
+        const std::vector<std::uint8_t> rgb =
+            ReadPNG(folder.Path() / "shots" / last, width, height);
         ASSERT_EQ(width, 320);
         ASSERT_EQ(height, 256);
         EXPECT_EQ(Fnv1a(rgb), want.LastFrameHash) << "last frame " << last << " differs";
     }
 };
 
-// Two frames behind the car, then F10, forward with a bank to the right, a climb, the nose raised by
-// the mouse, two shrinks of the view, a slide left, and Esc.
+// Two frames behind the car, then F10, forward with a bank to the right, a climb, the nose raised
+// by the mouse, two shrinks of the view, a slide left, and Esc.
 constexpr const char* ValleyFlight = R"(2 key down 0x59
 3 key up 0x59
 5 key down 0x4C
@@ -189,14 +198,18 @@ struct DriveCase {
 // Recorded after looking at the frames of every drive (HAMSCAPE_KEEP_SHOTS).
 const DriveCase Drives[] = {
     // Off the road into the meadow in the turn; the last frames behind the car.
-    {"Valley.trk", {1834565, 10376581, 819200, 1714, 1714, 9},
+    {"Valley.trk",
+     {1834565, 10376581, 819200, 1714, 1714, 9},
      {0, 24, 1715, 2982419, 11161797, 1137845, 4, 210, 15087485722195427093u}},
     // Up the canyon wall and over the top; the camera still swinging round.
-    {"Canyon.trk", {10302523, 5812383, 1384448, 372, 372, 8},
+    {"Canyon.trk",
+     {10302523, 5812383, 1384448, 372, 372, 8},
      {0, 24, 326, 9248953, 4904569, 1703093, 4, 210, 2786276449036298249u}},
-    {"Alpine.trk", {7099532, 3097779, 835584, 2556, 2556, 9},
+    {"Alpine.trk",
+     {7099532, 3097779, 835584, 2556, 2556, 9},
      {2878, 24, 2566, 6022559, 3977702, 1154229, 4, 210, 14781627491847728829u}},
-    {"Islands.trk", {9670626, 11762019, 901120, 1079, 1079, 8},
+    {"Islands.trk",
+     {9670626, 11762019, 901120, 1079, 1079, 8},
      {0, 24, 1033, 10548197, 10683129, 1219765, 4, 210, 3944572151669468441u}},
 };
 

@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "display/c2p.h"
 #include "amiga/test_hooks.h"
+#include "display/c2p.h"
 #include "system/system.h"
 
 namespace {

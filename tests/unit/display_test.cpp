@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "display/c2p.h"
-#include "display/display.h"
-#include "display/screen.h"
 #include "amiga/exec.h"
 #include "amiga/intuition.h"
 #include "amiga/m68k.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
+#include "display/c2p.h"
+#include "display/display.h"
+#include "display/screen.h"
 #include "input/events.h"
 #include "input/input_setup.h"
 #include "system/system.h"

@@ -214,7 +214,8 @@ TEST(DosPatterns, APathologicalPatternEndsAsNoMatch) {
     std::string tokens(2 * pattern.size() + 2, '\0');
     ASSERT_EQ(ParsePatternNoCase(pattern.c_str(), tokens.data(), LONG(tokens.size())), 1);
     EXPECT_FALSE(MatchPatternNoCase(tokens.data(), name.c_str()));
-    EXPECT_TRUE(MatchPatternNoCase(tokens.data(), "&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&"));
+    EXPECT_TRUE(MatchPatternNoCase(tokens.data(),
+                                   "&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&"));
     std::string star(2 * 6 + 2, '\0');
     ASSERT_EQ(ParsePatternNoCase("#?.trk", star.data(), LONG(star.size())), 1);
     EXPECT_TRUE(MatchPatternNoCase(star.data(), (std::string(250, 'a') + ".TRK").c_str()));

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "display/display.h"
 #include "amiga/intuition.h"
 #include "amiga/test_hooks.h"
+#include "display/display.h"
 #include "input/events.h"
 #include "input/input_setup.h"
 

@@ -9,7 +9,7 @@
 namespace {
 
 class Flying : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ViewSpec = ViewRecord{};
         input = Input_Create();
@@ -53,12 +53,12 @@ TEST_F(Flying, BankAndTurnFollowTheTable) {
         LONG roll, mouseX, deltaTime, yaw;
         LONG wantRoll, wantYaw;
     } cases[] = {
-        {2000, 0, 0, 0, 2880 - 360, 0},       // stored 2000 is bank -880, clamped to -360
-        {7, 0, 100, 50, 7, 50},               // 7 * 100 / 1000 truncates to 0
-        {360, 0, 256, 1000, 360, 1000 - 92},  // 360 * 256 / 1000 = 92, a positive bank turns right
-        {2880 - 100, 0, 100, 5, 2780, 15},    // bank -100 turns left: yaw + 10
-        {0, 500, 10, 0, 360, 2880 - 3},       // mouse banks, clamped to 360 first
-        {1440, 0, 0, 0, 360, 0},              // 1440 stays 1440 and is clamped to 360
+        {2000, 0, 0, 0, 2880 - 360, 0},      // stored 2000 is bank -880, clamped to -360
+        {7, 0, 100, 50, 7, 50},              // 7 * 100 / 1000 truncates to 0
+        {360, 0, 256, 1000, 360, 1000 - 92}, // 360 * 256 / 1000 = 92, a positive bank turns right
+        {2880 - 100, 0, 100, 5, 2780, 15},   // bank -100 turns left: yaw + 10
+        {0, 500, 10, 0, 360, 2880 - 3},      // mouse banks, clamped to 360 first
+        {1440, 0, 0, 0, 360, 0},             // 1440 stays 1440 and is clamped to 360
     };
     for (const Case& c : cases) {
         ViewSpec = ViewRecord{};

@@ -12,10 +12,12 @@
 namespace {
 
 int backgroundDraws = 0;
-void CountDraw(BackgroundPicture*, ChunkyDisplay*) { backgroundDraws++; }
+void CountDraw(BackgroundPicture*, ChunkyDisplay*) {
+    backgroundDraws++;
+}
 
 class GlobalKeys : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         display = ChunkyDisplay{};
         display.Width = 106, display.Height = 256;
@@ -62,7 +64,8 @@ TEST_F(GlobalKeys, OnePressOfMinusOrPlusStepsOnce) {
 
 TEST_F(GlobalKeys, HeldMinusShrinksEveryFrameAndStillRedrawsAtTheLimit) {
     Press(0x4A);
-    for (int frame = 0; frame < 8; frame++) Frame();
+    for (int frame = 0; frame < 8; frame++)
+        Frame();
     EXPECT_EQ(DisplaySize, 10);
     DisplayVolatile = 0;
     Frame();
@@ -74,7 +77,8 @@ TEST_F(GlobalKeys, HeldMinusShrinksEveryFrameAndStillRedrawsAtTheLimit) {
 
 TEST_F(GlobalKeys, HeldPlusStopsAtTheFullView) {
     Press(0x5E);
-    for (int frame = 0; frame < 6; frame++) Frame();
+    for (int frame = 0; frame < 6; frame++)
+        Frame();
     EXPECT_EQ(DisplaySize, 0);
     EXPECT_EQ(display.ViewLeft, 0);
     EXPECT_EQ(display.ViewRight, 106);
@@ -95,17 +99,18 @@ TEST_F(GlobalKeys, TheLastStateKeyOfACallWins) {
         std::vector<UWORD> keys;
         LONG state;
     } cases[] = {
-        {{0x45}, 0},        // Esc
-        {{0x46}, 1},        // Del
-        {{0x5F}, 2},        // Help
-        {{0x59}, 3},        // F10
-        {{0x45, 0x59}, 3},  // Esc and F10: the loop still ends on the held Esc
-        {{0x5F, 0x46}, 2},  // Help is asked after Del
+        {{0x45}, 0},       // Esc
+        {{0x46}, 1},       // Del
+        {{0x5F}, 2},       // Help
+        {{0x59}, 3},       // F10
+        {{0x45, 0x59}, 3}, // Esc and F10: the loop still ends on the held Esc
+        {{0x5F, 0x46}, 2}, // Help is asked after Del
     };
     for (const Case& c : cases) {
         input->Flush(input);
         EngineState = 1;
-        for (UWORD key : c.keys) Press(key), Release(key);
+        for (UWORD key : c.keys)
+            Press(key), Release(key);
         Frame();
         EXPECT_EQ(EngineState, c.state) << "first key " << c.keys[0];
     }

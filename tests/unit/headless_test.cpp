@@ -5,12 +5,12 @@
 #include <fstream>
 #include <string>
 
-#include "display/display.h"
-#include "platform/backend.h"
 #include "amiga/intuition.h"
-#include "platform/options.h"
 #include "amiga/timer.h"
+#include "display/display.h"
 #include "input/input_setup.h"
+#include "platform/backend.h"
+#include "platform/options.h"
 #include "unit/track_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_script.h"
 #include "amiga/intuition.h"
+#include "platform/input_script.h"
 #include "unit/track_fixture.h"
 
 namespace {

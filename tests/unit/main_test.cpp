@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "display/chunky_display.h"
-#include "engine/main.h"
-#include "engine/timing.h"
 #include "amiga/dos.h"
 #include "amiga/fault.h"
 #include "amiga/intuition.h"
-#include "platform/options.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
-#include "input/input_setup.h"
+#include "display/chunky_display.h"
+#include "engine/main.h"
+#include "engine/timing.h"
 #include "input/input.h"
+#include "input/input_setup.h"
+#include "platform/options.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
 #include "system/system.h"
@@ -154,7 +154,9 @@ TEST_F(EngineSetup, EachFailingStepLeavesItsReasonForTheStartupLine) {
         {"not a container", [](TrackSet& s) { (*s.Trk)[0] = 'X'; },
          "cannot load B.trk: B.trk is not a track container (it does not start with \"VTrk\")"},
         {"no sky lump",
-         [](TrackSet& s) { s.Trk = MakeContainer({{"FEnd", {}, std::nullopt}}); },
+         [](TrackSet& s) {
+             s.Trk = MakeContainer({{"FEnd", {}, std::nullopt}});
+         },
          "cannot load B.trk: B.trk has no whole \"SkyM\" lump before \"FEnd\""},
         {"sky map short", [](TrackSet& s) { s.Sky->resize(5000); },
          "cannot load B.trk: Sky.lcc is 5000 bytes, at least 132096 needed"},
@@ -166,16 +168,16 @@ TEST_F(EngineSetup, EachFailingStepLeavesItsReasonForTheStartupLine) {
          "cannot load B.trk: B.tex is 100000 bytes, at least 263168 needed"},
         {"no start point",
          [](TrackSet& s) {
-             s.Trk = MakeContainer({{"SkyM", MakeText(s.SkyName), std::nullopt},
-                                    {"FEnd", {}, std::nullopt}});
+             s.Trk = MakeContainer(
+                 {{"SkyM", MakeText(s.SkyName), std::nullopt}, {"FEnd", {}, std::nullopt}});
          },
          "cannot load B.trk: B.trk has no whole \"SpPt\" lump before \"FEnd\""},
         {"a control byte in a name",
          [](TrackSet& s) {
              s.SkyName = "Sk\ty.lcc";
              s.Sky.reset();
-             s.Trk = MakeContainer({{"SkyM", MakeText(s.SkyName), std::nullopt},
-                                    {"FEnd", {}, std::nullopt}});
+             s.Trk = MakeContainer(
+                 {{"SkyM", MakeText(s.SkyName), std::nullopt}, {"FEnd", {}, std::nullopt}});
          },
          "cannot load B.trk: Sk\\x09y.lcc not found in {rdata}"},
         {"out of memory", [](TrackSet&) { HostHook_FailAllocation(3); },
@@ -382,8 +384,8 @@ struct LoopProbe {
     std::vector<LONG> stateAtShow;
     std::vector<LONG> viewLeftAtShow; // the converted rectangle's left edge
     int flushes = 0, flushesBeforeFirstShow = -1, hidden = 0, disposed = 0;
-    int escFrame = 0;  // 0: never
-    int stopFrame = 0; // frame whose Show sets EngineState to 0; 0: never
+    int escFrame = 0;   // 0: never
+    int stopFrame = 0;  // frame whose Show sets EngineState to 0; 0: never
     int shrinkPass = 0; // pass whose key check sees the minus key; 0: never
 };
 LoopProbe* probe = nullptr;

@@ -9,7 +9,8 @@ namespace {
 
 int Parse(std::initializer_list<const char*> args) {
     std::vector<char*> argv{const_cast<char*>("hamscape")};
-    for (const char* a : args) argv.push_back(const_cast<char*>(a));
+    for (const char* a : args)
+        argv.push_back(const_cast<char*>(a));
     return HostParseOptions(static_cast<int>(argv.size()), argv.data());
 }
 
@@ -41,11 +42,11 @@ TEST(Options, RefusesFrameCountsThatNeverEndOrWouldBeClamped) {
         int status;
     };
     const Case cases[] = {
-        {"--frames", "0", 2},            // would run for ever
-        {"--frames", "1", -1},           {"--frames", "2147483647", -1},
-        {"--frames", "2147483648", 2},   {"--frames", "99999999999999999999", 2},
-        {"--frames", "+5", 2},           {"--frames", " 5", 2},
-        {"--shot-every", "0", -1},       {"--shot-every", "2147483648", 2},
+        {"--frames", "0", 2}, // would run for ever
+        {"--frames", "1", -1},         {"--frames", "2147483647", -1},
+        {"--frames", "2147483648", 2}, {"--frames", "99999999999999999999", 2},
+        {"--frames", "+5", 2},         {"--frames", " 5", 2},
+        {"--shot-every", "0", -1},     {"--shot-every", "2147483648", 2},
         {"--shot-every", "-3", 2},
     };
     for (const Case& c : cases) {
@@ -59,6 +60,8 @@ TEST(Options, RefusesFrameCountsThatNeverEndOrWouldBeClamped) {
     }
 }
 
-TEST(Options, HelpEndsWithStatus0) { EXPECT_EQ(Parse({"--help"}), 0); }
+TEST(Options, HelpEndsWithStatus0) {
+    EXPECT_EQ(Parse({"--help"}), 0);
+}
 
 } // namespace

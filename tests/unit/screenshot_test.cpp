@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
 #include "amiga/big_endian.h"
 #include "amiga/intuition.h"
+#include "display/display.h"
+#include "input/input_setup.h"
 #include "platform/png_writer.h"
 #include "platform/screenshot.h"
-#include "input/input_setup.h"
 #include "unit/track_fixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/options.h"
 #include "amiga/requester.h"
 #include "amiga/test_hooks.h"
+#include "platform/options.h"
 #include "system/system.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/timing.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
+#include "engine/timing.h"
 
 namespace {
 

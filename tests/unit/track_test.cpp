@@ -57,8 +57,8 @@ TEST(FindLump, WalksTheLumpsAndStaysInsideTheImage) {
         {"length past the end skipped",
          MakeContainer({{"Big ", sky, 0xFFFFFFF0u}, {"SkyM", sky, {}}}), ID_SKYM, -1},
         // Header plus length would wrap a 32-bit offset to a step of 0 or 4.
-        {"length that wraps to no step", MakeContainer({{"Big ", sky, 0xFFFFFFF8u}, {"SkyM", sky, {}}}),
-         ID_SKYM, -1},
+        {"length that wraps to no step",
+         MakeContainer({{"Big ", sky, 0xFFFFFFF8u}, {"SkyM", sky, {}}}), ID_SKYM, -1},
         {"length that wraps to a short step",
          MakeContainer({{"Big ", sky, 0xFFFFFFFCu}, {"SkyM", sky, {}}}), ID_SKYM, -1},
         {"header cut short",

@@ -9,9 +9,9 @@
 // (default: all in one row), bottom-aligned in their row. --transparent shows
 // index 0 as a light grey checkerboard, as sprites treat it.
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>

@@ -1,7 +1,7 @@
 #include "render_frame.h"
 
-#include "display/chunky_display.h"
 #include "amiga/dos.h"
+#include "display/chunky_display.h"
 #include "objects/objects.h"
 #include "render/background.h"
 #include "render/renderers.h"

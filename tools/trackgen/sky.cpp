@@ -66,7 +66,8 @@ IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevati
     for (int r = 0; r < kSkyRows; r++) {
         double elevation = (kHorizonRow - r) * kDegreesPerSkyRow;
         for (int c = 0; c < kSkyWidth; c++) {
-            double heading = (2879 - (c + 0.5) * double(UnitsPerTurn) / kSkyWidth) * 2 * kPi / UnitsPerTurn;
+            double heading =
+                (2879 - (c + 0.5) * double(UnitsPerTurn) / kSkyWidth) * 2 * kPi / UnitsPerTurn;
             double el = std::max(elevation, 0.0) * kDegree;
             double dx = std::cos(heading) * std::cos(el), dy = std::sin(heading) * std::cos(el),
                    dz = std::sin(el);

@@ -293,8 +293,8 @@ TEST(SharedFiles, HaveTheSizesTheEngineReads) {
                 lit += glyphs[r * 32 + g * 8 + c] != 0;
         EXPECT_GT(lit, 8) << "glyph " << g;
         for (int r = 0; r < 7; r++)
-            EXPECT_EQ(glyphs[r * 32 + g * 8 + 7], 0) << "glyph " << g << " row " << r
-                                                     << ": the column beside the bar is dark";
+            EXPECT_EQ(glyphs[r * 32 + g * 8 + 7], 0)
+                << "glyph " << g << " row " << r << ": the column beside the bar is dark";
     }
 }
 
