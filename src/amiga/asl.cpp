@@ -16,6 +16,7 @@
 #include "amiga/fault.h"
 #include "platform/guide.h"
 #include "platform/options.h"
+#include "platform/replay.h"
 #include "platform/requester_list.h"
 #include "platform/requester_window.h"
 
@@ -67,6 +68,7 @@ HostFileRequester* HostRequester(APTR requester) {
 
 void Answer(HostFileRequester* r, const std::string& drawer, const std::string& file) {
     HostGuide_SetTrack(file);
+    HostReplay_TrackChosen(drawer, file);
     r->Drawer = drawer;
     r->File = file;
 }

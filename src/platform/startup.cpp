@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/guide.h"
 #include "platform/options.h"
+#include "platform/replay.h"
 #include "platform/settings.h"
 
 namespace {
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     else
         UseSettings(argc, argv);
     HostGuide_WatchState(&EngineState);
+    if (!HostReplay_Start()) return 1;
     // Without a display (and without --headless) the back-end has said how to
     // run the program; it ends here, before anything else is opened.
     if (!HostDisplay_Start()) return 1;
@@ -57,5 +59,6 @@ int main(int argc, char** argv) {
     if (status == ExitFailed && !fault.empty())
         std::fprintf(stderr, "hamscape: %s\n", fault.c_str());
     if (!HostDisplay_Stop() && status == 0) status = ExitFailed;
+    if (!HostReplay_Stop() && status == 0) status = ExitFailed;
     return status;
 }
