@@ -200,8 +200,9 @@ bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::st
 std::string HostReplay_Format(const Replay& r) {
     std::string text;
     char line[96];
-    std::snprintf(line, sizeof line, "%s %u\nprogram %s\n", Magic, ReplayFormat, r.Program.c_str());
+    std::snprintf(line, sizeof line, "%s %u\n", Magic, ReplayFormat);
     text += line;
+    if (!r.Program.empty()) text += "program " + r.Program + "\n";
     text += "track " + r.Track + "\n";
     std::snprintf(line, sizeof line, "track-hash %016" PRIx64 "\nsteps\n", r.TrackHash);
     text += line;
