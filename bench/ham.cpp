@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/c2p.h"
+#include "flight/flight.h"
 #include "platform/video.h"
 #include "system/system.h"
 
@@ -94,31 +95,13 @@ void BM_HAM8Decode_WholeScreen_Reference(benchmark::State& state) {
     Decode(state, HostVideo_DecodeHAM8Reference);
 }
 
-// The copy's two buffers are 64-byte aligned and 1 KiB apart modulo 4 KiB:
-// some copy routines slow down several times when source and destination
-// share their low address bits, which would make the reference figure noise.
-void Memcpy(benchmark::State& state) {
-    const size_t size = size_t(state.range(0));
-    std::vector<UBYTE> memory(2 * size + 8192);
-    UBYTE* from = memory.data() + (64 - reinterpret_cast<std::uintptr_t>(memory.data()) % 64);
-    UBYTE* to = from + ((size + 4095) & ~size_t(4095)) + 1024;
-    std::memset(from, 1, size);
-    std::memset(to, 0, size);
-    for (auto _ : state) {
-        std::memcpy(to, from, size);
-        benchmark::DoNotOptimize(to);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * long(size));
-}
-
 } // namespace
 
 BENCHMARK(BM_GoC2P_WholeScreen);
 BENCHMARK(BM_GoC2P_WholeScreen_MergeNetwork);
 BENCHMARK(BM_GoC2P_DefaultView);
-BENCHMARK(Memcpy)->Name("Memcpy_ChunkyScreen")->Arg(320 * 256);
-BENCHMARK(Memcpy)->Name("Memcpy_DefaultView")->Arg(256 * 164);
+BENCHMARK(Yardstick_Memcpy)->Name("Memcpy_ChunkyBuffer")->Arg(ChunkyBufferBytes);
+BENCHMARK(Yardstick_Memcpy)->Name("Memcpy_DefaultView")->Arg(256 * 164);
 BENCHMARK(BM_HAM8Decode_WholeScreen);
 BENCHMARK(BM_HAM8Decode_WholeScreen_Reference);
-BENCHMARK(Memcpy)->Name("Memcpy_RGBScreen")->Arg(320 * 256 * 3);
+BENCHMARK(Yardstick_Memcpy)->Name("Memcpy_ScreenPicture")->Arg(ScreenPictureBytes);

@@ -28,7 +28,8 @@ constexpr UWORD RawKeyEsc = 0x45;
 
 Screen* openScreen = nullptr;
 Window* openWindow = nullptr;
-std::vector<UBYTE> picture; // the last shown frame, RGB
+std::vector<UBYTE> picture;  // the last shown frame, RGB
+HostVideoShown pictureShows; // what picture was decoded from
 bool pictureValid = false;
 unsigned long framesShown = 0;
 WORD pointerX = 0, pointerY = 0; // the pointer, for windows without delta moves
@@ -155,8 +156,10 @@ ULONG ChangeScreenBuffer(Screen* screen, ScreenBuffer* buffer) {
     }
     screen->BitMap = buffer->sb_BitMap;
     screen->Shown = buffer;
-    HostVideo_DecodeHAM8(screen->BitMap, screen->ViewPort.Colours, picture.data(),
-                         static_cast<ULONG>(screen->Width) * 3);
+    // Only what changed since the picture was last decoded.
+    if (!pictureValid) pictureShows = HostVideoShown{};
+    HostVideo_DecodeHAM8Changes(screen->BitMap, screen->ViewPort.Colours, picture.data(),
+                                static_cast<ULONG>(screen->Width) * 3, pictureShows);
     pictureValid = true;
     framesShown++;
     HostReplay_FrameShown();

@@ -35,19 +35,26 @@ constexpr int ExitNormal = 0;
 constexpr int ExitSetupFailed = 1;
 
 // The frame pipelines, by engine state. States 1 and 2 drive, 3 flies.
-using Step = void (*)();
-constexpr Step DrivingFrame[] = {HandleInput, UpdateCars, PutCameraBehindCar, UpdateCarObjects,
-                                 DrawSky,     DrawVoxel,  DrawObjects,        DrawOSD};
-constexpr Step DepthViewFrame[] = {HandleInput,      UpdateCars,  PutCameraBehindCar,
-                                   UpdateCarObjects, DrawSky,     DrawVoxel,
-                                   DrawObjects,      ShowZBuffer, DrawOSD};
-constexpr Step FlyingFrame[] = {HandleInput, UpdateCarObjects, DrawSky,
-                                DrawVoxel,   DrawObjects,      DrawOSD};
-
-template <std::size_t N> void Run(const Step (&steps)[N]) {
-    for (Step step : steps)
-        step();
-}
+constexpr PipelineStep DrivingFrame[] = {{"HandleInput", HandleInput},
+                                         {"UpdateCars", UpdateCars},
+                                         {"PutCameraBehindCar", PutCameraBehindCar},
+                                         {"UpdateCarObjects", UpdateCarObjects},
+                                         {"DrawSky", DrawSky},
+                                         {"DrawVoxel", DrawVoxel},
+                                         {"DrawObjects", DrawObjects},
+                                         {"DrawOSD", DrawOSD}};
+constexpr PipelineStep DepthViewFrame[] = {{"HandleInput", HandleInput},
+                                           {"UpdateCars", UpdateCars},
+                                           {"PutCameraBehindCar", PutCameraBehindCar},
+                                           {"UpdateCarObjects", UpdateCarObjects},
+                                           {"DrawSky", DrawSky},
+                                           {"DrawVoxel", DrawVoxel},
+                                           {"DrawObjects", DrawObjects},
+                                           {"ShowZBuffer", ShowZBuffer},
+                                           {"DrawOSD", DrawOSD}};
+constexpr PipelineStep FlyingFrame[] = {
+    {"HandleInput", HandleInput}, {"UpdateCarObjects", UpdateCarObjects}, {"DrawSky", DrawSky},
+    {"DrawVoxel", DrawVoxel},     {"DrawObjects", DrawObjects},           {"DrawOSD", DrawOSD}};
 
 } // namespace
 
@@ -66,34 +73,42 @@ int EngineMain() {
 }
 
 LONG MainLoop() {
-    mycb->HidePointer(mycb);
-    LONG ran = MakeZBuffer(mycb) != 0;
+    LONG ran = Main_StartDisplay();
     if (ran) {
-        SetDisplaySize(mycb, 0);
-        // Without a background picture the border stays as the display made it.
-        if (mybg) mybg->Draw(mybg, mycb);
-        SetDisplaySize(mycb, DisplaySize);
-        DisplayVolatile = 2;
-        EngineState = 1;
-        SetFieldOfVision();
-        myic->Flush(myic);
-        for (;;) {
-            HandleKeys(myic, mycb);
-            DrawFrame();
-            // The first frames after a change of the border are converted whole.
-            if (DisplayVolatile != 0) SetDisplaySize(mycb, 0);
-            mycb->Show(mycb);
-            if (DisplayVolatile != 0) {
-                SetDisplaySize(mycb, DisplaySize);
-                DisplayVolatile = DisplayVolatile - 1;
-            }
-            if (myic->CheckKey(myic, RawKeyEsc) != 0) break;
-            if (EngineState == 0) break;
+        while (Main_Pass()) {
         }
     }
     mycb->Dispose(mycb);
     mycb = nullptr;
     return ran;
+}
+
+LONG Main_StartDisplay() {
+    mycb->HidePointer(mycb);
+    if (MakeZBuffer(mycb) == 0) return 0;
+    SetDisplaySize(mycb, 0);
+    // Without a background picture the border stays as the display made it.
+    if (mybg) mybg->Draw(mybg, mycb);
+    SetDisplaySize(mycb, DisplaySize);
+    DisplayVolatile = 2;
+    EngineState = 1;
+    SetFieldOfVision();
+    myic->Flush(myic);
+    return 1;
+}
+
+LONG Main_Pass() {
+    HandleKeys(myic, mycb);
+    DrawFrame();
+    // The first frames after a change of the border are converted whole.
+    if (DisplayVolatile != 0) SetDisplaySize(mycb, 0);
+    mycb->Show(mycb);
+    if (DisplayVolatile != 0) {
+        SetDisplaySize(mycb, DisplaySize);
+        DisplayVolatile = DisplayVolatile - 1;
+    }
+    if (myic->CheckKey(myic, RawKeyEsc) != 0) return 0;
+    return EngineState != 0;
 }
 
 LONG Main_Setup() {
@@ -121,20 +136,22 @@ LONG Main_Setup() {
     return 1;
 }
 
-void DrawFrame() {
-    switch (EngineState) {
+std::span<const PipelineStep> FramePipeline(LONG state) {
+    switch (state) {
     case 1:
-        Run(DrivingFrame);
-        break;
+        return DrivingFrame;
     case 2:
-        Run(DepthViewFrame);
-        break;
+        return DepthViewFrame;
     case 3:
-        Run(FlyingFrame);
-        break;
+        return FlyingFrame;
     default: // the chunky buffer keeps the previous frame
-        break;
+        return {};
     }
+}
+
+void DrawFrame() {
+    for (const PipelineStep& step : FramePipeline(EngineState))
+        step.Run();
 }
 
 void HandleInput() {

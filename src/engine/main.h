@@ -1,6 +1,8 @@
 // The engine's spine: set-up, main loop, frame pipeline and clean-up.
 #pragma once
 
+#include <span>
+
 #include "amiga/exec.h"
 
 extern LONG EngineState;     // 0 stop, 1 driving, 2 driving with depth view, 3 flying
@@ -18,8 +20,24 @@ LONG Main_Setup();
 // buffer, draws the border, runs frames until Esc or EngineState 0, then
 // disposes mycb. 0 when the depth buffer could not be made.
 LONG MainLoop();
+// The display start before the first frame: hides the pointer, makes the
+// depth buffer, draws the border, sets the view and the first state. 0 when
+// the depth buffer could not be made.
+LONG Main_StartDisplay();
+// One pass of the main loop: keys, the frame, Show. 0 when the loop ends
+// (Esc seen, or EngineState 0).
+LONG Main_Pass();
 // Releases whatever exists; safe after a set-up that stopped at any step.
 void Main_Cleanup();
 void DrawFrame();
+
+// One step of a frame pipeline, by the name the engine gives it.
+struct PipelineStep {
+    const char* Name;
+    void (*Run)();
+};
+// The steps DrawFrame runs in the given engine state, in order; none for a
+// state that draws nothing.
+std::span<const PipelineStep> FramePipeline(LONG state);
 void HandleInput();
 void FlushInput();

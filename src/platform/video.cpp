@@ -138,9 +138,11 @@ bool RowHasFixedPattern(const BitMap* bitmap, ULONG row, const FixedPatternTable
 }
 
 // Planes 0..5 of a row to one byte per pixel (data bits in bits 2..7), 32
-// pixels (four bytes of each plane) at a time, after the two leading bytes.
+// pixels (four bytes of each plane) at a time, after the two leading bytes;
+// the spans firstSpan .. endSpan - 1 of 32 pixels.
 __attribute__((target("avx2"))) void SpreadRow(const BitMap* bitmap, ULONG row,
-                                               const ULONG colours[256], UBYTE* data) {
+                                               const ULONG colours[256], UBYTE* data,
+                                               ULONG firstSpan, ULONG endSpan) {
     const ULONG rowOffset = row * bitmap->BytesPerRow;
     const Rgb start = Register(colours, 0);
     data[0] = start.g & 0xFC;
@@ -148,7 +150,7 @@ __attribute__((target("avx2"))) void SpreadRow(const BitMap* bitmap, ULONG row,
     const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, //
                                             2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
     const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x0102040810204080ull));
-    for (ULONG q = 0; q < bitmap->BytesPerRow; q += 4) {
+    for (ULONG q = 4 * firstSpan; q < 4 * endSpan; q += 4) {
         __m256i acc = _mm256_setzero_si256();
         for (int p = 0; p < 6; p++) {
             int word;
@@ -179,16 +181,17 @@ LowBits LowBitsOf(const ULONG colours[256]) {
     return lows;
 }
 
-// The gather: sixteen output bytes per step.
+// The gather: sixteen output bytes per step, over the spans firstSpan ..
+// endSpan - 1 of 32 pixels (six chunks each).
 __attribute__((target("avx2"))) void GatherRow(const LowBits& lows, const FixedPatternTable& table,
-                                               const UBYTE* data, UBYTE* out) {
+                                               const UBYTE* data, UBYTE* out, ULONG firstSpan,
+                                               ULONG endSpan) {
     const __m128i low[3] = {_mm_load_si128(reinterpret_cast<const __m128i*>(lows.phase[0])),
                             _mm_load_si128(reinterpret_cast<const __m128i*>(lows.phase[1])),
                             _mm_load_si128(reinterpret_cast<const __m128i*>(lows.phase[2]))};
-    const ULONG chunks = table.base.size();
     const UWORD* base = table.base.data();
     const auto* shuffle = reinterpret_cast<const __m128i*>(table.shuffle.data());
-    for (ULONG m = 0; m < chunks; m += 3) {
+    for (ULONG m = 6 * firstSpan; m < 6 * endSpan; m += 3) {
         // Chunks come in threes (the row's output is a multiple of 48 bytes).
         for (ULONG k = 0; k < 3; k++) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + base[m + k]));
@@ -212,8 +215,19 @@ void HostVideo_DecodeHAM8Reference(const BitMap* bitmap, const ULONG colours[256
         DecodeRowReference(bitmap, row, colours, rgb + row * stride);
 }
 
-void HostVideo_DecodeHAM8(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb,
-                          ULONG stride) {
+namespace {
+
+// Rows are decoded in spans of 32 pixels (four bytes of every plane): the
+// unit of SpreadRow, and two of GatherRow's groups of three chunks.
+constexpr ULONG SpanPixels = 32;
+
+// Decodes, in each row, the spans first[row] .. last[row] - 1 (all when first
+// is null). A span's picture depends on its own pixels and, through the held
+// components, on the last two of the span before, so the spread covers one
+// span more on the left.
+void DecodeSpans(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb, ULONG stride,
+                 const UBYTE* first, const UBYTE* last, UBYTE* fixedRows) {
+    const ULONG spans = bitmap->BytesPerRow / 4;
 #if defined(__x86_64__)
     if (HasVectorForm() && bitmap->BytesPerRow % 4 == 0) {
         const FixedPatternTable& table = TableFor(bitmap->BytesPerRow);
@@ -224,22 +238,145 @@ void HostVideo_DecodeHAM8(const BitMap* bitmap, const ULONG colours[256], UBYTE*
         std::vector<UBYTE> data(Batch * rowBytes);
         bool fixed[Batch];
         const LowBits lows = LowBitsOf(colours);
-        for (ULONG first = 0; first < bitmap->Rows; first += Batch) {
-            const ULONG count = std::min<ULONG>(Batch, bitmap->Rows - first);
+        for (ULONG top = 0; top < bitmap->Rows; top += Batch) {
+            const ULONG count = std::min<ULONG>(Batch, bitmap->Rows - top);
             for (ULONG k = 0; k < count; k++) {
-                fixed[k] = RowHasFixedPattern(bitmap, first + k, table);
-                if (fixed[k]) SpreadRow(bitmap, first + k, colours, data.data() + k * rowBytes);
+                const ULONG row = top + k;
+                const ULONG a = first ? first[row] : 0, b = last ? last[row] : spans;
+                if (a >= b) continue;
+                fixed[k] = RowHasFixedPattern(bitmap, row, table);
+                fixedRows[row] = fixed[k];
+                if (fixed[k])
+                    SpreadRow(bitmap, row, colours, data.data() + k * rowBytes, a ? a - 1 : 0, b);
             }
             for (ULONG k = 0; k < count; k++) {
-                UBYTE* out = rgb + (first + k) * stride;
+                const ULONG row = top + k;
+                const ULONG a = first ? first[row] : 0, b = last ? last[row] : spans;
+                if (a >= b) continue;
+                UBYTE* out = rgb + row * stride;
                 if (fixed[k])
-                    GatherRow(lows, table, data.data() + k * rowBytes, out);
+                    GatherRow(lows, table, data.data() + k * rowBytes, out, a, b);
                 else
-                    DecodeRowReference(bitmap, first + k, colours, out);
+                    DecodeRowReference(bitmap, row, colours, out);
             }
         }
         return;
     }
 #endif
-    HostVideo_DecodeHAM8Reference(bitmap, colours, rgb, stride);
+    // Here no row counts as having the pattern: a change decodes its row whole.
+    for (ULONG row = 0; row < bitmap->Rows; row++)
+        if (!first || first[row] < last[row]) {
+            DecodeRowReference(bitmap, row, colours, rgb + row * stride);
+            fixedRows[row] = 0;
+        }
+}
+
+// differ[row × spans + span] becomes non-zero where the four bytes of that
+// span differ between bitmap and the copy in any plane; the copy takes the
+// bitmap's bytes. Plane by plane, each one a single sweep.
+void MarkChangedSpansPlain(const BitMap* bitmap, UBYTE* copy, ULONG* differ) {
+    const ULONG words = bitmap->BytesPerRow / 4 * bitmap->Rows;
+    for (ULONG p = 0; p < 8; p++) {
+        const UBYTE* now = bitmap->Planes[p];
+        UBYTE* before = copy + p * words * 4;
+        for (ULONG w = 0; w < words; w++) {
+            ULONG a, b;
+            std::memcpy(&a, now + 4 * w, 4);
+            std::memcpy(&b, before + 4 * w, 4);
+            std::memcpy(before + 4 * w, &a, 4);
+            differ[w] = (p == 0 ? 0 : differ[w]) | (a ^ b);
+        }
+    }
+}
+
+#if defined(__x86_64__)
+// The same, eight spans at a time.
+__attribute__((target("avx2"))) void MarkChangedSpansVector(const BitMap* bitmap, UBYTE* copy,
+                                                            ULONG* differ) {
+    const ULONG words = bitmap->BytesPerRow / 4 * bitmap->Rows;
+    for (ULONG p = 0; p < 8; p++) {
+        const UBYTE* now = bitmap->Planes[p];
+        UBYTE* before = copy + p * words * 4;
+        ULONG w = 0;
+        for (; w + 8 <= words; w += 8) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + 4 * w));
+            auto* b = reinterpret_cast<__m256i*>(before + 4 * w);
+            auto* d = reinterpret_cast<__m256i*>(differ + w);
+            const __m256i change = _mm256_xor_si256(a, _mm256_loadu_si256(b));
+            _mm256_storeu_si256(b, a);
+            _mm256_storeu_si256(d,
+                                p == 0 ? change : _mm256_or_si256(change, _mm256_loadu_si256(d)));
+        }
+        for (; w < words; w++) {
+            ULONG a, b;
+            std::memcpy(&a, now + 4 * w, 4);
+            std::memcpy(&b, before + 4 * w, 4);
+            std::memcpy(before + 4 * w, &a, 4);
+            differ[w] = (p == 0 ? 0 : differ[w]) | (a ^ b);
+        }
+    }
+}
+#endif
+
+void MarkChangedSpans(const BitMap* bitmap, UBYTE* copy, ULONG* differ) {
+#if defined(__x86_64__)
+    if (HasVectorForm()) {
+        MarkChangedSpansVector(bitmap, copy, differ);
+        return;
+    }
+#endif
+    MarkChangedSpansPlain(bitmap, copy, differ);
+}
+
+} // namespace
+
+void HostVideo_DecodeHAM8(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb,
+                          ULONG stride) {
+    std::vector<UBYTE> fixedRows(bitmap->Rows);
+    DecodeSpans(bitmap, colours, rgb, stride, nullptr, nullptr, fixedRows.data());
+}
+
+void HostVideo_DecodeHAM8Changes(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb,
+                                 ULONG stride, HostVideoShown& shown) {
+    const ULONG bytesPerRow = bitmap->BytesPerRow, rows = bitmap->Rows;
+    const ULONG planeBytes = bytesPerRow * rows;
+    const bool same = shown.BytesPerRow == bytesPerRow && shown.Rows == rows &&
+                      shown.Planes.size() == 8 * planeBytes &&
+                      std::equal(colours, colours + 256, shown.Colours.begin());
+    if (!same || bytesPerRow % 4 != 0 || bytesPerRow / 4 > 255) {
+        // Another screen or other colour registers: the whole picture.
+        shown.FixedRows.resize(rows);
+        DecodeSpans(bitmap, colours, rgb, stride, nullptr, nullptr, shown.FixedRows.data());
+        shown.BytesPerRow = UWORD(bytesPerRow);
+        shown.Rows = UWORD(rows);
+        shown.Planes.resize(8 * planeBytes);
+        for (ULONG p = 0; p < 8; p++)
+            std::memcpy(shown.Planes.data() + p * planeBytes, bitmap->Planes[p], planeBytes);
+        std::copy(colours, colours + 256, shown.Colours.begin());
+        return;
+    }
+    // Per row, the first and the end span whose bytes differ in any plane;
+    // the copy takes the new bytes on the way.
+    const ULONG spans = bytesPerRow / 4;
+    std::vector<UBYTE> first(rows, 0), last(rows, 0);
+    std::vector<ULONG> changes(spans * rows);
+    MarkChangedSpans(bitmap, shown.Planes.data(), changes.data());
+    for (ULONG row = 0; row < rows; row++) {
+        const ULONG* differ = changes.data() + row * spans;
+        ULONG a = 0, b = spans;
+        while (a < spans && differ[a] == 0)
+            a++;
+        if (a == spans) continue;
+        while (differ[b - 1] == 0)
+            b--;
+        // A row shown with register loads or foreign control bits may show
+        // their effect anywhere to its end; elsewhere a change reaches two
+        // pixels into the next span (the held components).
+        if (!shown.FixedRows[row]) a = 0, b = spans;
+        first[row] = UBYTE(a);
+        last[row] = UBYTE(std::min(spans, b + 1));
+    }
+    // Rows that hold register loads or foreign control bits are decoded whole
+    // when they change at all: there a change carries on to the row's end.
+    DecodeSpans(bitmap, colours, rgb, stride, first.data(), last.data(), shown.FixedRows.data());
 }

@@ -7,6 +7,9 @@
 // DEPENDENCIES: graphics.h (BitMap).
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "amiga/graphics.h"
 
 // Decodes bitmap (eight planes) into rgb: Rows rows of stride bytes, each
@@ -19,3 +22,22 @@ void HostVideo_DecodeHAM8(const BitMap* bitmap, const ULONG colours[256], UBYTE*
 // The reference the faster decode is tested against.
 void HostVideo_DecodeHAM8Reference(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb,
                                    ULONG stride);
+
+// What a picture shows: a copy of the planes (eight, one after another) and
+// the colour registers it was decoded from, and per row whether it holds the
+// display module's control pattern; empty before the first decode.
+struct HostVideoShown {
+    std::vector<UBYTE> Planes;
+    std::vector<UBYTE> FixedRows;
+    std::array<ULONG, 256> Colours{};
+    UWORD BytesPerRow = 0, Rows = 0;
+};
+
+// Brings rgb from the picture of shown to the picture of bitmap, as
+// HostVideo_DecodeHAM8 would decode it whole, decoding only the spans of 32
+// pixels whose plane bytes changed (the whole picture when the colour
+// registers or the geometry changed); shown then holds bitmap. Called by
+// ChangeScreenBuffer for every shown frame: the border of the view is
+// unchanged in most frames.
+void HostVideo_DecodeHAM8Changes(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb,
+                                 ULONG stride, HostVideoShown& shown);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <random>
@@ -156,6 +157,51 @@ TEST(HAM8Decode, FastFormMatchesTheReferenceOnWholeScreens) {
         for (size_t i = 0; i < size; i++)
             ASSERT_EQ(fast[i], reference[i])
                 << "round " << round << ", row " << i / 960 << ", byte " << i % 960;
+    }
+}
+
+// Shown frame after shown frame, two bitmaps taking turns as the display's
+// do: the picture brought up to date from the changes alone must equal the
+// whole picture decoded afresh, whatever changed: a few pixels, a rectangle
+// (the view), whole rows, control bits (register loads appearing and going
+// away), colour registers, everything, or nothing.
+TEST(HAM8Decode, ChangesGiveTheWholePictureFrameAfterFrame) {
+    std::mt19937 rng(11);
+    std::array<ULONG, 256> colours{};
+    for (ULONG& c : colours)
+        c = rng() & 0xFFFFFF;
+    TestBitMap bitmaps[2] = {TestBitMap(40, 64), TestBitMap(40, 64)};
+    for (TestBitMap& t : bitmaps)
+        for (int y = 0; y < 64; y++)
+            t.SetPattern(y, {});
+    const size_t size = 320 * 3 * 64;
+    std::vector<UBYTE> picture(size), whole(size);
+    HostVideoShown shown;
+    const unsigned control[3] = {0x80, 0xC0, 0x40};
+    for (int frame = 0; frame < 200; frame++) {
+        TestBitMap& t = bitmaps[frame % 2];
+        // Now and then several frames changed everywhere, as a whole view.
+        const int kind = frame % 50 >= 40 && frame % 50 < 45 ? 6 : int(rng() % 6);
+        const int x0 = int(rng() % 320), y0 = int(rng() % 64);
+        const int x1 = std::min(320, x0 + 1 + int(rng() % 120)),
+                  y1 = std::min(64, y0 + 1 + int(rng() % 40));
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) {
+                if (kind == 0 && x != x0) break; // one pixel a row
+                if (kind == 1 || kind == 0) t.Set(x, y, control[x % 3] | (rng() & 63));
+                if (kind == 2) t.Set(x, y, rng() & 0xFF); // foreign control bits
+                if (kind == 3) t.SetPattern(y, {});       // back to the pattern, no data
+            }
+        if (kind == 4) colours[rng() % 4 == 0 ? 0 : rng() % 256] = rng() & 0xFFFFFF;
+        if (kind == 6)
+            for (int y = 0; y < 64; y++)
+                for (int x = 0; x < 320; x++)
+                    t.Set(x, y, control[x % 3] | (rng() & 63));
+        HostVideo_DecodeHAM8Changes(&t.bm, colours.data(), picture.data(), 960, shown);
+        HostVideo_DecodeHAM8Reference(&t.bm, colours.data(), whole.data(), 960);
+        for (size_t i = 0; i < size; i++)
+            ASSERT_EQ(picture[i], whole[i]) << "frame " << frame << " (change " << kind << "), row "
+                                            << i / 960 << ", byte " << i % 960;
     }
 }
 
