@@ -37,6 +37,7 @@
 #include "platform/message_box.h"
 #include "platform/options.h"
 #include "platform/overlay.h"
+#include "platform/replay.h"
 #include "platform/screenshot.h"
 #include "platform/settings.h"
 
@@ -375,7 +376,9 @@ void PressHostKey(SDL_Scancode code) {
 }
 
 void CloseRequested() {
-    // As Esc: a paused engine is woken first, so that it sees the key.
+    // As Esc: a paused engine is woken first, so that it sees the key. A
+    // replay being played stops there.
+    HostReplay_Abandon();
     HostIntuition_PostActive(true);
     HostIntuition_PostKey(RawKeyEsc);
     HostIntuition_PostKey(RawKeyEsc | ReleaseFlag);

@@ -337,6 +337,10 @@ bool HostReplay_Playing() {
     return mode == Mode::Play;
 }
 
+void HostReplay_Abandon() {
+    if (mode == Mode::Play) mode = Mode::Off;
+}
+
 void HostReplay_TrackChosen(const std::string& drawer, const std::string& file) {
     if (mode != Mode::Record) return;
     replay.Track = (fs::path(drawer) / file).generic_string();
