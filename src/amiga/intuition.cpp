@@ -19,6 +19,7 @@
 #include "platform/backend.h"
 #include "platform/options.h"
 #include "platform/replay.h"
+#include "platform/video_file.h"
 #include "platform/screenshot.h"
 #include "platform/video.h"
 
@@ -163,6 +164,7 @@ ULONG ChangeScreenBuffer(Screen* screen, ScreenBuffer* buffer) {
     pictureValid = true;
     framesShown++;
     HostReplay_FrameShown();
+    HostVideoFile_Frame(picture.data(), screen->Width, screen->Height);
 
     const HostBackend* backend = Backend();
     if (backend) {

@@ -25,6 +25,7 @@ constexpr const char* Usage =
     "  --input FILE       headless: feed the event script FILE\n"
     "  --record FILE      write a replay of this run to FILE (docs/replays.md)\n"
     "  --play FILE        play the replay FILE back: its track, its input and timing\n"
+    "  --video FILE       write what is shown as a video, FILE.mp4 (H.264) or .webm (VP9)\n"
     "  --scale MODE       integer (default), aspect or stretch\n"
     "  --smooth           smooth scaling instead of sharp pixels (--no-smooth: sharp)\n"
     "  --fullscreen       start fullscreen, Alt+Enter toggles (--windowed: in a window)\n"
@@ -106,12 +107,13 @@ int HostParseOptions(int argc, char** argv, const HostOptions& base) {
         } else if (const Switch* s = FindSwitch(arg)) {
             options.*(s->Flag) = s->Value;
         } else if (arg == "--track" || arg == "--shot-dir" || arg == "--input" ||
-                   arg == "--record" || arg == "--play") {
+                   arg == "--record" || arg == "--play" || arg == "--video") {
             if (!needs_value()) return 2;
             (arg == "--track"      ? options.Track
              : arg == "--shot-dir" ? options.ShotDir
              : arg == "--record"   ? options.Record
              : arg == "--play"     ? options.Play
+             : arg == "--video"    ? options.Video
                                    : options.InputScript) = value;
             i++;
         } else if (arg == "--frames" || arg == "--shot-every") {

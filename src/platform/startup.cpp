@@ -15,6 +15,7 @@
 #include "platform/guide.h"
 #include "platform/options.h"
 #include "platform/replay.h"
+#include "platform/video_file.h"
 #include "platform/settings.h"
 
 namespace {
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     else
         UseSettings(argc, argv);
     HostGuide_WatchState(&EngineState);
-    if (!HostReplay_Start()) return 1;
+    if (!HostReplay_Start() || !HostVideoFile_Start()) return 1;
     // Without a display (and without --headless) the back-end has said how to
     // run the program; it ends here, before anything else is opened.
     if (!HostDisplay_Start()) return 1;
@@ -60,5 +61,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hamscape: %s\n", fault.c_str());
     if (!HostDisplay_Stop() && status == 0) status = ExitFailed;
     if (!HostReplay_Stop() && status == 0) status = ExitFailed;
+    if (!HostVideoFile_Stop() && status == 0) status = ExitFailed;
     return status;
 }

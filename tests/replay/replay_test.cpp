@@ -205,3 +205,46 @@ TEST_F(Replays, SuiteShowsTheRecordedPictures) {
 }
 
 } // namespace
+
+namespace {
+
+// ffprobe's codec, size, rate and decoded frame count of a video.
+std::string Probe(const fs::path& video) {
+    const fs::path out = video.string() + ".probe";
+    const std::string command = "ffprobe -v error -count_frames -select_streams v:0 "
+                                "-show_entries stream=codec_name,width,height,r_frame_rate,"
+                                "nb_read_frames -of csv=p=0 '" +
+                                video.string() + "' > '" + out.string() + "' 2>&1";
+    std::system(command.c_str());
+    std::string text = ReadText(out);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+TEST_F(Replays, VideoOfHundredFramesDecodes) {
+    if (std::system("command -v ffprobe > /dev/null") != 0) GTEST_SKIP() << "no ffprobe (ffmpeg)";
+    struct Case {
+        const char* File;
+        const char* Probed;
+    };
+    for (const Case& c :
+         {Case{"run.mp4", "h264,320,256,50/1,100"}, Case{"run.webm", "vp9,320,256,50/1,100"}}) {
+        ASSERT_EQ(Run(std::string("--track Alpine.trk --frames 100 --video ") + c.File), 0)
+            << errors;
+        EXPECT_EQ(Probe(folder.Path() / c.File), c.Probed) << c.File;
+        EXPECT_NE(errors.find("100 frames written"), std::string::npos) << errors;
+    }
+    // A replay becomes a video of its frames.
+    std::ofstream(folder.Path() / "drive.txt") << Drive;
+    ASSERT_EQ(Run("--track Valley.trk --input drive.txt --record drive.replay"), 0) << errors;
+    ASSERT_EQ(Run("--play drive.replay --video drive.mp4"), 0) << errors;
+    EXPECT_EQ(Probe(folder.Path() / "drive.mp4"), "h264,320,256,50/1,80");
+
+    EXPECT_EQ(Run("--track Alpine.trk --frames 10 --video run.avi"), 1);
+    EXPECT_NE(errors.find(".mp4 or .webm"), std::string::npos) << errors;
+    EXPECT_EQ(Run("--track Alpine.trk --frames 10 --video no-such-folder/run.mp4"), 1);
+    EXPECT_NE(errors.find("cannot write the video"), std::string::npos) << errors;
+}
+
+} // namespace
