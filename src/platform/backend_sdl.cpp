@@ -40,6 +40,7 @@
 #include "platform/replay.h"
 #include "platform/screenshot.h"
 #include "platform/settings.h"
+#include "platform/video_file.h"
 
 namespace {
 
@@ -243,6 +244,7 @@ bool OpenDisplay(LONG width, LONG height) {
     Controller_Start(); // without controllers the window works as well
     overlay = OverlayState{};
     overlay.ShowFps = o.Fps;
+    overlay.Recording = HostVideoFile_Recording() || HostReplay_Recording();
     // The hint once, at the first start: the settings remember it was shown.
     if (!Settings().HintShown) {
         overlay.HintUntil = SDL_GetTicks() + HintMs;

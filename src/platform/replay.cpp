@@ -337,6 +337,10 @@ bool HostReplay_Playing() {
     return mode == Mode::Play;
 }
 
+bool HostReplay_Recording() {
+    return mode == Mode::Record;
+}
+
 void HostReplay_Abandon() {
     if (mode == Mode::Play) mode = Mode::Off;
 }

@@ -55,6 +55,7 @@ bool HostReplay_Start();
 // what it was asked to keep, or a playback went out of step (printed).
 bool HostReplay_Stop();
 bool HostReplay_Playing();
+bool HostReplay_Recording();
 // The user ends a playback early (closes the window): from now on live
 // messages go through again, and the run is not out of step.
 void HostReplay_Abandon();

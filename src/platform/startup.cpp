@@ -15,8 +15,8 @@
 #include "platform/guide.h"
 #include "platform/options.h"
 #include "platform/replay.h"
-#include "platform/video_file.h"
 #include "platform/settings.h"
+#include "platform/video_file.h"
 
 namespace {
 

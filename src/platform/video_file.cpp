@@ -194,8 +194,8 @@ bool HostVideoFile_Stop() {
     if (!writer.Format && !writer.Failed) Fail("no frame was shown");
     const bool kept = !writer.Failed;
     if (kept && Options().Headless)
-        std::fprintf(stderr, "\rhamscape: --video %s: %lu frames written\n", Options().Video.c_str(),
-                     writer.Written);
+        std::fprintf(stderr, "\rhamscape: --video %s: %lu frames written\n",
+                     Options().Video.c_str(), writer.Written);
     ReleaseWriter();
     return kept;
 }
