@@ -144,5 +144,10 @@ int HostParseOptions(int argc, char** argv, const HostOptions& base) {
             return 2;
         }
     }
+    // A replay being played is not recorded again: its file is the record.
+    if (!options.Record.empty() && !options.Play.empty()) {
+        std::fprintf(stderr, "hamscape: --record and --play do not go together (see --help)\n");
+        return 2;
+    }
     return -1;
 }

@@ -9,7 +9,8 @@ namespace {
 
 int Parse(std::initializer_list<const char*> args) {
     std::vector<char*> argv{const_cast<char*>("hamscape")};
-    for (const char* a : args) argv.push_back(const_cast<char*>(a));
+    for (const char* a : args)
+        argv.push_back(const_cast<char*>(a));
     return HostParseOptions(static_cast<int>(argv.size()), argv.data());
 }
 
@@ -24,6 +25,16 @@ TEST(Options, ReadsEveryKindOfValue) {
     EXPECT_EQ(Options().ShotDir, "shots");
     EXPECT_EQ(Options().Scale, ScaleMode::Aspect);
     EXPECT_TRUE(Options().Smooth);
+}
+
+TEST(Options, ReadsTheReplayAndVideoFiles) {
+    ASSERT_EQ(Parse({"--record", "run.replay", "--video", "run.mp4"}), -1);
+    EXPECT_EQ(Options().Record, "run.replay");
+    EXPECT_EQ(Options().Video, "run.mp4");
+    ASSERT_EQ(Parse({"--play", "run.replay"}), -1);
+    EXPECT_EQ(Options().Play, "run.replay");
+    EXPECT_EQ(Parse({"--play", "a.replay", "--record", "b.replay"}), 2);
+    EXPECT_EQ(Parse({"--video"}), 2);
 }
 
 TEST(Options, RefusesBadInputWithStatus2) {
@@ -41,11 +52,11 @@ TEST(Options, RefusesFrameCountsThatNeverEndOrWouldBeClamped) {
         int status;
     };
     const Case cases[] = {
-        {"--frames", "0", 2},            // would run for ever
-        {"--frames", "1", -1},           {"--frames", "2147483647", -1},
-        {"--frames", "2147483648", 2},   {"--frames", "99999999999999999999", 2},
-        {"--frames", "+5", 2},           {"--frames", " 5", 2},
-        {"--shot-every", "0", -1},       {"--shot-every", "2147483648", 2},
+        {"--frames", "0", 2}, // would run for ever
+        {"--frames", "1", -1},         {"--frames", "2147483647", -1},
+        {"--frames", "2147483648", 2}, {"--frames", "99999999999999999999", 2},
+        {"--frames", "+5", 2},         {"--frames", " 5", 2},
+        {"--shot-every", "0", -1},     {"--shot-every", "2147483648", 2},
         {"--shot-every", "-3", 2},
     };
     for (const Case& c : cases) {
@@ -59,6 +70,8 @@ TEST(Options, RefusesFrameCountsThatNeverEndOrWouldBeClamped) {
     }
 }
 
-TEST(Options, HelpEndsWithStatus0) { EXPECT_EQ(Parse({"--help"}), 0); }
+TEST(Options, HelpEndsWithStatus0) {
+    EXPECT_EQ(Parse({"--help"}), 0);
+}
 
 } // namespace
