@@ -37,6 +37,8 @@ const fs::path& TrackDir() {
         WriteFile(path / "B.obs", {'E', 'n', 'd', '\n'});
         WriteFile(path / "Sky.lcc", std::vector<std::uint8_t>(1024 + 128 * 1024, 3));
         WriteFile(path / "WaveMap.lcc", std::vector<std::uint8_t>(2048, 4));
+        fs::create_directories(path / "Cars");
+        WriteFile(path / "Cars" / "Car1.lcc", std::vector<std::uint8_t>(1024 + 19 * 64 * 128, 5));
         trackDir = path;
         std::atexit([] {
             std::error_code error;

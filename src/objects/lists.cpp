@@ -4,6 +4,7 @@
 
 #include "colour/hue_shift.h"
 #include "objects/objects.h"
+#include "objects/sprite_spans.h"
 #include "system/system.h"
 #include "track/track.h"
 #include "vehicles/vehicles.h"
@@ -87,6 +88,7 @@ LONG Sprites_Setup() {
     sprite->Shift = CarSpriteShift;
     sprite->Frames = CarFrames;
     sprite->FrameSize = sprite->Height << sprite->Shift;
+    MakeSpriteSpans(sprite);
     return 1;
 }
 
@@ -116,6 +118,7 @@ void Sprites_Cleanup() {
     if (!SpriteList.lh_Head) return;
     while (Node* n = RemHead(&SpriteList)) {
         auto* sprite = reinterpret_cast<SpriteSpec*>(n);
+        ForgetSpriteSpans(sprite);
         if (sprite->File) Free(sprite->File);
         std::free(sprite);
     }

@@ -150,7 +150,7 @@ TEST_F(Flight, ValleyFlightEndsWhereItWasRecorded) {
     ASSERT_EQ(Run("Valley.trk", ValleyFlight), 0);
     // Banked right by 12 frames of 10 units, nose raised by 40, two steps
     // smaller; Esc arrives with the 120th frame, which ends the loop.
-    ExpectRecorded({120, 2840, 1287, 4685896, 12398026, 1608832, 6, 120, 16705624976852682617u});
+    ExpectRecorded({120, 2840, 1287, 4685896, 12398026, 1608832, 6, 120, 627339837466357333u});
 }
 
 // Help shows the depth picture in the view, the chase camera behind the car
@@ -160,7 +160,7 @@ TEST_F(Flight, DepthViewOnTheCanyon) {
     // Esc arrives while the 8th frame is shown; the loop's own check ends it,
     // so the state is still the depth view.
     EXPECT_EQ(EngineState, 2);
-    ExpectRecorded({0, 0, 92, 4926773, 2540400, 655360, 4, 8, 495909943711330045u});
+    ExpectRecorded({0, 0, 92, 4926773, 2540400, 655360, 4, 8, 4596172681646388025u});
 }
 
 // A drive: forward from the start, a long turn to the left, a stretch with
@@ -190,14 +190,14 @@ struct DriveCase {
 const DriveCase Drives[] = {
     // Off the road into the meadow in the turn; the last frames behind the car.
     {"Valley.trk", {1834565, 10376581, 819200, 1714, 1714, 9},
-     {0, 24, 1715, 2982419, 11161797, 1137845, 4, 210, 4763306236227983369u}},
+     {0, 24, 1715, 2982419, 11161797, 1137845, 4, 210, 15087485722195427093u}},
     // Up the canyon wall and over the top; the camera still swinging round.
     {"Canyon.trk", {10302523, 5812383, 1384448, 372, 372, 8},
-     {0, 24, 326, 9248953, 4904569, 1703093, 4, 210, 498998631364960269u}},
+     {0, 24, 326, 9248953, 4904569, 1703093, 4, 210, 2786276449036298249u}},
     {"Alpine.trk", {7099532, 3097779, 835584, 2556, 2556, 9},
-     {2878, 24, 2566, 6022559, 3977702, 1154229, 4, 210, 16441848093527902277u}},
+     {2878, 24, 2566, 6022559, 3977702, 1154229, 4, 210, 14781627491847728829u}},
     {"Islands.trk", {9670626, 11762019, 901120, 1079, 1079, 8},
-     {0, 24, 1033, 10548197, 10683129, 1219765, 4, 210, 12313031519232983925u}},
+     {0, 24, 1033, 10548197, 10683129, 1219765, 4, 210, 3944572151669468441u}},
 };
 
 TEST_F(Flight, DrivesOnEveryDemoTrackEndWhereTheyWereRecorded) {

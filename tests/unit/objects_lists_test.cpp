@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "colour/hue_shift.h"
 #include "amiga/test_hooks.h"
+#include "colour/hue_shift.h"
 #include "objects/objects.h"
 #include "system/system.h"
 #include "unit/track_fixture.h"

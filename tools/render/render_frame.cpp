@@ -2,6 +2,7 @@
 
 #include "display/chunky_display.h"
 #include "amiga/dos.h"
+#include "objects/objects.h"
 #include "render/background.h"
 #include "render/renderers.h"
 #include "render/view.h"
@@ -105,6 +106,7 @@ std::optional<Frame> RenderFrame(const FrameRequest& request, std::string& error
 
     DrawSky();
     DrawVoxel();
+    DrawObjects();
     if (request.DepthView) ShowZBuffer();
 
     Frame frame;

@@ -1,5 +1,5 @@
 // One frame of the engine's renderers without a window: load a track, place
-// the camera, draw sky and terrain (and optionally the depth picture) into a
+// the camera, draw sky, terrain and scenery (and optionally the depth picture) into a
 // chunky buffer of the engine's geometry, and hand back the picture.
 #pragma once
 

@@ -8,7 +8,7 @@ namespace render_tool {
 
 const char* const Usage =
     "usage: hamscape-render [options] TRACK.trk OUT.png\n"
-    "Draws one frame of the track (sky, terrain, optionally the depth picture) into the\n"
+    "Draws one frame of the track (sky, terrain, scenery, optionally the depth picture) into the\n"
     "engine's 106 x 256 chunky buffer and writes it as a PNG of that size.\n"
     "\n"
     "  --x N, --y N      camera position in world units (16384 a map cell);\n"

@@ -4,16 +4,18 @@
 // loader from the track folder the engine enters, and lumps by its walk.
 #include "check.h"
 
-#include "objects_text.h"
 #include "track_files.h"
 
 #include "amiga/dos.h"
+#include "objects/object_text.h"
+#include "objects/objects.h"
 #include "system/system.h"
 #include "track/track.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -305,15 +307,9 @@ class Checker {
         }
     }
 
-    static bool SpriteLoads(const std::string& name, void* context) {
-        Checker* self = static_cast<Checker*>(context);
-        std::optional<fs::path> path = FindFileNoCase(self->folder_, name);
-        if (!path) return false;
-        std::error_code error;
-        auto size = fs::file_size(*path, error);
-        return !error && size > 0;
-    }
-
+    // The object text through the engine's own parser, over the engine's
+    // lists, with the track folder as the current directory as during a
+    // load: every line the engine would print is reported.
     void CheckObjects() {
         const std::string file = base_ + ".obs";
         std::optional<fs::path> path = FindFileNoCase(folder_, file);
@@ -326,17 +322,88 @@ class Checker {
             Warn(file + " is empty: the track has no scenery");
             return;
         }
-        ParsedText parsed = ParseObjectText(*text, &Checker::SpriteLoads, this);
-        for (const std::string& f : parsed.faults)
-            Fault(file + ": " + f);
-        for (const std::string& w : parsed.warnings)
-            Warn(file + ": " + w);
-        for (const ParsedSprite& s : parsed.sprites)
-            CheckSprite(file, s);
-        for (const ParsedObject& o : parsed.objects)
-            CheckObject(file, o, parsed);
-        report_.notes.push_back(file + ": " + std::to_string(parsed.sprites.size()) + " sprites, " +
-                                std::to_string(parsed.objects.size()) + " objects");
+        InFolder here(folder_);
+        if (!here.Ok()) {
+            Fault(file + ": the track folder cannot be entered");
+            return;
+        }
+        // Ground placement reads the map; a flat one is enough for the check.
+        UBYTE* savedMap = TrackSpec.TerrainMap;
+        auto* map = static_cast<UBYTE*>(Alloc(0x200000, 0x10000));
+        auto* block = static_cast<UBYTE*>(Alloc(ULONG(text->size()), 0));
+        if (map && block) {
+            TrackSpec.TerrainMap = map;
+            std::memcpy(block, text->data(), text->size());
+            Objects_Cleanup();
+            Objects_Setup(); // a missing car sprite is reported above
+            const ObjectTextReport report = {&Checker::EngineLine, this};
+            SetObjectTextReport(&report);
+            engineFile_ = file;
+            ParseObjectSpecs(block);
+            SetObjectTextReport(nullptr);
+            CheckParsed(file);
+            Objects_Cleanup();
+            TrackSpec.TerrainMap = savedMap;
+        } else {
+            Fault(file + ": no memory to parse it");
+        }
+        Free(block);
+        Free(map);
+    }
+
+    // A line the engine's parser prints: "Defined ..." confirms an object,
+    // everything else is a fault.
+    static void EngineLine(void* context, const char* line, bool requester) {
+        auto* self = static_cast<Checker*>(context);
+        const std::string text = line;
+        if (!requester && text.rfind("Defined ", 0) == 0)
+            ++self->defined_;
+        else
+            self->Fault(self->engineFile_ + ": " +
+                        (requester ? "requester \"" + text + "\"" : text));
+    }
+
+    // What the engine made: sprites drawn from rows wider than their spacing,
+    // objects that are never drawn or stand off the map.
+    void CheckParsed(const std::string& file) {
+        int sprites = 0, objects = 0;
+        for (Node* n = SpriteList.lh_Head; n && n->ln_Succ; n = n->ln_Succ) {
+            const auto* s = reinterpret_cast<const SpriteSpec*>(n);
+            if (n->ln_Pri == -128 || !s->File || s->Width <= 0 || s->Shift < 0 || s->Shift > 30)
+                continue; // the built-in car, or reported by the engine
+            ++sprites;
+            const std::string who = file + ": sprite " + KeyText(s->Name);
+            if (s->Width > (1 << s->Shift))
+                Fault(who + ": width " + std::to_string(s->Width) +
+                      " is wider than its row spacing " + std::to_string(1 << s->Shift) +
+                      ", so each row runs into the next");
+            else if ((s->Width & (s->Width - 1)) != 0)
+                Warn(who + ": width " + std::to_string(s->Width) +
+                     " is not a power of two; rows are read " + std::to_string(1 << s->Shift) +
+                     " bytes apart");
+        }
+        bool carSeen = false;
+        for (Node* n = ObjectList.lh_Head; n && n->ln_Succ; n = n->ln_Succ) {
+            if (n->ln_Pri == -128 && !carSeen) { // the built-in car object: the first at -128
+                carSeen = true;
+                continue;
+            }
+            const auto* o = reinterpret_cast<const ObjectSpec*>(n);
+            ++objects;
+            const std::string who = file + ": object at cell (" + std::to_string(o->X >> 14) +
+                                    ", " + std::to_string(o->Y >> 14) + ")";
+            if (!o->Palette) Warn(who + " has no sprite and is never drawn");
+            if (o->Width < 256 || o->Height < 256)
+                Fault(who + " has no width or height (at least 1 cell each is needed to draw it)");
+            if (n->ln_Pri > 0)
+                Warn(who + " has priority " + std::to_string(n->ln_Pri) +
+                     "; objects above 0 are never drawn");
+            if (o->X < 0 || o->Y < 0 || o->X >= (1 << 24) || o->Y >= (1 << 24))
+                Warn(who + " stands off the map (cells 0..1023)");
+        }
+        report_.notes.push_back(file + ": " + std::to_string(sprites) + " sprites, " +
+                                std::to_string(objects) + " objects (" + std::to_string(defined_) +
+                                " confirmed)");
     }
 
     static std::string KeyText(const std::uint8_t key[8]) {
@@ -346,58 +413,12 @@ class Checker {
         return s;
     }
 
-    void CheckSprite(const std::string& file, const ParsedSprite& s) {
-        std::string who = file + ": sprite " + KeyText(s.key);
-        if (!s.hasFile) {
-            Fault(who + " has no FileName");
-            return;
-        }
-        if (s.width <= 0 || s.height <= 0 || s.frames <= 0) {
-            Fault(who + " has width " + std::to_string(s.width) + ", height " +
-                  std::to_string(s.height) + " and " + std::to_string(s.frames) +
-                  " frames; each must be at least 1");
-            return;
-        }
-        if (s.width > (1 << s.shift))
-            Fault(who + ": width " + std::to_string(s.width) + " is wider than its row spacing " +
-                  std::to_string(1 << s.shift) + ", so each row runs into the next");
-        if ((s.width & (s.width - 1)) != 0)
-            Warn(who + ": width " + std::to_string(s.width) +
-                 " is not a power of two; rows are read " + std::to_string(1 << s.shift) +
-                 " bytes apart");
-        std::size_t needed =
-            kPaletteBytes +
-            (static_cast<std::size_t>(s.frames) * s.height - 1) * (std::size_t(1) << s.shift) +
-            s.width;
-        std::optional<fs::path> path = FindFileNoCase(folder_, s.fileName);
-        std::error_code error;
-        std::size_t size = path ? static_cast<std::size_t>(fs::file_size(*path, error)) : 0;
-        if (size < needed)
-            Fault(who + ": " + s.fileName + " is too short: " + std::to_string(size) +
-                  " bytes, but " + std::to_string(s.frames) + " frame(s) of " +
-                  std::to_string(s.width) + " × " + std::to_string(s.height) + " need " +
-                  std::to_string(needed));
-    }
-
-    void CheckObject(const std::string& file, const ParsedObject& o, const ParsedText& parsed) {
-        std::string who = file + ": object " + KeyText(o.key);
-        if (!o.namedSprite) Warn(who + " names no sprite and is never drawn");
-        if (o.spriteIndex >= 0 && o.spriteIndex < static_cast<int>(parsed.sprites.size()) &&
-            !parsed.sprites[o.spriteIndex].hasFile)
-            Fault(who + " shows sprite " + o.spriteWord + ", which has no file");
-        if (o.width < 256 || o.height < 256)
-            Fault(who + " has no width or height (at least 1 cell each is needed to draw it)");
-        if (o.priority > 0)
-            Warn(who + " has priority " + std::to_string(o.priority) +
-                 "; objects above 0 are never drawn");
-        if (o.x < 0 || o.y < 0 || o.x >= (1 << 24) || o.y >= (1 << 24))
-            Warn(who + " stands off the map (cells 0..1023)");
-    }
-
     fs::path trackFile_;
     TrackPlace place_;
-    fs::path folder_;  // the track folder the engine enters
-    std::string base_; // the track's name in it, without the extension
+    fs::path folder_;        // the track folder the engine enters
+    std::string base_;       // the track's name in it, without the extension
+    std::string engineFile_; // the .obs the engine is parsing
+    int defined_ = 0;        // its "Defined" lines
     CheckReport report_;
 };
 

@@ -16,11 +16,16 @@ using render_tool::FrameRequest;
 // the border has one colour.
 constexpr std::uint8_t BackgroundIndex = 77;
 
+// The built-in car object floats at its set-up place until the cars move it;
+// a car sprite of transparent texels keeps it out of these pictures.
 TrackSet WithPlainBackground() {
     TrackSet set = TrackSet::Valid();
     Bytes background = MakePalette(9);
     background.resize(1024 + 320 * 256, BackgroundIndex);
     set.Background = background;
+    Bytes car = MakePalette(5);
+    car.resize(1024 + 19 * 64 * 128, 0);
+    set.CarSprite = car;
     return set;
 }
 
@@ -119,6 +124,31 @@ TEST_F(RenderFrameTest, TheDepthViewPaintsSkyBlack) {
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 106; ++x)
             ASSERT_EQ(At(*frame, x, y), (Rgb{0, 0, 0})) << "pixel " << x << ", " << y;
+}
+
+TEST_F(RenderFrameTest, DrawsTheScenery) {
+    // A 4 × 4-cell billboard of colour index 200 ten cells ahead of the start
+    // point, on the ground; the same frame without it differs only where it stands.
+    FrameRequest request = Request();
+    request.ViewSize = 0;
+    request.Yaw = 0;
+    std::optional<Frame> bare = Render(request);
+    ASSERT_TRUE(bare);
+    Bytes sprite = MakePalette(3);
+    sprite.resize(1024 + 16 * 16, 200);
+    folder.WriteTrackFile("Box.spr", sprite);
+    const std::string text = "DefSprite BoxBoxBo FileName Box.spr Width 16 Height 16 End\n"
+                             "DefObject Object01 Sprite BoxBoxBo Width 4 Height 4 XPos " +
+                             std::to_string((bare->X >> 14) + 10) + " YPos " +
+                             std::to_string(bare->Y >> 14) + " ZPos " +
+                             std::to_string((bare->Z >> 14) + 0) + " End\n";
+    folder.WriteTrackFile("B.obs", Bytes(text.begin(), text.end()));
+    std::optional<Frame> scenery = Render(request);
+    ASSERT_TRUE(scenery);
+    const Rgb box = {200, 55, 200 ^ 3}; // palette entry 200 of seed 3
+    EXPECT_EQ(At(*scenery, 53, 85), box) << "the billboard is straight ahead";
+    EXPECT_NE(At(*bare, 53, 85), box);
+    EXPECT_EQ(At(*scenery, 2, 2), At(*bare, 2, 2)) << "the rest is as before";
 }
 
 TEST_F(RenderFrameTest, RefusesWhatCannotBeDrawn) {

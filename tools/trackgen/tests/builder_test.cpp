@@ -178,8 +178,8 @@ TEST(TrackCheck, NamesEachCorruption) {
              b.resize(1024 + 64 * 100);
              testing::WriteBytes(f / "Sprites" / "OakTree1.lcc", b);
          },
-         "sprite OakTree1: Sprites/OakTree1.lcc is too short: 7424 bytes, but 1 frame(s) of 64 × "
-         "128 need 9216"},
+         "Valley.obs: Sprite OakTree1 cannot be used: its file holds 7424 bytes, Width 64 and "
+         "Height 128 need 9216"},
         {"missing car",
          [](const std::filesystem::path& f) { std::filesystem::remove(f / "Cars" / "Car1.lcc"); },
          "Cars/Car1.lcc is missing"},

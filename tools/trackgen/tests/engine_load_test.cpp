@@ -4,6 +4,8 @@
 #include "test_support.h"
 
 #include "amiga/dos.h"
+#include "objects/object_text.h"
+#include "objects/objects.h"
 #include "render/view.h"
 #include "system/system.h"
 #include "track/track.h"
@@ -12,6 +14,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace trackgen {
 namespace {
@@ -51,6 +54,49 @@ TEST(EngineLoad, EveryDemoTrackLoads) {
         EXPECT_EQ(ViewSpec.Yaw, 720 - track.start.viewAngle) << file;
         EXPECT_EQ(ReadBE32Signed(TrackSpec.StartPoint + 16), track.start.carX) << file;
         EXPECT_NE(TrackSpec.ObjectSpecs, nullptr) << file << ": the object text was not loaded";
+    }
+    FreeTrack();
+}
+
+void CollectLine(void* context, const char* line, bool requester) {
+    static_cast<std::vector<std::string>*>(context)->push_back(std::string(requester ? "! " : "") +
+                                                               line);
+}
+
+// Each demo track's object text, parsed by the engine as it loads the track,
+// gives one "Defined" line per object block and nothing else.
+TEST(EngineLoad, EveryDemoObjectTextParsesCleanly) {
+    testing::ScratchFolder folder("engine-objects");
+    std::string output;
+    ASSERT_EQ(testing::RunTrackgen("--demo " + folder.Path().string(), output), 0) << output;
+    InFolder here(folder.Path());
+    ASSERT_TRUE(here.Ok());
+    for (const auto& style : Styles()) {
+        const std::string base = style.trackName;
+        const Bytes text = testing::ReadBytes(folder.Path() / (base + ".obs"));
+        std::vector<std::string> expected;
+        const std::string blocks(text.begin(), text.end());
+        for (std::size_t at = blocks.find("DefObject "); at != std::string::npos;
+             at = blocks.find("DefObject ", at + 1))
+            expected.push_back("Defined " + blocks.substr(at + 10, 8));
+        ASSERT_FALSE(expected.empty()) << base << ": the demo track has no objects";
+
+        std::vector<std::string> lines;
+        const ObjectTextReport report = {CollectLine, &lines};
+        SetObjectTextReport(&report);
+        std::vector<char> name(base.begin(), base.end());
+        for (char c : std::string(".trk"))
+            name.push_back(c);
+        name.push_back(0);
+        const LONG loaded = LoadTrack(name.data());
+        SetObjectTextReport(nullptr);
+        ASSERT_EQ(loaded, 1) << base;
+        EXPECT_EQ(lines, expected) << base;
+        int drawable = 0;
+        for (Node* n = ObjectList.lh_Head; n->ln_Succ; n = n->ln_Succ)
+            drawable += reinterpret_cast<const ObjectSpec*>(n)->Palette != nullptr;
+        EXPECT_EQ(drawable, int(expected.size()) + 1)
+            << base << ": every object and the car have a picture";
     }
     FreeTrack();
 }

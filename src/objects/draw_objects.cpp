@@ -1,0 +1,355 @@
+// The object renderer: every object a billboard parallel to the screen,
+// tested against the depth buffer the terrain has filled.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "display/chunky_display.h"
+#include "objects/object_setup.h"
+#include "objects/objects.h"
+#include "objects/sprite_spans.h"
+#include "render/view.h"
+#include "render/zbuffer.h"
+
+namespace {
+
+constexpr double UnitsPerRadian = 458.36624; // angle units per radian
+constexpr double NearestDepth = 16384.0;     // one map cell: nearer objects are not drawn
+// The world repeats every 2^24 units; differences wrap at 2^23 - 1 by 2^24 - 1.
+constexpr double HalfWorld = 8388607.0;
+constexpr double WorldWrap = 16777215.0;
+constexpr LONG BillboardTurn = 2879; // the (across, up) turn is by 2879 - Roll
+constexpr LONG SmallestSize = 256;   // narrower or lower billboards would divide by zero
+
+double Unwrapped(double d) {
+    if (d > HalfWorld) d -= WorldWrap;
+    if (d < -HalfWorld) d += WorldWrap;
+    return d;
+}
+
+// component × depth / FocalLength, truncated toward zero.
+LONG ToDepth(LONG component, double depth) {
+    return TruncToLong(component * depth / ViewSpec.FocalLength);
+}
+
+// (scale × value) / divisor in 32-bit integers, as the texel conversion does.
+LONG ToTexels(LONG scale, LONG value, LONG divisor) {
+    return DivWrap(MulWrap(scale, value), divisor);
+}
+
+} // namespace
+
+ObjectFrame SetUpObjectFrame(LONG vw, LONG vh) {
+    ObjectFrame f;
+    // 6-7. Heading and pitch.
+    const double yaw = ViewSpec.Yaw / UnitsPerRadian;
+    const double pitch = ViewSpec.Pitch / UnitsPerRadian;
+    f.CosYaw = std::cos(yaw);
+    f.SinYaw = std::sin(yaw);
+    f.CosPitch = std::cos(pitch);
+    f.SinPitch = std::sin(pitch);
+    // 9-10. One pixel across and one row down on the projection window,
+    // turned with the bank.
+    f.A = {0, vw > 0 ? DivWrap(ViewSpec.ScreenWidth, vw) : 0, 0};
+    f.B = {0, 0, vh > 0 ? DivWrap(NegWrap(ViewSpec.ScreenHeight), vh) : 0};
+    Rotate(&f.A, BillboardTurn - ViewSpec.Roll, 0, 0);
+    Rotate(&f.B, BillboardTurn - ViewSpec.Roll, 0, 0);
+    // 11. The top-left pixel: the axis crosses half-way across, a third down.
+    f.C = {0, SubWrap(MulWrap(-vw, f.A.Y) >> 1, DivWrap(MulWrap(vh, f.B.Y), 3)),
+           SubWrap(MulWrap(-vw, f.A.Z) >> 1, DivWrap(MulWrap(vh, f.B.Z), 3))};
+    return f;
+}
+
+bool SetUpObject(const ObjectSpec* object, const ObjectFrame& frame, LONG vw, LONG vh,
+                 ObjectSetUp* out) {
+    const LONG w = object->Width;
+    const LONG h = object->Height;
+    if (!object->Pixels || !object->Palette) return false; // no picture: nothing to draw
+    if (w < SmallestSize || h < SmallestSize || vw <= 0 || vh <= 0) return false;
+    // 4-5. Differences, across the seam of the repeating map.
+    const double dx = Unwrapped(double(SubWrap(object->X, ViewSpec.X)));
+    const double dy = Unwrapped(double(SubWrap(object->Y, ViewSpec.Y)));
+    const double dz = double(SubWrap(object->Z, ViewSpec.Z));
+    // 6-7. Into the camera frame: heading, then pitch.
+    const double fwd = dx * frame.CosYaw + dy * frame.SinYaw;
+    const double side = -dx * frame.SinYaw + dy * frame.CosYaw;
+    const double up = dz * frame.CosPitch + fwd * frame.SinPitch;
+    const double depth = -dz * frame.SinPitch + fwd * frame.CosPitch;
+    // 8. Too near, or behind.
+    if (depth <= NearestDepth) return false;
+    // 12. To the object's depth, in world units from the billboard's left
+    // and bottom edges; each whole expression truncated once.
+    Vector a = frame.A, b = frame.B, c = frame.C;
+    for (Vector* v : {&a, &b}) {
+        v->X = ToDepth(v->X, depth);
+        v->Y = ToDepth(v->Y, depth);
+        v->Z = ToDepth(v->Z, depth);
+    }
+    c.X = ToDepth(c.X, depth);
+    c.Y = TruncToLong(c.Y * depth / ViewSpec.FocalLength + side + (w >> 1));
+    c.Z = TruncToLong(c.Z * depth / ViewSpec.FocalLength - up + (h >> 1));
+    // 13. Both left corners right of the billboard, or both right corners left of it.
+    const LONG u0 = c.Y;
+    const LONG right = AddWrap(u0, MulWrap(vw, a.Y));
+    if (u0 > w && AddWrap(u0, MulWrap(vh, b.Y)) > w) return false;
+    if (right < 0 && AddWrap(right, MulWrap(vh, b.Y)) < 0) return false;
+    // 14. To texels with 8 fraction bits; the steps keep 4 more bits of the size.
+    const LONG sw = object->SpriteWidth;
+    const LONG sh = object->SpriteHeight;
+    c.Y = ToTexels(sw, c.Y, w >> 8);
+    a.Y = ToTexels(ShlWrap(sw, 4), a.Y, w >> 4);
+    b.Y = ToTexels(ShlWrap(sw, 4), b.Y, w >> 4);
+    c.Z = ToTexels(sh, c.Z, h >> 8);
+    a.Z = ToTexels(ShlWrap(sh, 4), a.Z, h >> 4);
+    b.Z = ToTexels(ShlWrap(sh, 4), b.Z, h >> 4);
+    // 15. One depth for the whole billboard.
+    out->Corner = c;
+    out->StepAcross = a;
+    out->StepDown = b;
+    out->Depth = TruncToLong(depth - (object->Length >> 1));
+    return true;
+}
+
+bool SetUpObject(const ObjectSpec* object, LONG vw, LONG vh, ObjectSetUp* out) {
+    return SetUpObject(object, SetUpObjectFrame(vw, vh), vw, vh, out);
+}
+
+// Per pixel: two additions, two range tests and a depth compare; for a shown
+// texel a palette lookup and three byte stores. No division, no floating
+// point. Rows that miss the picture are skipped whole, a row ends once it has
+// left the picture (it is convex), and the object ends after the first row
+// below it.
+void DrawObjectsCInnerLoop(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
+                           LONG depth, const ObjectSpec* object, LONG vLimit, LONG uLimit) {
+    const ChunkyDisplay* cb = mycb;
+    const LONG vw = cb->ViewRight - cb->ViewLeft;
+    const LONG vh = cb->ViewBottom - cb->ViewTop;
+    const LONG shift = object->SpriteShift;
+    // 2. Texels are addressed from the frame's bottom row.
+    const std::ptrdiff_t frameSize = std::ptrdiff_t(object->SpriteHeight) << shift;
+    const UBYTE* base = object->Pixels + (std::ptrdiff_t(object->SpriteHeight - 1) << shift) +
+                        std::ptrdiff_t(object->Frame) * frameSize;
+    const UBYTE* palette = object->Palette;
+    const LONG du = stepAcross->Y;
+    const LONG dv = stepAcross->Z;
+    // 3. Row by row, top to bottom.
+    bool anyRow = false;
+    for (LONG row = 0; row < vh; ++row) {
+        UBYTE* d = cb->Pixels + std::ptrdiff_t(cb->ViewTop + row) * cb->BytesPerRow +
+                   std::ptrdiff_t(cb->BytesPerPixel) * cb->ViewLeft;
+        LONG* e = ZBuffer + cb->ViewLeft + std::ptrdiff_t(cb->ViewTop + row) * cb->Width;
+        LONG u = corner->Y;
+        LONG v = corner->Z;
+        const LONG vEnd = AddWrap(v, MulWrap(vw, dv));
+        bool inRow = false;
+        if (!((v <= 0 && vEnd <= 0) || (v >= vLimit && vEnd >= vLimit))) {
+            for (LONG x = 0; x < vw; ++x) {
+                if (0 < u && u < uLimit && 0 < v && v < vLimit) {
+                    inRow = true;
+                    if (depth < *e) {
+                        const UBYTE t = base[(u >> 8) - (std::ptrdiff_t(v >> 8) << shift)];
+                        if (t != 0) {
+                            d[0] = palette[4 * t + 1];
+                            d[1] = palette[4 * t + 2];
+                            d[2] = palette[4 * t + 3];
+                            *e = depth;
+                        }
+                    }
+                } else if (inRow) {
+                    break; // the row has left the picture
+                }
+                u = AddWrap(u, du);
+                v = AddWrap(v, dv);
+                d += 3;
+                ++e;
+            }
+        }
+        // 4. The first row below the picture ends the object.
+        if (inRow)
+            anyRow = true;
+        else if (anyRow)
+            return;
+        // 5.
+        corner->Y = AddWrap(corner->Y, stepDown->Y);
+        corner->Z = AddWrap(corner->Z, stepDown->Z);
+    }
+}
+
+namespace {
+
+// The x in [0, n - 1] where a + x × b > 0, as [first, last] (empty when
+// first > last). Exact in 64 bits.
+struct Span {
+    std::int64_t First, Last;
+};
+Span Positive(std::int64_t a, std::int64_t b, std::int64_t n) {
+    if (b == 0) return a > 0 ? Span{0, n - 1} : Span{0, -1};
+    if (b > 0) return {a > 0 ? 0 : -a / b + 1, n - 1};
+    return {0, a > 0 ? std::min<std::int64_t>(n - 1, (a - 1) / -b) : -1};
+}
+// The x in [0, n - 1] where 0 < a + x × b < limit.
+Span Inside(std::int64_t a, std::int64_t b, std::int64_t limit, std::int64_t n) {
+    const Span low = Positive(a, b, n);
+    const Span high = Positive(limit - a, -b, n);
+    return {std::max(low.First, high.First), std::min(low.Last, high.Last)};
+}
+Span Meet(Span a, Span b) {
+    return {std::max(a.First, b.First), std::min(a.Last, b.Last)};
+}
+
+// True when a + x × b + y × c stays within 32 bits for x in [0, nx] and y in
+// [0, ny] (a linear form takes its extremes at the corners).
+bool NoWrap(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t nx, std::int64_t ny) {
+    for (std::int64_t x : {std::int64_t(0), nx})
+        for (std::int64_t y : {std::int64_t(0), ny}) {
+            const std::int64_t t = a + x * b + y * c;
+            if (t < INT32_MIN || t > INT32_MAX) return false;
+        }
+    return true;
+}
+
+} // namespace
+
+// The rows that can meet the picture are found first (a row's coordinates
+// run between its two ends), then each row's covered pixels by division:
+// per covered row up to four 64-bit divisions; along a row that does not
+// bank only the shown span of its texel row is visited; per visited pixel a
+// depth compare and, for a shown texel, a palette lookup and three byte
+// stores. Which
+// pixels are drawn, and in which order, is exactly the plain walk's whenever
+// no coordinate can wrap; otherwise the plain walk runs.
+void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
+                   const ObjectSpec* object, LONG vLimit, LONG uLimit) {
+    const ChunkyDisplay* cb = mycb;
+    const std::int64_t vw = cb->ViewRight - cb->ViewLeft;
+    const std::int64_t vh = cb->ViewBottom - cb->ViewTop;
+    const std::int64_t u0 = corner->Y, v0 = corner->Z;
+    const std::int64_t du = stepAcross->Y, dv = stepAcross->Z;
+    const std::int64_t ru = stepDown->Y, rv = stepDown->Z;
+    if (!NoWrap(u0, du, ru, vw, vh) || !NoWrap(v0, dv, rv, vw, vh)) {
+        DrawObjectsCInnerLoop(corner, stepAcross, stepDown, depth, object, vLimit, uLimit);
+        return;
+    }
+    // Rows whose span of u and of v meets the picture; no other row can.
+    const std::int64_t lastX = vw - 1;
+    const std::int64_t uLow = u0 + std::min<std::int64_t>(0, lastX * du);
+    const std::int64_t uHigh = u0 + std::max<std::int64_t>(0, lastX * du);
+    const std::int64_t vLow = v0 + std::min<std::int64_t>(0, lastX * dv);
+    const std::int64_t vHigh = v0 + std::max<std::int64_t>(0, lastX * dv);
+    const Span rows = Meet(Meet(Positive(uHigh, ru, vh), Positive(uLimit - uLow, -ru, vh)),
+                           Meet(Positive(vHigh, rv, vh), Positive(vLimit - vLow, -rv, vh)));
+
+    const LONG shift = object->SpriteShift;
+    const std::ptrdiff_t frameSize = std::ptrdiff_t(object->SpriteHeight) << shift;
+    const UBYTE* base = object->Pixels + (std::ptrdiff_t(object->SpriteHeight - 1) << shift) +
+                        std::ptrdiff_t(object->Frame) * frameSize;
+    const UBYTE* palette = object->Palette;
+    // Along a row that does not bank, the texel row stays the same: only
+    // its shown span is visited.
+    std::int64_t spanRows = 0;
+    const SpriteRowSpan* spans =
+        dv == 0 && object->Sprite ? FindSpriteSpans(object->Sprite, &spanRows) : nullptr;
+    const std::int64_t frameRow = std::int64_t(object->Frame) * object->SpriteHeight;
+    bool anyRow = false;
+    for (std::int64_t row = rows.First; row <= rows.Last; ++row) {
+        const std::int64_t u = u0 + row * ru;
+        const std::int64_t v = v0 + row * rv;
+        Span columns = Meet(Inside(u, du, uLimit, vw), Inside(v, dv, vLimit, vw));
+        if (columns.First > columns.Last) {
+            if (anyRow) break; // the first row below the picture ends the object
+            continue;
+        }
+        anyRow = true;
+        const std::int64_t texelRow = frameRow + object->SpriteHeight - 1 - (v >> 8);
+        if (spans && texelRow >= 0 && texelRow < spanRows) {
+            const SpriteRowSpan span = spans[texelRow];
+            if (span.First > span.Last) continue; // nothing shown in this texel row
+            columns =
+                Meet(columns, Meet(Positive(u - (std::int64_t(span.First) * 256 - 1), du, vw),
+                                   Positive((std::int64_t(span.Last) + 1) * 256 - u, -du, vw)));
+        }
+        UBYTE* d = cb->Pixels + std::ptrdiff_t(cb->ViewTop + row) * cb->BytesPerRow +
+                   std::ptrdiff_t(cb->BytesPerPixel) * (cb->ViewLeft + columns.First);
+        LONG* e =
+            ZBuffer + cb->ViewLeft + columns.First + std::ptrdiff_t(cb->ViewTop + row) * cb->Width;
+        LONG tu = LONG(u + columns.First * du);
+        LONG tv = LONG(v + columns.First * dv);
+        for (std::int64_t x = columns.First; x <= columns.Last; ++x) {
+            if (depth < *e) {
+                const UBYTE t = base[(tu >> 8) - (std::ptrdiff_t(tv >> 8) << shift)];
+                if (t != 0) {
+                    d[0] = palette[4 * t + 1];
+                    d[1] = palette[4 * t + 2];
+                    d[2] = palette[4 * t + 3];
+                    *e = depth;
+                }
+            }
+            tu += LONG(du);
+            tv += LONG(dv);
+            d += 3;
+            ++e;
+        }
+    }
+    // The corner as the plain walk leaves it after the rows it visited.
+    corner->Y = LONG(u0 + std::min(rows.Last + 1, vh) * ru);
+    corner->Z = LONG(v0 + std::min(rows.Last + 1, vh) * rv);
+}
+
+namespace {
+
+// Steps 1 to 15 with the given walk for each object.
+template <typename Walk> void DrawEveryObject(Walk walk) {
+    if (!mycb || !ZBuffer || !ObjectList.lh_Head) return;
+    // 1. The viewport.
+    const LONG vw = mycb->ViewRight - mycb->ViewLeft;
+    const LONG vh = mycb->ViewBottom - mycb->ViewTop;
+    // 2. Past the leading objects of higher priority; the list is sorted.
+    Node* n = ObjectList.lh_Head;
+    while (n->ln_Succ && n->ln_Pri > ViewSpec.MaxObjectPriority)
+        n = n->ln_Succ;
+    // 3-15. Every object from there on, in list order.
+    const ObjectFrame frame = SetUpObjectFrame(vw, vh);
+    for (; n->ln_Succ; n = n->ln_Succ) {
+        const auto* object = reinterpret_cast<const ObjectSpec*>(n);
+        ObjectSetUp s;
+        if (!SetUpObject(object, frame, vw, vh, &s)) continue;
+        walk(&s, object);
+    }
+}
+
+} // namespace
+
+// Billboards are drawn nearest first: a pixel ends up showing the nearest
+// shown texel, the first in list order among equal depths, whatever the
+// order of drawing, since the depth test is strict; nearest first makes the
+// hidden parts of farther billboards fail the test instead of being painted
+// over.
+void DrawObjects() {
+    struct Drawn {
+        ObjectSetUp SetUp;
+        const ObjectSpec* Object;
+    };
+    static std::vector<Drawn> drawn; // grows with the object count, then stays
+    drawn.clear();
+    DrawEveryObject([](ObjectSetUp* s, const ObjectSpec* object) {
+        drawn.push_back({*s, object});
+    });
+    if (drawn.empty()) return;
+    std::stable_sort(drawn.begin(), drawn.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.SetUp.Depth < b.SetUp.Depth; });
+    for (Drawn& d : drawn) {
+        DrawBillboard(&d.SetUp.Corner, &d.SetUp.StepAcross, &d.SetUp.StepDown, d.SetUp.Depth,
+                      d.Object, ShlWrap(d.Object->SpriteHeight, 8),
+                      ShlWrap(d.Object->SpriteWidth, 8));
+    }
+}
+
+void DrawObjects_Plain() {
+    DrawEveryObject([](ObjectSetUp* s, const ObjectSpec* object) {
+        DrawObjectsCInnerLoop(&s->Corner, &s->StepAcross, &s->StepDown, s->Depth, object,
+                              ShlWrap(object->SpriteHeight, 8), ShlWrap(object->SpriteWidth, 8));
+    });
+}

@@ -1,0 +1,54 @@
+// The per-object set-up of the billboard renderer, open to tests and
+// benchmarks: what DrawObjects settles for one object before its pixel walk.
+#pragma once
+
+#include <cstdint>
+
+#include "objects/objects.h"
+#include "render/maths.h"
+
+// Components used as (depth, across, up); across and up of Corner and the
+// steps are texel coordinates with 8 fraction bits, across 0 the picture's
+// left edge and up 0 its bottom edge.
+struct ObjectSetUp {
+    Vector Corner;     // the billboard point under the viewport's top-left pixel
+    Vector StepAcross; // its change for one pixel to the right
+    Vector StepDown;   // its change for one row down
+    LONG Depth;        // written into the depth buffer: distance minus Length / 2
+};
+
+// What the set-up shares between all objects of a frame: the camera's
+// heading and pitch, and steps 9 to 11 (the pixel steps on the projection
+// window and its top-left pixel, which depend only on the view).
+struct ObjectFrame {
+    double CosYaw, SinYaw, CosPitch, SinPitch;
+    Vector A, B, C;
+};
+ObjectFrame SetUpObjectFrame(LONG vw, LONG vh);
+
+// Steps 4 to 8 and 12 to 15 of DrawObjects for one object in a viewport of
+// vw × vh pixels. False when the object is not drawn: no picture, too near
+// or behind, beside the view, or narrower or lower than 256 world units.
+bool SetUpObject(const ObjectSpec* object, const ObjectFrame& frame, LONG vw, LONG vh,
+                 ObjectSetUp* out);
+// The same for one object on its own, from ViewSpec.
+bool SetUpObject(const ObjectSpec* object, LONG vw, LONG vh, ObjectSetUp* out);
+
+// The pixel walk over the viewport of mycb for one object, pixel by pixel
+// as designed: texels nearer than the depth buffer are drawn; index 0 is
+// transparent. The corner is advanced in place. vLimit = SpriteHeight << 8,
+// uLimit = SpriteWidth << 8.
+void DrawObjectsCInnerLoop(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
+                           LONG depth, const ObjectSpec* object, LONG vLimit, LONG uLimit);
+
+// The same walk as DrawObjectsCInnerLoop with the same result, faster: each
+// row's covered pixels found by division, and only the shown span of the
+// texel row visited where the row does not bank (sprite_spans.h). Falls back
+// to DrawObjectsCInnerLoop when a coordinate could wrap within the viewport.
+// DrawObjects uses it.
+void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
+                   const ObjectSpec* object, LONG vLimit, LONG uLimit);
+
+// DrawObjects with DrawObjectsCInnerLoop for every object: the reference
+// the tests hold DrawObjects against.
+void DrawObjects_Plain();
