@@ -10,6 +10,9 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
   libgdal-dev gdal-bin
   libgtest-dev libbenchmark-dev
+  # --video: FFmpeg's libraries (H.264 and VP9 encoders come with libavcodec59);
+  # ffmpeg for ffprobe in the video tests
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   # fuzzing (scripts/fuzz.sh): clang, libFuzzer and the sanitizers' runtimes;
   # llvm-symbolizer (package llvm) for readable sanitizer reports
   clang libclang-rt-14-dev llvm

@@ -17,6 +17,7 @@
 #include "platform/guide.h"
 #include "platform/message_box.h"
 #include "platform/options.h"
+#include "platform/replay.h"
 #include "platform/requester_list.h"
 #include "platform/requester_window.h"
 
@@ -68,6 +69,7 @@ HostFileRequester* HostRequester(APTR requester) {
 
 void Answer(HostFileRequester* r, const std::string& drawer, const std::string& file) {
     HostGuide_SetTrack(file);
+    HostReplay_TrackChosen(drawer, file);
     r->Drawer = drawer;
     r->File = file;
 }

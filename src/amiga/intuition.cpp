@@ -19,6 +19,8 @@
 #include "amiga/raw_keys.h"
 #include "platform/backend.h"
 #include "platform/options.h"
+#include "platform/replay.h"
+#include "platform/video_file.h"
 #include "platform/screenshot.h"
 #include "platform/video.h"
 
@@ -63,7 +65,7 @@ void SweepReplied() {
 // The window port's wait: the back-end blocks until it has posted an event.
 bool WaitForWindowEvent(MsgPort* port, void*) {
     const HostBackend* backend = Backend();
-    while (backend && backend->WaitEvents()) {
+    while (HostReplay_Playing() ? HostReplay_Wait() : backend && backend->WaitEvents()) {
         if (port->mp_MsgList.lh_Head->ln_Succ) return true;
     }
     return false;
@@ -160,6 +162,8 @@ ULONG ChangeScreenBuffer(Screen* screen, ScreenBuffer* buffer) {
                                 static_cast<ULONG>(screen->Width) * 3, pictureShows);
     pictureValid = true;
     framesShown++;
+    HostReplay_FrameShown();
+    HostVideoFile_Frame(picture.data(), screen->Width, screen->Height);
 
     const HostBackend* backend = Backend();
     if (backend) {
@@ -243,7 +247,11 @@ void ClearPointer(Window* window) {
 
 bool HostIntuition_Post(ULONG idcmpClass, UWORD code, WORD dx, WORD dy) {
     Window* window = openWindow;
-    if (!window || !(window->IDCMPFlags & idcmpClass)) return false;
+    // A replay being played lets only its own messages through.
+    if (!window || !HostReplay_Admit(idcmpClass, code, dx, dy)) return false;
+    if (idcmpClass == IDCMP_ACTIVEWINDOW || idcmpClass == IDCMP_INACTIVEWINDOW)
+        window->Active = idcmpClass == IDCMP_ACTIVEWINDOW ? TRUE : FALSE;
+    if (!(window->IDCMPFlags & idcmpClass)) return false;
     SweepReplied();
     auto* message = new (std::nothrow) IntuiMessage{};
     if (!message) return false;
@@ -281,7 +289,6 @@ bool HostIntuition_PostButton(UWORD code) {
 bool HostIntuition_PostActive(bool active) {
     Window* window = openWindow;
     if (!window || (window->Active != 0) == active) return false;
-    window->Active = active ? TRUE : FALSE;
     return HostIntuition_Post(active ? IDCMP_ACTIVEWINDOW : IDCMP_INACTIVEWINDOW, 0, 0, 0);
 }
 

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/replay.h"
+
 Device* TimerBase = nullptr;
 
 namespace {
@@ -36,7 +38,7 @@ std::uint64_t Ticks() {
 } // namespace
 
 ULONG ReadEClock(EClockVal* dest) {
-    std::uint64_t now = Ticks();
+    std::uint64_t now = HostReplay_Clock(Ticks());
     dest->ev_hi = static_cast<ULONG>(now >> 32);
     dest->ev_lo = static_cast<ULONG>(now);
     return EClockFrequency;

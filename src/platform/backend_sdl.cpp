@@ -38,8 +38,10 @@
 #include "platform/message_box.h"
 #include "platform/options.h"
 #include "platform/overlay.h"
+#include "platform/replay.h"
 #include "platform/screenshot.h"
 #include "platform/settings.h"
+#include "platform/video_file.h"
 
 namespace {
 
@@ -242,6 +244,7 @@ bool OpenDisplay(LONG width, LONG height) {
     Controller_Start(); // without controllers the window works as well
     overlay = OverlayState{};
     overlay.ShowFps = o.Fps;
+    overlay.Recording = HostVideoFile_Recording() || HostReplay_Recording();
     // The hint once, at the first start: the settings remember it was shown.
     if (!Settings().HintShown) {
         overlay.HintUntil = SDL_GetTicks() + HintMs;
@@ -375,7 +378,9 @@ void PressHostKey(SDL_Scancode code) {
 }
 
 void CloseRequested() {
-    // As Esc: a paused engine is woken first, so that it sees the key.
+    // As Esc: a paused engine is woken first, so that it sees the key. A
+    // replay being played stops there.
+    HostReplay_Abandon();
     HostIntuition_PostActive(true);
     HostIntuition_PostKey(RawKeyEsc);
     HostIntuition_PostKey(RawKeyEsc | ReleaseFlag);

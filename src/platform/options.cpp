@@ -23,6 +23,9 @@ constexpr const char* Usage =
     "  --shot-every K     headless: write a screenshot every K frames (0: none); a\n"
     "                     screenshot that cannot be written ends the run with status 1\n"
     "  --input FILE       headless: feed the event script FILE\n"
+    "  --record FILE      write a replay of this run to FILE (docs/replays.md)\n"
+    "  --play FILE        play the replay FILE back: its track, its input and timing\n"
+    "  --video FILE       write what is shown as a video, FILE.mp4 (H.264) or .webm (VP9)\n"
     "  --scale MODE       integer (default), aspect or stretch\n"
     "  --smooth           smooth scaling instead of sharp pixels (--no-smooth: sharp)\n"
     "  --fullscreen       start fullscreen, Alt+Enter toggles (--windowed: in a window)\n"
@@ -103,10 +106,14 @@ int HostParseOptions(int argc, char** argv, const HostOptions& base) {
             return 0;
         } else if (const Switch* s = FindSwitch(arg)) {
             options.*(s->Flag) = s->Value;
-        } else if (arg == "--track" || arg == "--shot-dir" || arg == "--input") {
+        } else if (arg == "--track" || arg == "--shot-dir" || arg == "--input" ||
+                   arg == "--record" || arg == "--play" || arg == "--video") {
             if (!needs_value()) return 2;
             (arg == "--track"      ? options.Track
              : arg == "--shot-dir" ? options.ShotDir
+             : arg == "--record"   ? options.Record
+             : arg == "--play"     ? options.Play
+             : arg == "--video"    ? options.Video
                                    : options.InputScript) = value;
             i++;
         } else if (arg == "--frames" || arg == "--shot-every") {
@@ -136,6 +143,11 @@ int HostParseOptions(int argc, char** argv, const HostOptions& base) {
             std::fprintf(stderr, "hamscape: unknown option %s (see --help)\n", argv[i]);
             return 2;
         }
+    }
+    // A replay being played is not recorded again: its file is the record.
+    if (!options.Record.empty() && !options.Play.empty()) {
+        std::fprintf(stderr, "hamscape: --record and --play do not go together (see --help)\n");
+        return 2;
     }
     return -1;
 }

@@ -10,9 +10,12 @@ struct HostOptions {
     std::string Track;     // --track PATH: answers the file requester without showing it
     bool Headless = false; // --headless: no window; virtual clock, scripted input
     long Frames = 0; // --frames N (N ≥ 1): end after N shown frames as Esc would (0: no limit)
-    std::string ShotDir;                  // --shot-dir DIR: where screenshots go
-    long ShotEvery = 0;                   // --shot-every K: headless, a screenshot every K frames
-    std::string InputScript;              // --input FILE: headless event script
+    std::string ShotDir;     // --shot-dir DIR: where screenshots go
+    long ShotEvery = 0;      // --shot-every K: headless, a screenshot every K frames
+    std::string InputScript; // --input FILE: headless event script
+    std::string Record;      // --record FILE: write a replay of this run
+    std::string Video;       // --video FILE: write the shown frames as .mp4 (H.264) or .webm (VP9)
+    std::string Play;        // --play FILE: play a replay back (its track, its input)
     ScaleMode Scale = ScaleMode::Integer; // --scale integer|aspect|stretch
     bool Smooth = false;        // --smooth: linear filtering when scaling (--no-smooth undoes it)
     bool Fullscreen = false;    // --fullscreen (--windowed undoes it)

@@ -105,7 +105,7 @@ const std::string& Overlay_Note(const OverlayState& overlay, std::uint32_t nowMs
 }
 
 bool Overlay_Visible(const OverlayState& overlay, std::uint32_t nowMs) {
-    return overlay.ShowKeys || overlay.ShowFps ||
+    return overlay.ShowKeys || overlay.ShowFps || overlay.Recording ||
            static_cast<std::int32_t>(overlay.HintUntil - nowMs) > 0 ||
            !Overlay_Note(overlay, nowMs).empty();
 }
@@ -124,6 +124,8 @@ void Overlay_Draw(SDL_Renderer* renderer, const OverlayState& overlay, std::int3
               Anchor::Right);
     if (!overlay.ShowKeys && static_cast<std::int32_t>(overlay.HintUntil - nowMs) > 0)
         Label(renderer, *text, "F1: keys", width / 2, height - Margin - line, Anchor::Centre);
+    if (overlay.Recording)
+        Label(renderer, *text, "REC", width - Margin, height - Margin - line, Anchor::Right, true);
     const std::string& note = Overlay_Note(overlay, nowMs);
     if (!note.empty())
         Label(renderer, *text, text->Fit(note, width - 2 * Margin - 2 * Inset, true, true), Margin,

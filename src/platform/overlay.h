@@ -1,8 +1,8 @@
 // overlay — the host's own drawing over the engine's window, after the
 // emulated picture: the key overlay (F1), the first-start hint "F1: keys",
-// the frame rate (F2, --fps) and short notes such as where a screenshot
-// went. Never drawn into the emulated screen: screenshots and headless frames
-// come from the decoded picture, which the overlay never touches.
+// the frame rate (F2, --fps), the mark of a run being recorded and short notes such as where a
+// screenshot went. Never drawn into the emulated screen: screenshots and headless frames come from
+// the decoded picture, which the overlay never touches.
 //
 // LIMITATIONS: needs the DejaVu Sans font (fonts-dejavu-core); without it
 // nothing is drawn (the window's title still carries the state and notes).
@@ -27,6 +27,7 @@ struct OverlayState {
     std::string Note;            // a short message, shown until NoteUntil
     std::uint32_t NoteUntil = 0;
     bool NoteIsFailure = false;
+    bool Recording = false; // --record or --video: a small "REC" mark, bottom right
     FrameMeter Meter;
 };
 

@@ -14,7 +14,9 @@
 #include "platform/backend.h"
 #include "platform/guide.h"
 #include "platform/options.h"
+#include "platform/replay.h"
 #include "platform/settings.h"
+#include "platform/video_file.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     else
         UseSettings(argc, argv);
     HostGuide_WatchState(&EngineState);
+    if (!HostReplay_Start() || !HostVideoFile_Start()) return 1;
     // Without a display (and without --headless) the back-end has said how to
     // run the program; it ends here, before anything else is opened.
     if (!HostDisplay_Start()) return 1;
@@ -57,5 +60,7 @@ int main(int argc, char** argv) {
     if (status == ExitFailed && !fault.empty())
         std::fprintf(stderr, "hamscape: %s\n", fault.c_str());
     if (!HostDisplay_Stop() && status == 0) status = ExitFailed;
+    if (!HostReplay_Stop() && status == 0) status = ExitFailed;
+    if (!HostVideoFile_Stop() && status == 0) status = ExitFailed;
     return status;
 }

@@ -27,6 +27,16 @@ TEST(Options, ReadsEveryKindOfValue) {
     EXPECT_TRUE(Options().Smooth);
 }
 
+TEST(Options, ReadsTheReplayAndVideoFiles) {
+    ASSERT_EQ(Parse({"--record", "run.replay", "--video", "run.mp4"}), -1);
+    EXPECT_EQ(Options().Record, "run.replay");
+    EXPECT_EQ(Options().Video, "run.mp4");
+    ASSERT_EQ(Parse({"--play", "run.replay"}), -1);
+    EXPECT_EQ(Options().Play, "run.replay");
+    EXPECT_EQ(Parse({"--play", "a.replay", "--record", "b.replay"}), 2);
+    EXPECT_EQ(Parse({"--video"}), 2);
+}
+
 TEST(Options, RefusesBadInputWithStatus2) {
     EXPECT_EQ(Parse({"--frames", "ten"}), 2);
     EXPECT_EQ(Parse({"--frames", "-1"}), 2);

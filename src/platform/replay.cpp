@@ -1,0 +1,394 @@
+// replay — recording and playing back runs (see replay.h).
+#include "platform/replay.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "amiga/intuition.h"
+#include "platform/options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Magic = "hamscape replay";
+constexpr const char* ProgramVersion = "hamscape 0.16";
+constexpr std::size_t MaxReplayBytes = 256u << 20;
+constexpr std::uint64_t FnvBasis = 0xcbf29ce484222325u;
+
+std::uint64_t Fnv1a(std::uint64_t hash, std::string_view bytes) {
+    for (unsigned char b : bytes)
+        hash = (hash ^ b) * 0x100000001b3u;
+    return hash;
+}
+
+enum class Mode { Off, Record, Play };
+Mode mode = Mode::Off;
+Replay replay;          // being recorded, or being played
+std::size_t next = 0;   // playing: the next step
+bool feeding = false;   // playing: the replay itself is posting
+bool outOfStep = false; // playing: the engine asked for what the replay does not hold
+unsigned long framesSeen = 0;
+
+// --- parsing -----------------------------------------------------------------
+
+// The words of one line.
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ')
+            i++;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ')
+            i++;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// A whole number within least..most, written in decimal or 0x hexadecimal.
+bool Number(std::string_view word, std::int64_t least, std::int64_t most, std::int64_t& out) {
+    bool negative = !word.empty() && word[0] == '-';
+    if (negative) word.remove_prefix(1);
+    int base = 10;
+    if (word.size() > 2 && word[0] == '0' && word[1] == 'x') {
+        base = 16;
+        word.remove_prefix(2);
+    }
+    if (word.empty() || word.size() > 16) return false;
+    std::uint64_t value = 0;
+    for (char c : word) {
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 99;
+        if (digit >= base) return false;
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+    }
+    if (value > (std::uint64_t{1} << 62)) return false;
+    const std::int64_t v =
+        negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+    if (v < least || v > most) return false;
+    out = v;
+    return true;
+}
+
+bool Hash(std::string_view word, std::uint64_t& out) {
+    if (word.size() != 16) return false;
+    out = 0;
+    for (char c : word) {
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return false;
+        out = out << 4 | static_cast<unsigned>(digit);
+    }
+    return true;
+}
+
+bool ParseStep(const std::vector<std::string_view>& w, ReplayStep& step) {
+    std::int64_t a = 0, b = 0, c = 0, d = 0;
+    if (w[0] == "c" && w.size() == 2) {
+        if (w[1].size() > 20) return false;
+        std::uint64_t v = 0;
+        for (char ch : w[1]) {
+            if (ch < '0' || ch > '9') return false;
+            const std::uint64_t digit = static_cast<unsigned>(ch - '0');
+            if (v > (UINT64_MAX - digit) / 10) return false;
+            v = v * 10 + digit;
+        }
+        step = {ReplayStep::Clock, v};
+        return true;
+    }
+    if (w[0] == "f" && w.size() == 1) {
+        step = {ReplayStep::Frame};
+        return true;
+    }
+    if (w[0] == "m" && w.size() == 5 && Number(w[1], 0, 0xFFFFFFFF, a) &&
+        Number(w[2], 0, 0xFFFF, b) && Number(w[3], -32768, 32767, c) &&
+        Number(w[4], -32768, 32767, d)) {
+        step = {ReplayStep::Message,   0,
+                static_cast<ULONG>(a), static_cast<UWORD>(b),
+                static_cast<WORD>(c),  static_cast<WORD>(d)};
+        return true;
+    }
+    return false;
+}
+
+std::string LineError(std::size_t line, const char* why) {
+    return "line " + std::to_string(line) + ": " + why;
+}
+
+} // namespace
+
+bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::string& error) {
+    out = Replay{};
+    std::string_view all(text, length);
+    // The last line checks everything before it: "end HASH".
+    const std::size_t lastStart = all.size() >= 2 ? all.rfind('\n', all.size() - 2) : all.npos;
+    if (all.empty() || all.back() != '\n' || lastStart == all.npos) {
+        error = "the file is truncated (it has no check line)";
+        return false;
+    }
+    const std::string_view body = all.substr(0, lastStart + 1);
+    const auto check = Words(all.substr(lastStart + 1, all.size() - lastStart - 2));
+    std::uint64_t expected = 0;
+    if (check.size() != 2 || check[0] != "end" || !Hash(check[1], expected)) {
+        error = "the file is truncated (it has no check line)";
+        return false;
+    }
+
+    std::size_t lineNumber = 0, pos = 0;
+    bool header = true;
+    while (pos < body.size()) {
+        const std::size_t end = body.find('\n', pos);
+        const std::string_view line = body.substr(pos, end - pos);
+        pos = end + 1;
+        lineNumber++;
+        const auto w = Words(line);
+        if (lineNumber == 1) {
+            std::int64_t format = 0;
+            if (w.size() != 3 || line.substr(0, std::strlen(Magic)) != Magic ||
+                !Number(w[2], 1, 1 << 30, format)) {
+                error = "not a hamscape replay";
+                return false;
+            }
+            if (format > ReplayFormat) {
+                error = "made by a newer hamscape (replay format " + std::to_string(format) +
+                        "; this one reads up to " + std::to_string(ReplayFormat) + ")";
+                return false;
+            }
+            out.Format = static_cast<unsigned>(format);
+            continue;
+        }
+        if (w.empty()) {
+            error = LineError(lineNumber, "an empty line");
+            return false;
+        }
+        if (header && w[0] == "program" && w.size() >= 2) {
+            out.Program = std::string(line.substr(line.find(' ') + 1));
+        } else if (header && w[0] == "track" && w.size() >= 2) {
+            out.Track = std::string(line.substr(line.find(' ') + 1));
+        } else if (header && w[0] == "track-hash" && w.size() == 2 && Hash(w[1], out.TrackHash)) {
+        } else if (header && w[0] == "steps" && w.size() == 1) {
+            header = false;
+        } else if (!header) {
+            ReplayStep step{};
+            if (!ParseStep(w, step)) {
+                error = LineError(lineNumber, "not a step of a run");
+                return false;
+            }
+            out.Steps.push_back(step);
+        } else {
+            error = LineError(lineNumber, "not a line of a replay's head");
+            return false;
+        }
+    }
+    if (header || out.Track.empty()) {
+        error = "the file is damaged (its head is incomplete)";
+        return false;
+    }
+    if (Fnv1a(FnvBasis, body) != expected) {
+        error = "the file is damaged (its check line does not match)";
+        return false;
+    }
+    return true;
+}
+
+std::string HostReplay_Format(const Replay& r) {
+    std::string text;
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %u\n", Magic, ReplayFormat);
+    text += line;
+    if (!r.Program.empty()) text += "program " + r.Program + "\n";
+    text += "track " + r.Track + "\n";
+    std::snprintf(line, sizeof line, "track-hash %016" PRIx64 "\nsteps\n", r.TrackHash);
+    text += line;
+    for (const ReplayStep& s : r.Steps) {
+        switch (s.Kind) {
+        case ReplayStep::Clock:
+            std::snprintf(line, sizeof line, "c %" PRIu64 "\n", s.Ticks);
+            break;
+        case ReplayStep::Frame:
+            std::snprintf(line, sizeof line, "f\n");
+            break;
+        case ReplayStep::Message:
+            std::snprintf(line, sizeof line, "m 0x%" PRIx32 " 0x%x %d %d\n", s.Class,
+                          unsigned{s.Code}, int{s.Dx}, int{s.Dy});
+            break;
+        }
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "end %016" PRIx64 "\n", Fnv1a(FnvBasis, text));
+    return text + line;
+}
+
+std::uint64_t HostReplay_TrackHash(const std::string& track) {
+    fs::path stem = fs::path("RData") / track;
+    std::uint64_t hash = FnvBasis;
+    bool any = false;
+    for (const char* extension : {".trk", ".alt", ".tex", ".obs"}) {
+        std::ifstream in(fs::path(stem).replace_extension(extension), std::ios::binary);
+        if (!in) continue;
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        hash = Fnv1a(Fnv1a(hash, extension), bytes.str());
+        any = true;
+    }
+    return any ? hash : 0;
+}
+
+// --- the run -------------------------------------------------------------------
+
+namespace {
+
+void Complain(const std::string& file, const std::string& why) {
+    std::fprintf(stderr, "hamscape: --play %s: %s\n", file.c_str(), why.c_str());
+}
+
+// The whole file at path, up to MaxReplayBytes.
+bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
+    std::error_code status;
+    std::ifstream file(path, std::ios::binary);
+    if (fs::is_directory(path, status) || !file) {
+        error = "cannot read the file";
+        return false;
+    }
+    text.resize(MaxReplayBytes + 1);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > MaxReplayBytes) {
+        error = "longer than 256 MiB";
+        return false;
+    }
+    return true;
+}
+
+// The engine asked for what the replay does not hold next: the run ends.
+void OutOfStep() {
+    if (outOfStep) return;
+    outOfStep = true;
+    std::fprintf(stderr, "hamscape: --play %s: the run went out of step at frame %lu\n",
+                 Options().Play.c_str(), framesSeen);
+    mode = Mode::Off;
+    HostIntuition_PostEnd();
+}
+
+// Posts the recorded messages up to the next other step.
+void PostMessages() {
+    feeding = true;
+    while (next < replay.Steps.size() && replay.Steps[next].Kind == ReplayStep::Message) {
+        const ReplayStep& s = replay.Steps[next++];
+        HostIntuition_Post(s.Class, s.Code, s.Dx, s.Dy);
+    }
+    feeding = false;
+}
+
+} // namespace
+
+bool HostReplay_Start() {
+    mode = Mode::Off;
+    replay = Replay{};
+    next = 0;
+    outOfStep = false;
+    framesSeen = 0;
+    HostOptions& o = Options();
+    if (!o.Play.empty()) {
+        std::string bytes, error;
+        if (!ReadWhole(o.Play, bytes, error) ||
+            !HostReplay_Parse(bytes.data(), bytes.size(), replay, error)) {
+            Complain(o.Play, error);
+            return false;
+        }
+        if (HostReplay_TrackHash(replay.Track) != replay.TrackHash) {
+            Complain(o.Play, "recorded on another track (the files of " + replay.Track +
+                                 " differ: hash mismatch)");
+            return false;
+        }
+        o.Track = replay.Track;
+        mode = Mode::Play;
+    } else if (!o.Record.empty()) {
+        replay.Program = ProgramVersion;
+        mode = Mode::Record;
+    }
+    return true;
+}
+
+bool HostReplay_Stop() {
+    const Mode was = mode;
+    mode = Mode::Off;
+    if (outOfStep) return false;
+    if (was != Mode::Record) return true;
+    const std::string text = HostReplay_Format(replay);
+    std::ofstream out(Options().Record, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "hamscape: --record %s: cannot write the replay\n",
+                     Options().Record.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool HostReplay_Playing() {
+    return mode == Mode::Play;
+}
+
+bool HostReplay_Recording() {
+    return mode == Mode::Record;
+}
+
+void HostReplay_Abandon() {
+    if (mode == Mode::Play) mode = Mode::Off;
+}
+
+void HostReplay_TrackChosen(const std::string& drawer, const std::string& file) {
+    if (mode != Mode::Record) return;
+    replay.Track = (fs::path(drawer) / file).generic_string();
+    replay.TrackHash = HostReplay_TrackHash(replay.Track);
+}
+
+std::uint64_t HostReplay_Clock(std::uint64_t live) {
+    if (mode == Mode::Record) replay.Steps.push_back({ReplayStep::Clock, live});
+    if (mode != Mode::Play) return live;
+    if (next >= replay.Steps.size() || replay.Steps[next].Kind != ReplayStep::Clock) {
+        OutOfStep();
+        return live;
+    }
+    return replay.Steps[next++].Ticks;
+}
+
+void HostReplay_FrameShown() {
+    framesSeen++;
+    if (mode == Mode::Record) replay.Steps.push_back({ReplayStep::Frame});
+    if (mode != Mode::Play) return;
+    if (next >= replay.Steps.size() || replay.Steps[next].Kind != ReplayStep::Frame) {
+        OutOfStep();
+        return;
+    }
+    next++;
+    PostMessages();
+}
+
+bool HostReplay_Admit(ULONG idcmpClass, UWORD code, WORD dx, WORD dy) {
+    if (mode == Mode::Play) return feeding;
+    if (mode == Mode::Record)
+        replay.Steps.push_back({ReplayStep::Message, 0, idcmpClass, code, dx, dy});
+    return true;
+}
+
+bool HostReplay_Wait() {
+    if (mode != Mode::Play) return false;
+    if (next >= replay.Steps.size() || replay.Steps[next].Kind != ReplayStep::Message) {
+        OutOfStep();
+        return false;
+    }
+    feeding = true;
+    const ReplayStep& s = replay.Steps[next++];
+    HostIntuition_Post(s.Class, s.Code, s.Dx, s.Dy);
+    feeding = false;
+    return true;
+}

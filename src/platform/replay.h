@@ -1,0 +1,75 @@
+// replay — recording a run (--record FILE) and playing it back (--play
+// FILE). A replay holds the program's version, the track's name and a hash
+// of its files, and, in the order the engine met them, every clock reading
+// it took, every frame it showed and every message that reached its window.
+// Playback feeds exactly these to the same engine code, so the run repeats
+// to the bit whatever the speed of the machine. The format is described in
+// docs/replays.md.
+//
+// LIMITATIONS: one replay a run; whole files up to 256 MiB. While playing,
+// live events (keys, mouse, a scripted --input) are dropped.
+// DEPENDENCIES: exec.h, the C++ standard library (std::filesystem).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "amiga/exec.h"
+
+// The format version this program writes and the newest it reads.
+constexpr unsigned ReplayFormat = 1;
+
+// One step of a run, in the order the engine met it.
+struct ReplayStep {
+    enum Kind : UBYTE { Clock, Frame, Message } Kind;
+    std::uint64_t Ticks = 0; // Clock: the EClock reading the engine was given
+    ULONG Class = 0;         // Message: IDCMP class, code and mouse motion as posted
+    UWORD Code = 0;
+    WORD Dx = 0, Dy = 0;
+};
+
+struct Replay {
+    unsigned Format = ReplayFormat;
+    std::string Program;       // the version of the program that recorded it
+    std::string Track;         // the track as the requester was answered, relative to RData/
+    std::uint64_t TrackHash{}; // HostReplay_TrackHash of that track's files
+    std::vector<ReplayStep> Steps;
+};
+
+// Parses a replay of length bytes; false with error saying what is wrong
+// (a newer format, a damaged or truncated file).
+bool HostReplay_Parse(const char* text, std::size_t length, Replay& replay, std::string& error);
+// The replay as text, ending with its check line.
+std::string HostReplay_Format(const Replay& replay);
+// FNV-1a over the track's files (.trk, .alt, .tex, .obs of the track's name, below
+// RData/ of the current folder); 0 when none can be read.
+std::uint64_t HostReplay_TrackHash(const std::string& track);
+
+// Called by the start-up code before the engine: reads --play (taking its
+// track), or prepares --record. False when the run cannot go on; the reason
+// has been printed.
+bool HostReplay_Start();
+// Called after the engine: writes --record's file. False when the run lost
+// what it was asked to keep, or a playback went out of step (printed).
+bool HostReplay_Stop();
+bool HostReplay_Playing();
+bool HostReplay_Recording();
+// The user ends a playback early (closes the window): from now on live
+// messages go through again, and the run is not out of step.
+void HostReplay_Abandon();
+
+// Hooks of the OS stand-ins. The track the requester answered with.
+void HostReplay_TrackChosen(const std::string& drawer, const std::string& file);
+// Every clock reading: returns the reading the engine gets (live while
+// recording, the recorded one while playing).
+std::uint64_t HostReplay_Clock(std::uint64_t live);
+// Every shown frame, before the window's events are pumped.
+void HostReplay_FrameShown();
+// Whether a message about to be posted to the window goes through (recorded
+// if so); while playing only the replay's own messages do.
+bool HostReplay_Admit(ULONG idcmpClass, UWORD code, WORD dx, WORD dy);
+// While playing, the engine waits on its window: posts the next recorded
+// message; false when the replay has none there.
+bool HostReplay_Wait();

@@ -1,0 +1,250 @@
+// Replays: the real program records a headless run and plays it back frame
+// for frame; damaged, newer and other tracks' replays are refused with one
+// line and status 1; and the recorded regression suite in tests/replay/suite
+// still shows the pictures it was recorded with.
+//
+// Re-recording the suite (only after looking at the frames it writes):
+//   scripts/record-replays.sh [BUILD_DIR]
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "unit/track_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path SuiteDir = fs::path(HAMSCAPE_TEST_DIR) / "replay" / "suite";
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::uint64_t Fnv1a(const std::string& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (unsigned char b : bytes)
+        hash = (hash ^ b) * 0x100000001b3u;
+    return hash;
+}
+
+// The screenshots of a folder: frame number → hash of the file.
+std::map<unsigned long, std::uint64_t> FrameHashes(const fs::path& folder) {
+    std::map<unsigned long, std::uint64_t> hashes;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("frame-", 0) != 0) continue;
+        hashes[std::stoul(name.substr(6))] = Fnv1a(ReadText(entry.path()));
+    }
+    return hashes;
+}
+
+class Replays : public ::testing::Test {
+  protected:
+    TempFolder folder;
+
+    void SetUp() override {
+        const std::string command = std::string(TRACKGEN_EXE) + " --demo " +
+                                    (folder.Path() / "RData").string() + " > " +
+                                    (folder.Path() / "trackgen.log").string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // Runs the program headless in the fixture's folder; its exit status.
+    // What it printed on stderr is kept in errors.
+    int Run(const std::string& arguments) {
+        const std::string command = "cd '" + folder.Path().string() + "' && '" + HAMSCAPE_EXE +
+                                    "' --headless " + arguments + " > out.log 2> err.log";
+        const int status = std::system(command.c_str());
+        errors = ReadText(folder.Path() / "err.log");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Plays replay with a screenshot every `every` frames into a new folder.
+    std::map<unsigned long, std::uint64_t> Play(const fs::path& replay, int every,
+                                                const std::string& shots) {
+        fs::create_directories(folder.Path() / shots);
+        EXPECT_EQ(Run("--play '" + replay.string() + "' --shot-every " + std::to_string(every) +
+                      " --shot-dir " + shots),
+                  0)
+            << errors;
+        return FrameHashes(folder.Path() / shots);
+    }
+
+    std::string errors;
+};
+
+constexpr const char* Drive = "2 key down 0x4C\n"
+                              "40 key down 0x4E\n"
+                              "55 key up 0x4E\n"
+                              "60 move 30 -10\n"
+                              "70 key up 0x4C\n"
+                              "72 inactive\n"
+                              "72 active\n"
+                              "80 key down 0x45\n";
+
+TEST_F(Replays, PlaybackShowsEveryRecordedFrame) {
+    std::ofstream(folder.Path() / "drive.txt") << Drive;
+    fs::create_directories(folder.Path() / "live");
+    ASSERT_EQ(Run("--track Valley.trk --input drive.txt --record drive.replay "
+                  "--shot-every 1 --shot-dir live"),
+              0)
+        << errors;
+    const auto live = FrameHashes(folder.Path() / "live");
+    ASSERT_GE(live.size(), 80u);
+    EXPECT_NE(live.begin()->second, live.rbegin()->second) << "the run does not move";
+
+    const auto played = Play(folder.Path() / "drive.replay", 1, "played");
+    ASSERT_EQ(played.size(), live.size());
+    for (const auto& [frame, hash] : live)
+        EXPECT_EQ(played.at(frame), hash) << "frame " << frame << " differs";
+}
+
+TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
+    std::ofstream(folder.Path() / "drive.txt") << Drive;
+    ASSERT_EQ(Run("--track Valley.trk --input drive.txt --record good.replay"), 0) << errors;
+    const std::string good = ReadText(folder.Path() / "good.replay");
+    const std::size_t firstStep = good.find("\nc ");
+    ASSERT_NE(firstStep, std::string::npos);
+    std::string altered = good;
+    altered[firstStep + 3] = altered[firstStep + 3] == '9' ? '8' : '9';
+    std::string newer = good;
+    newer.replace(0, good.find('\n'), "hamscape replay 2");
+
+    struct Case {
+        const char* Name;
+        std::string Text;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"truncated", good.substr(0, good.size() / 2), "truncated"},
+        {"empty", "", "truncated"},
+        {"altered", altered, "damaged"},
+        {"newer", newer, "newer hamscape"},
+        {"not a replay", "hello\nend 0000000000000000\n", "not a hamscape replay"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(folder.Path() / "bad.replay", std::ios::binary) << c.Text;
+        EXPECT_EQ(Run("--play bad.replay"), 1) << c.Name;
+        EXPECT_NE(errors.find(c.Says), std::string::npos) << c.Name << ": " << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.Name << ": " << errors;
+    }
+
+    // The same name, other files: the track was rebuilt or is another one.
+    std::ofstream(folder.Path() / "RData" / "Valley.alt", std::ios::binary | std::ios::app) << 'x';
+    EXPECT_EQ(Run("--play good.replay"), 1);
+    EXPECT_NE(errors.find("another track"), std::string::npos) << errors;
+}
+
+// The regression suite: tests/replay/suite/NAME.replay played headless, the
+// hash of every 25th frame against NAME.frames. HAMSCAPE_RERECORD=1 records
+// each NAME.input (its first line: "# track NAME.trk") afresh instead.
+constexpr int SuiteEvery = 25;
+
+std::string SuiteTrack(const fs::path& input) {
+    std::istringstream first(ReadText(input));
+    std::string hash, word, track;
+    first >> hash >> word >> track;
+    return word == "track" ? track : "";
+}
+
+TEST_F(Replays, SuiteShowsTheRecordedPictures) {
+    const bool rerecord = std::getenv("HAMSCAPE_RERECORD") != nullptr;
+    int suites = 0;
+    for (const auto& entry : fs::directory_iterator(SuiteDir)) {
+        if (entry.path().extension() != ".input") continue;
+        suites++;
+        const std::string name = entry.path().stem().string();
+        const fs::path replay = SuiteDir / (name + ".replay");
+        const fs::path frames = SuiteDir / (name + ".frames");
+        if (rerecord) {
+            const std::string track = SuiteTrack(entry.path());
+            ASSERT_FALSE(track.empty()) << entry.path() << " names no track on its first line";
+            ASSERT_EQ(Run("--track " + track + " --input '" + entry.path().string() +
+                          "' --record '" + replay.string() + "'"),
+                      0)
+                << name << ": " << errors;
+        }
+        const auto played = Play(replay, SuiteEvery, "suite-" + name);
+        ASSERT_FALSE(played.empty()) << name << ": " << errors;
+        if (rerecord) {
+            std::ofstream out(frames);
+            for (const auto& [frame, hash] : played)
+                out << frame << ' ' << std::hex << hash << std::dec << '\n';
+            std::printf("re-recorded %s: %zu frames hashed\n", name.c_str(), played.size());
+            continue;
+        }
+        std::map<unsigned long, std::uint64_t> want;
+        std::istringstream lines(ReadText(frames));
+        unsigned long frame = 0;
+        std::uint64_t hash = 0;
+        while (lines >> std::dec >> frame >> std::hex >> hash)
+            want[frame] = hash;
+        ASSERT_FALSE(want.empty()) << frames << " holds no frames";
+        EXPECT_EQ(played.size(), want.size()) << name << ": frames shown differ";
+        for (const auto& [f, h] : want) {
+            const auto got = played.find(f);
+            ASSERT_TRUE(got != played.end()) << name << ": frame " << f << " not shown";
+            EXPECT_EQ(got->second, h) << name << ": frame " << f << " differs";
+        }
+    }
+    if (rerecord && std::getenv("HAMSCAPE_KEEP_SHOTS")) {
+        fs::copy(folder.Path(), std::getenv("HAMSCAPE_KEEP_SHOTS"),
+                 fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    }
+    EXPECT_GE(suites, 5);
+}
+
+} // namespace
+
+namespace {
+
+// ffprobe's codec, size, rate and decoded frame count of a video.
+std::string Probe(const fs::path& video) {
+    const fs::path out = video.string() + ".probe";
+    const std::string command = "ffprobe -v error -count_frames -select_streams v:0 "
+                                "-show_entries stream=codec_name,width,height,r_frame_rate,"
+                                "nb_read_frames -of csv=p=0 '" +
+                                video.string() + "' > '" + out.string() + "' 2>&1";
+    std::system(command.c_str());
+    std::string text = ReadText(out);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+TEST_F(Replays, VideoOfHundredFramesDecodes) {
+    if (std::system("command -v ffprobe > /dev/null") != 0) GTEST_SKIP() << "no ffprobe (ffmpeg)";
+    struct Case {
+        const char* File;
+        const char* Probed;
+    };
+    for (const Case& c :
+         {Case{"run.mp4", "h264,320,256,50/1,100"}, Case{"run.webm", "vp9,320,256,50/1,100"}}) {
+        ASSERT_EQ(Run(std::string("--track Alpine.trk --frames 100 --video ") + c.File), 0)
+            << errors;
+        EXPECT_EQ(Probe(folder.Path() / c.File), c.Probed) << c.File;
+        EXPECT_NE(errors.find("100 frames written"), std::string::npos) << errors;
+    }
+    // A replay becomes a video of its frames.
+    std::ofstream(folder.Path() / "drive.txt") << Drive;
+    ASSERT_EQ(Run("--track Valley.trk --input drive.txt --record drive.replay"), 0) << errors;
+    ASSERT_EQ(Run("--play drive.replay --video drive.mp4"), 0) << errors;
+    EXPECT_EQ(Probe(folder.Path() / "drive.mp4"), "h264,320,256,50/1,80");
+
+    EXPECT_EQ(Run("--track Alpine.trk --frames 10 --video run.avi"), 1);
+    EXPECT_NE(errors.find(".mp4 or .webm"), std::string::npos) << errors;
+    EXPECT_EQ(Run("--track Alpine.trk --frames 10 --video no-such-folder/run.mp4"), 1);
+    EXPECT_NE(errors.find("cannot write the video"), std::string::npos) << errors;
+}
+
+} // namespace
