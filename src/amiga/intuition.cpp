@@ -20,9 +20,9 @@
 #include "platform/backend.h"
 #include "platform/options.h"
 #include "platform/replay.h"
-#include "platform/video_file.h"
 #include "platform/screenshot.h"
 #include "platform/video.h"
+#include "platform/video_file.h"
 
 namespace {
 
