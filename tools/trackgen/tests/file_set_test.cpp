@@ -107,7 +107,9 @@ TEST(FileSet, KillAtEveryRenameOfDemoLeavesOneWholeSetAfterTheNextRun) {
         bool whole = between == oldSet || between == newSet;
         // Until the next run the folder may mix the sets; the checker says so.
         int checked = testing::RunTrackgen("--check " + dir + "/Valley.trk", output);
-        if (!whole) EXPECT_EQ(checked, 1) << "rename " << rename << " mixed: " << output;
+        if (!whole) {
+            EXPECT_EQ(checked, 1) << "rename " << rename << " mixed: " << output;
+        }
         ASSERT_EQ(testing::RunTrackgen("--recover " + dir, output), 0) << output;
         Contents after = FolderContents(folder.Path());
         // Every kill comes before a rename, the last one before the journal
