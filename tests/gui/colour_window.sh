@@ -34,16 +34,7 @@ green() {
   pngtopnm "$1" | pamcut -left 57 -top 166 -width 130 -height 36 | ppmhist -noheader |
     awk '$1 < 64 && $2 > 192 && $3 < 64 { n += $NF } END { print n + 0 }'
 }
-shoot() {
-  local n name
-  n=$(ls shots/*.png 2>/dev/null | wc -l)
-  name=$(printf 'shots/hamscape-%04d.png' $((n + 1)))
-  xdotool key F12
-  for _ in $(seq 50); do [ -s "$name" ] && break; sleep 0.1; done
-  [ -s "$name" ] || { echo "no screenshot $name" >&2; exit 1; }
-  sleep 0.2
-  echo "$name"
-}
+source "$(cd "$2" && pwd)"/tests/gui/lib/shoot.sh
 fail() { echo "FAIL: $*"; exit 1; }
 
 "$hamscape" --track Valley.trk --shot-dir shots > out.txt 2>&1 &

@@ -24,18 +24,7 @@ work=$DRIVE_WORK
 cd "$work"
 mkdir -p shots
 
-# Takes a screenshot with F12 and prints its name, once the program has
-# written it (the shots are numbered from 1).
-shoot() {
-  local n name
-  n=$(ls shots/*.png 2>/dev/null | wc -l)
-  name=$(printf 'shots/hamscape-%04d.png' $((n + 1)))
-  xdotool key F12
-  for _ in $(seq 50); do [ -s "$name" ] && break; sleep 0.1; done
-  [ -s "$name" ] || { echo "no screenshot $name" >&2; exit 1; }
-  sleep 0.2
-  echo "$name"
-}
+source "$(cd "$2" && pwd)"/tests/gui/lib/shoot.sh
 # The car in a shot: red pixels, their centre, and (given a second shot) how
 # many pixels are red in one shot only.
 car() { "$probe" "$@"; }

@@ -26,18 +26,7 @@ mkdir -p shots headless
 # Rows 50-59 of a screenshot: inside the view at the start size 4, border
 # only at size 6.
 band() { pngtopnm "$1" | pnmcut -top 50 -height 10 | md5sum | cut -d' ' -f1; }
-# Takes a screenshot with F12 and prints its name, once the program has
-# written it (the shots are numbered from 1).
-shoot() {
-  local n name
-  n=$(ls shots/*.png 2>/dev/null | wc -l)
-  name=$(printf 'shots/hamscape-%04d.png' $((n + 1)))
-  xdotool key F12
-  for _ in $(seq 50); do [ -s "$name" ] && break; sleep 0.1; done
-  [ -s "$name" ] || { echo "no screenshot $name" >&2; exit 1; }
-  sleep 0.2
-  echo "$name"
-}
+source "$(cd "$2" && pwd)"/tests/gui/lib/shoot.sh
 key() { xdotool key "$@"; sleep 0.3; }
 
 "$hamscape" --track Valley.trk --shot-dir shots > out.txt 2>&1 &
