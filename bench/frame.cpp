@@ -128,17 +128,9 @@ void BM_FrameParts(benchmark::State& state) {
     Label(state);
 }
 
-void TracksAndSizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"track", "size"});
-    for (int size : {0, 4, 10})
-        for (int track = 0; track < int(std::size(FlightTracks)); ++track)
-            b->Args({track, size});
-    b->UseManualTime();
-}
-
 BENCHMARK(Yardstick_Memcpy)->Name("Memcpy_ChunkyBuffer")->Arg(ChunkyBufferBytes);
 BENCHMARK(Yardstick_Memcpy)->Name("Memcpy_ScreenPicture")->Arg(ScreenPictureBytes);
-BENCHMARK(BM_Frame)->Apply(TracksAndSizes);
-BENCHMARK(BM_FrameParts)->Apply(TracksAndSizes);
+BENCHMARK(BM_Frame)->Apply(Flight_TracksAndSizes);
+BENCHMARK(BM_FrameParts)->Apply(Flight_TracksAndSizes);
 
 } // namespace

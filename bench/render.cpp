@@ -89,18 +89,10 @@ void BM_DrawVoxelOneByOne(benchmark::State& state) {
     AlongTheLap(state, DrawSky, DrawVoxel_OneByOne);
 }
 
-void TracksAndSizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"track", "size"});
-    for (int size : {0, 4, 10})
-        for (int track = 0; track < int(std::size(FlightTracks)); ++track)
-            b->Args({track, size});
-    b->UseManualTime();
-}
-
 BENCHMARK(Yardstick_Memcpy)->Name("Memcpy_ChunkyBuffer")->Arg(ChunkyBufferBytes);
 BENCHMARK(Yardstick_Memcpy)->Name("Memcpy_ScreenPicture")->Arg(ScreenPictureBytes);
-BENCHMARK(BM_DrawSky)->Apply(TracksAndSizes);
-BENCHMARK(BM_DrawVoxel)->Apply(TracksAndSizes);
-BENCHMARK(BM_DrawVoxelOneByOne)->Apply(TracksAndSizes);
+BENCHMARK(BM_DrawSky)->Apply(Flight_TracksAndSizes);
+BENCHMARK(BM_DrawVoxel)->Apply(Flight_TracksAndSizes);
+BENCHMARK(BM_DrawVoxelOneByOne)->Apply(Flight_TracksAndSizes);
 
 } // namespace

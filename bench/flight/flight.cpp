@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "amiga/dos.h"
@@ -256,6 +257,14 @@ void LapTimes::Report(benchmark::State& state, const std::string& prefix) const 
 double Flight_Now() {
     using Clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+void Flight_TracksAndSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"track", "size"});
+    for (int size : {0, 4, 10})
+        for (int track = 0; track < int(std::size(FlightTracks)); ++track)
+            b->Args({track, size});
+    b->UseManualTime();
 }
 
 void Yardstick_Memcpy(benchmark::State& state) {

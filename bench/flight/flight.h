@@ -57,6 +57,10 @@ class LapTimes {
     std::vector<std::vector<double>> times_;
 };
 
+// Arguments (track, size) for a lap benchmark: every demo track at view sizes
+// 0, 4 and 10, timed manually by the lap.
+void Flight_TracksAndSizes(benchmark::internal::Benchmark* b);
+
 // Seconds on the benchmark's steady clock.
 double Flight_Now();
 
