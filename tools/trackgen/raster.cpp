@@ -389,14 +389,17 @@ std::optional<Raster> ReadRaster(const std::string& path, const std::optional<Ra
         }
         if (progress) progress(double(row + rows) / raster.height);
     }
-    // Missing samples: the band's no-data value, or not a number.
+    // Missing samples: the band's no-data value, or any channel not a finite
+    // number (a float raster may hold infinities as well as NaN).
     int hasNoData = 0;
     const double noData = GDALGetRasterNoDataValue(first, &hasNoData);
     const float noDataValue = static_cast<float>(noData);
     std::vector<std::uint8_t> missing(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < missing.size(); i++) {
-        float v = raster.samples[i * stride];
-        missing[i] = std::isnan(v) || (hasNoData && v == noDataValue);
+        bool gap = hasNoData && raster.samples[i * stride] == noDataValue;
+        for (int c = 0; c < stride; c++)
+            gap = gap || !std::isfinite(raster.samples[i * stride + c]);
+        missing[i] = gap;
     }
     raster.filledSamples = std::count(missing.begin(), missing.end(), 1);
     if (raster.filledSamples == count) {
