@@ -1,0 +1,3 @@
+#include "render/enhanced.h"
+
+EnhancedSettings Enhanced;
