@@ -31,6 +31,10 @@ constexpr const char* Usage =
     "  --fullscreen       start fullscreen, Alt+Enter toggles (--windowed: in a window)\n"
     "  --no-vsync         do not wait for the vertical blank (--vsync: wait)\n"
     "  --fps              show the frame rate over the window (F2 toggles)\n"
+    "  --enhanced         enhanced mode: the picture in true colour at the render size, the\n"
+    "                     terrain out to the horizon from any height (docs/fidelity.md)\n"
+    "  --render WxH       the enhanced mode's render size, 64x64 to 7680x4320 (implies\n"
+    "                     --enhanced); default: the window's size in pixels (headless 1280x1024)\n"
     "  --save-settings    remember this run's scale, smoothing, fullscreen and vsync\n"
     "  --reset-settings   forget the remembered window settings\n"
     "  --help             show this text\n"
@@ -60,6 +64,41 @@ bool ParseCount(const char* option, const char* text, long least, long& out) {
     return true;
 }
 
+// The render size's bounds: from a thumbnail to an 8K screen.
+constexpr long MinRenderSide = 64;
+constexpr long MaxRenderWidth = 7680, MaxRenderHeight = 4320;
+
+// One side of a size: digits only, within least..most.
+bool ParseSide(std::string_view text, long least, long most, long& out) {
+    if (text.empty() || text.size() > 5) return false;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < least || value > most) return false;
+    out = value;
+    return true;
+}
+
+// A size "WxH" within the render size's bounds; false, with the complaint
+// printed, for anything else.
+bool ParseSize(const char* option, const char* text, long& width, long& height) {
+    const std::string_view size = text;
+    const std::size_t x = size.find('x');
+    long w = 0, h = 0;
+    if (x == std::string_view::npos ||
+        !ParseSide(size.substr(0, x), MinRenderSide, MaxRenderWidth, w) ||
+        !ParseSide(size.substr(x + 1), MinRenderSide, MaxRenderHeight, h)) {
+        std::fprintf(stderr, "hamscape: %s wants WIDTHxHEIGHT from %ldx%ld to %ldx%ld, not \"%s\"\n",
+                     option, MinRenderSide, MinRenderSide, MaxRenderWidth, MaxRenderHeight, text);
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
 // The options that take no value: the flag each one sets, and to what.
 struct Switch {
     const char* Name;
@@ -77,6 +116,7 @@ constexpr Switch Switches[] = {
     {"--fps", &HostOptions::Fps, true},
     {"--reset-settings", &HostOptions::ResetSettings, true},
     {"--save-settings", &HostOptions::SaveSettings, true},
+    {"--enhanced", &HostOptions::Enhanced, true},
 };
 
 const Switch* FindSwitch(std::string_view name) {
@@ -123,6 +163,11 @@ int HostParseOptions(int argc, char** argv, const HostOptions& base) {
             if (!ParseCount(argv[i], value, frames ? 1 : 0,
                             frames ? options.Frames : options.ShotEvery))
                 return 2;
+            i++;
+        } else if (arg == "--render") {
+            if (!needs_value()) return 2;
+            if (!ParseSize(argv[i], value, options.RenderWidth, options.RenderHeight)) return 2;
+            options.Enhanced = true;
             i++;
         } else if (arg == "--scale") {
             if (!needs_value()) return 2;

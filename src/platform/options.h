@@ -24,6 +24,9 @@ struct HostOptions {
     bool ResetSettings = false; // --reset-settings: forget the remembered settings
     bool SaveSettings = false;  // --save-settings: remember this run's scale, smoothing,
                                 // fullscreen and vsync
+    bool Enhanced = false; // --enhanced: true colour at the render size, terrain to the horizon
+    long RenderWidth = 0;  // --render WxH (implies --enhanced); 0: the window's size in pixels
+    long RenderHeight = 0;
 };
 
 // The options of this run; defaults until HostParseOptions has run.

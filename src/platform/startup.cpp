@@ -4,7 +4,8 @@
 // back-end, then runs the engine's entry point.
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
-// DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h.
+// DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h,
+// render/enhanced.h (the enhanced mode's choices, set here).
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/replay.h"
 #include "platform/settings.h"
 #include "platform/video_file.h"
+#include "render/enhanced.h"
 
 namespace {
 
@@ -37,6 +39,26 @@ void UseSettings(int argc, char** argv) {
     HostSettings_Use(true);
 }
 
+// The designed screen, whose window gives the render size by default.
+constexpr LONG DesignedScreenWidth = 320, DesignedScreenHeight = 256;
+
+// The enhanced mode's choices, once, before the engine starts: all of them
+// with --enhanced, none without.
+void ChooseEnhanced() {
+    const HostOptions& o = Options();
+    Enhanced.On = o.Enhanced;
+    Enhanced.ReachByHeight = o.Enhanced;
+    Enhanced.ClampSkyRows = o.Enhanced;
+    Enhanced.CarryFrameFraction = o.Enhanced;
+    if (!o.Enhanced) return;
+    LONG width = o.RenderWidth, height = o.RenderHeight;
+    if (width == 0 || height == 0)
+        HostDisplay_Backend()->WindowSize(DesignedScreenWidth, DesignedScreenHeight, &width,
+                                          &height);
+    Enhanced.RenderWidth = width;
+    Enhanced.RenderHeight = height;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +76,7 @@ int main(int argc, char** argv) {
     // Without a display (and without --headless) the back-end has said how to
     // run the program; it ends here, before anything else is opened.
     if (!HostDisplay_Start()) return 1;
+    ChooseEnhanced();
     status = EngineMain();
     // The engine ends a failed start silently; the host says what failed.
     const std::string fault = HostFault_Text();
