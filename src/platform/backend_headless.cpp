@@ -144,6 +144,6 @@ void WindowSize(LONG width, LONG height, LONG* windowWidth, LONG* windowHeight) 
 
 } // namespace
 
-const HostBackend HeadlessBackend = {"headless", Start,      Stop,       OpenDisplay,
-                                     CloseDisplay, Present,    PumpEvents, WaitEvents,
+const HostBackend HeadlessBackend = {"headless",        Start,     Stop,       OpenDisplay,
+                                     CloseDisplay,      Present,   PumpEvents, WaitEvents,
                                      SetPointerVisible, WindowSize};

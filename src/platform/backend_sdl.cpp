@@ -215,8 +215,7 @@ SDL_Point WindowSizeFor(LONG width, LONG height) {
     if (s.Width > 0 && s.Height > 0)
         return {std::max(s.Width, MinWindowWidth), std::max(s.Height, MinWindowHeight)};
     const int scale = InitialScale(width, height);
-    return {o.Scale == ScaleMode::Aspect ? height * scale * 4 / 3 : width * scale,
-            height * scale};
+    return {o.Scale == ScaleMode::Aspect ? height * scale * 4 / 3 : width * scale, height * scale};
 }
 
 // Fullscreen fills the desktop; a window has the size it opens with.
@@ -542,6 +541,5 @@ int HostKeys_RawKeyForKeyName(const char* name) {
     return HostKeys_RawKeyForScancode(code);
 }
 
-const HostBackend SdlBackend = {"sdl",      Start,      Stop,       OpenDisplay,
-                                CloseDisplay, Present,  PumpEvents, WaitEvents,
-                                SetPointerVisible, WindowSize};
+const HostBackend SdlBackend = {"sdl",   Start,      Stop,       OpenDisplay,       CloseDisplay,
+                                Present, PumpEvents, WaitEvents, SetPointerVisible, WindowSize};

@@ -90,7 +90,8 @@ bool ParseSize(const char* option, const char* text, long& width, long& height) 
     if (x == std::string_view::npos ||
         !ParseSide(size.substr(0, x), MinRenderSide, MaxRenderWidth, w) ||
         !ParseSide(size.substr(x + 1), MinRenderSide, MaxRenderHeight, h)) {
-        std::fprintf(stderr, "hamscape: %s wants WIDTHxHEIGHT from %ldx%ld to %ldx%ld, not \"%s\"\n",
+        std::fprintf(stderr,
+                     "hamscape: %s wants WIDTHxHEIGHT from %ldx%ld to %ldx%ld, not \"%s\"\n",
                      option, MinRenderSide, MinRenderSide, MaxRenderWidth, MaxRenderHeight, text);
         return false;
     }

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #ifdef __x86_64__
 #include <immintrin.h>
 #endif
 
 #include "display/chunky_display.h"
+#include "render/enhanced.h"
 #include "render/frame_setup.h"
 #include "render/maths.h"
 #include "render/view.h"
@@ -20,6 +22,13 @@ constexpr LONG Clearance = 40;
 // Events each octave may spend beyond a quarter of the viewport's height.
 constexpr LONG OctaveExtraEvents = 92;
 constexpr int Octaves = 3;
+
+// Reach by height (enhanced mode): octaves beyond the three are added while
+// the reach falls short of ReachPerHeight times the camera's height above the
+// ground, up to MaxReach ray lengths, which keeps every depth well inside
+// 32 bits (a ray length is the focal length deep).
+constexpr int64_t ReachPerHeight = 64;
+constexpr int64_t MaxReach = 32768;
 
 // Byte offset of the map cell under world (x, y): row (y >> 14) & 1023 of
 // 2048 bytes, column (x >> 14) & 1023 of 2 bytes. Shifts and masks only; the
@@ -52,6 +61,7 @@ struct Frame {
     March FirstRay;
     ULONG FocalLength;
     LONG Budget; // events per octave
+    int Octaves; // three, or more when reaching by height
     LONG Vw, Vh;
     UBYTE* BottomPixel; // bottom row of the leftmost viewport column
     LONG* BottomDepth;
@@ -64,6 +74,25 @@ void KeepCameraAboveGround(const UBYTE* map) {
     LONG height = map[CellOffset(ULONG(ViewSpec.X), ULONG(ViewSpec.Y))];
     LONG lowest = (height + Clearance) << 13;
     if (ViewSpec.Z < lowest) ViewSpec.Z = lowest;
+}
+
+// The farthest distance a column can march, in ray lengths: four, then the
+// budget of each octave at 1, 2, 4, ... ray lengths an event.
+int64_t Reach(LONG budget, int octaves) {
+    return 4 + int64_t(budget) * ((int64_t(1) << octaves) - 1);
+}
+
+// Octaves enough to reach ReachPerHeight times the camera's height above the
+// ground under it, within MaxReach; the designed three when not reaching by
+// height.
+int OctavesFor(const UBYTE* map, LONG budget) {
+    if (!Enhanced.ReachByHeight || ViewSpec.FocalLength <= 0) return Octaves;
+    const int64_t ground = int64_t(map[CellOffset(ULONG(ViewSpec.X), ULONG(ViewSpec.Y))]) << 13;
+    const int64_t wanted = ReachPerHeight * (int64_t(ViewSpec.Z) - ground) / ViewSpec.FocalLength;
+    int octaves = Octaves;
+    while (Reach(budget, octaves) < wanted && Reach(budget, octaves + 1) <= MaxReach)
+        ++octaves;
+    return octaves;
 }
 
 Frame SetUpFrame() {
@@ -80,6 +109,7 @@ Frame SetUpFrame() {
             FromVector(rays.FirstRay),
             ULONG(ViewSpec.FocalLength),
             rays.OctaveEvents,
+            OctavesFor(TrackSpec.TerrainMap, rays.OctaveEvents),
             vw,
             vh,
             display->Pixels + (display->ViewBottom - 1) * display->BytesPerRow +
@@ -114,7 +144,7 @@ ULONG MarchColumn(const Frame& f, March ray, UBYTE* pixel, LONG* depthEntry) {
     ULONG depthStep = f.FocalLength;
     ULONG depth = f.FocalLength << 2;
 
-    for (int octave = 0; octave < Octaves; ++octave) {
+    for (int octave = 0; octave < f.Octaves; ++octave) {
         for (LONG n = 0; n < budget; ++n) {
             if constexpr (CountEvents) ++events;
             const UBYTE* cell = map + CellOffset(sample.X, sample.Y);
@@ -168,10 +198,10 @@ template <bool CountEvents> ULONG MarchColumnsOneByOne(const Frame& f) {
 // so that one addition moves both. Only bits 0..23 of X and of Y reach the
 // map lookup (the map repeats every 1 << 24 units), so the packed value holds
 // X mod 1 << 24 in bits 0..23 and Y mod 1 << 24 in bits 40..63; carries out
-// of X collect in bits 24..39 and are cleared at every octave's end, before
-// they could reach Y: per octave each packed ray and lift gathers at most
-// Budget carries and the sample point at most Budget × (Budget + 1), less
-// than 1 << 16 while Budget is below 256.
+// of X collect in bits 24..39 and are cleared after every PackedMaxBudget
+// events of an octave, before they could reach Y: in that many events each
+// packed ray and lift gathers at most PackedMaxBudget carries and the sample
+// point at most PackedMaxBudget × (PackedMaxBudget + 1), less than 1 << 16.
 constexpr LONG PackedMaxBudget = 255;
 constexpr uint64_t PackedCarries = 0x000000FFFF000000ull;
 // Bits 14..23 of X (the map column) and of Y (the map row).
@@ -195,13 +225,12 @@ template <> __attribute__((target("bmi2"))) inline uint64_t PackedCellIndex<true
 
 // The lift and the depth after a distance of d first-octave ray lengths:
 // d × the row step and d × the focal length (wrapping), the same for every
-// column of a frame. Distances reach at most 4 + 7 × Budget.
+// column of a frame. Distances reach at most Reach(Budget, Octaves).
 struct Travel {
     uint64_t LiftXY;
     ULONG LiftZ;
     ULONG Depth;
 };
-constexpr LONG PackedMaxDistance = 4 + 7 * PackedMaxBudget;
 
 // Per event: one map lookup (a bit extraction, or two shifts, two masks and
 // an or), one comparison, then either a palette lookup, a pixel and a depth
@@ -222,28 +251,31 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
     const Travel* at = travel + 4;
     LONG rayLength = 1;
 
-    for (int octave = 0; octave < Octaves; ++octave) {
-        for (LONG n = budget; n > 0; --n) {
-            const UBYTE* cell = map + 2 * PackedCellIndex<Bmi2>(sampleXY);
-            if (static_cast<LONG>(sampleZ) < LONG(cell[0]) << 13) {
-                const ULONG colour = colours[cell[1]];
-                std::memcpy(pixel, &colour, 2);
-                pixel[2] = UBYTE(colour >> 16);
-                pixel -= bytesPerRow;
-                rayXY += riseXY;
-                rayZ += riseZ;
-                sampleXY += at->LiftXY;
-                sampleZ += at->LiftZ;
-                *depthEntry = static_cast<LONG>(at->Depth);
-                if (depthEntry == topDepth) return;
-                depthEntry -= width;
-            } else {
-                sampleXY += rayXY;
-                sampleZ += rayZ;
-                at += rayLength;
+    for (int octave = 0; octave < f.Octaves; ++octave) {
+        for (LONG left = budget; left > 0; left -= PackedMaxBudget) {
+            for (LONG n = left < PackedMaxBudget ? left : PackedMaxBudget; n > 0; --n) {
+                const UBYTE* cell = map + 2 * PackedCellIndex<Bmi2>(sampleXY);
+                if (static_cast<LONG>(sampleZ) < LONG(cell[0]) << 13) {
+                    const ULONG colour = colours[cell[1]];
+                    std::memcpy(pixel, &colour, 2);
+                    pixel[2] = UBYTE(colour >> 16);
+                    pixel -= bytesPerRow;
+                    rayXY += riseXY;
+                    rayZ += riseZ;
+                    sampleXY += at->LiftXY;
+                    sampleZ += at->LiftZ;
+                    *depthEntry = static_cast<LONG>(at->Depth);
+                    if (depthEntry == topDepth) return;
+                    depthEntry -= width;
+                } else {
+                    sampleXY += rayXY;
+                    sampleZ += rayZ;
+                    at += rayLength;
+                }
             }
+            sampleXY &= ~PackedCarries;
+            rayXY &= ~PackedCarries;
         }
-        sampleXY &= ~PackedCarries;
         rayXY = (rayXY << 1) & ~PackedCarries;
         riseXY = (riseXY << 1) & ~PackedCarries;
         rayZ <<= 1;
@@ -259,17 +291,18 @@ template <bool Bmi2> void MarchColumnsPacked(const Frame& f) {
         const UBYTE* entry = f.Palette + 4 * k;
         colours[k] = ULONG(entry[1]) | ULONG(entry[2]) << 8 | ULONG(entry[3]) << 16;
     }
-    Travel travel[PackedMaxDistance + 1];
+    static std::vector<Travel> travel; // grows with the reach, then stays
+    travel.resize(size_t(Reach(f.Budget, f.Octaves)) + 1);
     March lift{0, 0, 0};
     ULONG depth = 0;
-    for (LONG d = 0; d <= 4 + 7 * f.Budget; ++d) {
-        travel[d] = {Pack(lift.X, lift.Y), lift.Z, depth};
+    for (Travel& t : travel) {
+        t = {Pack(lift.X, lift.Y), lift.Z, depth};
         Add(lift, f.RowStep);
         depth += f.FocalLength;
     }
     March ray = f.FirstRay;
     for (LONG i = 0; i < f.Vw; ++i) {
-        MarchPacked<Bmi2>(f, colours, travel, ray, f.BottomPixel + i * f.BytesPerPixel,
+        MarchPacked<Bmi2>(f, colours, travel.data(), ray, f.BottomPixel + i * f.BytesPerPixel,
                           f.BottomDepth + i);
         Add(ray, f.ColumnStep);
     }
@@ -282,7 +315,7 @@ __attribute__((target("bmi2"), flatten)) void MarchColumnsPackedBmi2(const Frame
 #endif
 
 void MarchColumnsFast(const Frame& f) {
-    if (f.Budget > PackedMaxBudget || f.Width <= 0) {
+    if (f.Width <= 0) {
         MarchColumnsOneByOne<false>(f);
         return;
     }
@@ -321,7 +354,7 @@ void DrawVoxel() {
 
 void DrawVoxel_ShiftsAndMasks() {
     const Frame f = SetUpFrame();
-    if (f.Budget > PackedMaxBudget || f.Width <= 0)
+    if (f.Width <= 0)
         MarchColumnsOneByOne<false>(f);
     else
         MarchColumnsPacked<false>(f);

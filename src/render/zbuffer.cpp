@@ -33,10 +33,12 @@ LONG MakeZBuffer(ChunkyDisplay* display) {
 // rectangle of the designed screen's shape, centred.
 ScreenArea DesignedScreenArea(const ChunkyDisplay* display) {
     if (!Enhanced.On) return {0, 0, display->Width, display->Height};
-    const LONG width = std::min<LONG>(
-        display->Width, LONG(int64_t(display->Height) * DesignedScreenWidth / DesignedScreenHeight));
-    const LONG height = std::min<LONG>(
-        display->Height, LONG(int64_t(display->Width) * DesignedScreenHeight / DesignedScreenWidth));
+    const LONG width =
+        std::min<LONG>(display->Width,
+                       LONG(int64_t(display->Height) * DesignedScreenWidth / DesignedScreenHeight));
+    const LONG height =
+        std::min<LONG>(display->Height,
+                       LONG(int64_t(display->Width) * DesignedScreenHeight / DesignedScreenWidth));
     return {(display->Width - width) / 2, (display->Height - height) / 2, width, height};
 }
 
