@@ -1,5 +1,6 @@
 // A scene for the renderer tests: an in-memory chunky display with the
-// geometry of the engine's 320 × 256 screen, its depth buffer, a terrain map,
+// geometry of the engine's 320 × 256 screen (or of a true-colour display of
+// any size, three bytes a pixel and no row gap), its depth buffer, a terrain map,
 // a texture palette and a sky picture, all installed in the engine's globals
 // for the lifetime of the scene.
 #pragma once
@@ -29,16 +30,18 @@ struct Rgb {
 
 class Scene {
   public:
-    Scene()
-        : Pixels(DisplayBytesPerRow * DisplayHeight, UntouchedByte), Map(0x200000, 0),
-          TexturePalette(2048, 0), SkyMap(1024 + 1024 * 128, 0) {
-        Display.Width = DisplayWidth;
-        Display.Height = DisplayHeight;
-        Display.BytesPerRow = DisplayBytesPerRow;
-        Display.Modulo = DisplayBytesPerRow - 3 * DisplayWidth;
+    Scene() : Scene(DisplayWidth, DisplayHeight, DisplayBytesPerRow) {}
+    Scene(LONG width, LONG height) : Scene(width, height, 3 * width) {}
+    Scene(LONG width, LONG height, LONG bytesPerRow)
+        : Pixels(bytesPerRow * height, UntouchedByte), Map(0x200000, 0), TexturePalette(2048, 0),
+          SkyMap(1024 + 1024 * 128, 0) {
+        Display.Width = width;
+        Display.Height = height;
+        Display.BytesPerRow = bytesPerRow;
+        Display.Modulo = bytesPerRow - 3 * width;
         Display.BytesPerPixel = 3;
-        Display.ViewRight = DisplayWidth;
-        Display.ViewBottom = DisplayHeight;
+        Display.ViewRight = width;
+        Display.ViewBottom = height;
         Display.Pixels = Pixels.data();
         savedDisplay = mycb;
         mycb = &Display;
@@ -52,7 +55,7 @@ class Scene {
         savedZBuffer = ZBuffer;
         ZBuffer = nullptr;
         MakeZBuffer(&Display);
-        for (LONG i = 0; i < DisplayWidth * DisplayHeight; ++i)
+        for (LONG i = 0; i < width * height; ++i)
             ZBuffer[i] = UntouchedDepth;
     }
     ~Scene() {
@@ -66,14 +69,14 @@ class Scene {
     Scene& operator=(const Scene&) = delete;
 
     Rgb Pixel(LONG column, LONG row) const {
-        const UBYTE* p = Pixels.data() + row * DisplayBytesPerRow + column * 3;
+        const UBYTE* p = Pixels.data() + row * Display.BytesPerRow + column * 3;
         return {p[0], p[1], p[2]};
     }
     void SetPixel(LONG column, LONG row, Rgb colour) {
-        UBYTE* p = Pixels.data() + row * DisplayBytesPerRow + column * 3;
+        UBYTE* p = Pixels.data() + row * Display.BytesPerRow + column * 3;
         p[0] = colour.R, p[1] = colour.G, p[2] = colour.B;
     }
-    LONG Depth(LONG column, LONG row) const { return ZBuffer[row * DisplayWidth + column]; }
+    LONG Depth(LONG column, LONG row) const { return ZBuffer[row * Display.Width + column]; }
     void SetViewSize(LONG size) { SetDisplaySize(&Display, size); }
     bool InView(LONG column, LONG row) const {
         return column >= Display.ViewLeft && column < Display.ViewRight && row >= Display.ViewTop &&
