@@ -334,9 +334,12 @@ void MarchColumnsFast(const Frame& f) {
 // The three stepping vectors, built in the camera frame and turned into the
 // world frame once a frame.
 VoxelSetUp SetUpVoxel(LONG vw, LONG vh) {
-    Vector forward{ViewSpec.FocalLength, 0, DivWrap(NegWrap(MulWrap(2, ViewSpec.ScreenHeight)), 3)};
-    Vector column{0, DivWrap(NegWrap(ViewSpec.ScreenWidth), vw), 0};
-    Vector row{0, 0, DivWrap(ViewSpec.ScreenHeight, vh)};
+    Vector column{0, PixelStep(NegWrap(ViewSpec.ScreenWidth), vw), 0};
+    Vector row{0, 0, PixelStep(ViewSpec.ScreenHeight, vh)};
+    // The enhanced mode measures the window by its rows, as the objects do,
+    // so that the horizon lies a third of the way down for both.
+    const LONG height = Enhanced.On ? MulWrap(row.Z, vh) : ViewSpec.ScreenHeight;
+    Vector forward{ViewSpec.FocalLength, 0, DivWrap(NegWrap(MulWrap(2, height)), 3)};
     Rotate(&forward, ViewSpec.Roll, ViewSpec.Pitch, ViewSpec.Yaw);
     Rotate(&column, ViewSpec.Roll, ViewSpec.Pitch, ViewSpec.Yaw);
     Rotate(&row, ViewSpec.Roll, ViewSpec.Pitch, ViewSpec.Yaw);
