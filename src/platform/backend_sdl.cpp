@@ -339,7 +339,11 @@ void TakeScreenshot() {
     const std::string base = folder.empty() ? std::string() : HostScreenshot_NextName(folder);
     const Uint32 now = SDL_GetTicks();
     if (!base.empty() && HostIntuition_Screenshot(base.c_str())) {
-        std::printf("hamscape: screenshot %s.png and %s.iff\n", base.c_str(), base.c_str());
+        // The enhanced mode's true-colour screen has no planes to keep as an ILBM.
+        if (Options().Enhanced)
+            std::printf("hamscape: screenshot %s.png\n", base.c_str());
+        else
+            std::printf("hamscape: screenshot %s.png and %s.iff\n", base.c_str(), base.c_str());
         Overlay_SetNote(overlay, "screenshot " + base + ".png", false, now);
         return;
     }

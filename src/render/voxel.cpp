@@ -27,7 +27,7 @@ constexpr int Octaves = 3;
 // the reach falls short of ReachPerHeight times the camera's height above the
 // ground, up to MaxReach ray lengths, which keeps every depth well inside
 // 32 bits (a ray length is the focal length deep).
-constexpr int64_t ReachPerHeight = 64;
+constexpr int64_t ReachPerHeight = 256;
 constexpr int64_t MaxReach = 32768;
 
 // Byte offset of the map cell under world (x, y): row (y >> 14) & 1023 of
