@@ -32,10 +32,12 @@ constexpr const char* Usage =
     "  --no-vsync         do not wait for the vertical blank (--vsync: wait)\n"
     "  --fps              show the frame rate over the window (F2 toggles)\n"
     "  --enhanced         enhanced mode: the picture in true colour at the render size, the\n"
-    "                     terrain out to the horizon from any height (docs/fidelity.md)\n"
+    "                     terrain out to the horizon from any height (docs/fidelity.md);\n"
+    "                     --no-enhanced: as designed\n"
     "  --render WxH       the enhanced mode's render size, 64x64 to 7680x4320 (implies\n"
     "                     --enhanced); default: the window's size in pixels (headless 1280x1024)\n"
-    "  --save-settings    remember this run's scale, smoothing, fullscreen and vsync\n"
+    "  --save-settings    remember this run's scale, smoothing, fullscreen, vsync and\n"
+    "                     enhanced mode\n"
     "  --reset-settings   forget the remembered window settings\n"
     "  --help             show this text\n"
     "\n"
@@ -118,6 +120,7 @@ constexpr Switch Switches[] = {
     {"--reset-settings", &HostOptions::ResetSettings, true},
     {"--save-settings", &HostOptions::SaveSettings, true},
     {"--enhanced", &HostOptions::Enhanced, true},
+    {"--no-enhanced", &HostOptions::Enhanced, false},
 };
 
 const Switch* FindSwitch(std::string_view name) {

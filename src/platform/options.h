@@ -23,8 +23,9 @@ struct HostOptions {
     bool Fps = false;           // --fps: frame rate over the window from the start
     bool ResetSettings = false; // --reset-settings: forget the remembered settings
     bool SaveSettings = false;  // --save-settings: remember this run's scale, smoothing,
-                                // fullscreen and vsync
+                                // fullscreen, vsync and enhanced mode
     bool Enhanced = false; // --enhanced: true colour at the render size, terrain to the horizon
+                           // (--no-enhanced undoes it)
     long RenderWidth = 0;  // --render WxH (implies --enhanced); 0: the window's size in pixels
     long RenderHeight = 0;
 };
