@@ -235,8 +235,11 @@ struct Travel {
 // Per event: one map lookup (a bit extraction, or two shifts, two masks and
 // an or), one comparison, then either a palette lookup, a pixel and a depth
 // write, a lift lookup and four additions (draw), or three additions
-// (advance). No multiplication, division or floating point.
-template <bool Bmi2>
+// (advance). No multiplication, division or floating point. Long marches
+// (more than PackedMaxBudget events an octave, or more octaves than three)
+// clear the carries every PackedMaxBudget events; the designed ones keep the
+// plain loops.
+template <bool Bmi2, bool Long>
 inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* travel, March ray,
                         UBYTE* pixel, LONG* depthEntry) {
     const UBYTE* const map = f.Map;
@@ -251,9 +254,11 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
     const Travel* at = travel + 4;
     LONG rayLength = 1;
 
-    for (int octave = 0; octave < f.Octaves; ++octave) {
+    const int octaves = Long ? f.Octaves : Octaves;
+    for (int octave = 0; octave < octaves; ++octave) {
         for (LONG left = budget; left > 0; left -= PackedMaxBudget) {
-            for (LONG n = left < PackedMaxBudget ? left : PackedMaxBudget; n > 0; --n) {
+            const LONG events = Long && left > PackedMaxBudget ? PackedMaxBudget : left;
+            for (LONG n = events; n > 0; --n) {
                 const UBYTE* cell = map + 2 * PackedCellIndex<Bmi2>(sampleXY);
                 if (static_cast<LONG>(sampleZ) < LONG(cell[0]) << 13) {
                     const ULONG colour = colours[cell[1]];
@@ -274,6 +279,7 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
                 }
             }
             sampleXY &= ~PackedCarries;
+            if constexpr (!Long) break;
             rayXY &= ~PackedCarries;
         }
         rayXY = (rayXY << 1) & ~PackedCarries;
@@ -284,6 +290,43 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
     }
 }
 
+// The first entries of the travel table, up to the frame's reach.
+void FillTravel(const Frame& f, Travel* travel, size_t entries) {
+    March lift{0, 0, 0};
+    ULONG depth = 0;
+    for (size_t d = 0; d < entries; ++d) {
+        travel[d] = {Pack(lift.X, lift.Y), lift.Z, depth};
+        Add(lift, f.RowStep);
+        depth += f.FocalLength;
+    }
+}
+
+// The travel table of the designed marches, on the stack: the compiler then
+// knows that the pixel and depth writes never touch it.
+constexpr size_t DesignedTravel = 4 + 7 * PackedMaxBudget + 1;
+
+// Every column with the given march and travel table, left to right.
+template <bool Bmi2, bool Long>
+inline void MarchPackedColumns(const Frame& f, const ULONG* colours, const Travel* travel) {
+    March ray = f.FirstRay;
+    for (LONG i = 0; i < f.Vw; ++i) {
+        MarchPacked<Bmi2, Long>(f, colours, travel, ray, f.BottomPixel + i * f.BytesPerPixel,
+                                f.BottomDepth + i);
+        Add(ray, f.ColumnStep);
+    }
+}
+
+// The long marches' table grows with the reach and stays; kept apart from
+// the designed marches' code.
+template <bool Bmi2>
+__attribute__((noinline)) void MarchColumnsPackedLong(const Frame& f, const ULONG* colours) {
+    static std::vector<Travel> travel;
+    const size_t entries = size_t(Reach(f.Budget, f.Octaves)) + 1;
+    travel.resize(entries);
+    FillTravel(f, travel.data(), entries);
+    MarchPackedColumns<Bmi2, true>(f, colours, travel.data());
+}
+
 template <bool Bmi2> void MarchColumnsPacked(const Frame& f) {
     // The working palette as pixel bytes: red, green, blue, 0.
     ULONG colours[256];
@@ -291,21 +334,13 @@ template <bool Bmi2> void MarchColumnsPacked(const Frame& f) {
         const UBYTE* entry = f.Palette + 4 * k;
         colours[k] = ULONG(entry[1]) | ULONG(entry[2]) << 8 | ULONG(entry[3]) << 16;
     }
-    static std::vector<Travel> travel; // grows with the reach, then stays
-    travel.resize(size_t(Reach(f.Budget, f.Octaves)) + 1);
-    March lift{0, 0, 0};
-    ULONG depth = 0;
-    for (Travel& t : travel) {
-        t = {Pack(lift.X, lift.Y), lift.Z, depth};
-        Add(lift, f.RowStep);
-        depth += f.FocalLength;
+    if (f.Budget > PackedMaxBudget || f.Octaves != Octaves) {
+        MarchColumnsPackedLong<Bmi2>(f, colours);
+        return;
     }
-    March ray = f.FirstRay;
-    for (LONG i = 0; i < f.Vw; ++i) {
-        MarchPacked<Bmi2>(f, colours, travel.data(), ray, f.BottomPixel + i * f.BytesPerPixel,
-                          f.BottomDepth + i);
-        Add(ray, f.ColumnStep);
-    }
+    Travel travel[DesignedTravel];
+    FillTravel(f, travel, size_t(Reach(f.Budget, Octaves)) + 1);
+    MarchPackedColumns<Bmi2, false>(f, colours, travel);
 }
 
 #ifdef HAMSCAPE_VOXEL_BMI2
