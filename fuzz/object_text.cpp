@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ViewSpec.Y = camera[4];
         ViewSpec.Z = camera[5];
         for (LONG& depth : frame.Depths)
-            depth = 0x7FFFFFFF;
+            depth = SkyDepth;
         DrawObjects();
     }
 

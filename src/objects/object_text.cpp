@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr ULONG PaletteSize = 1024; // 256 entries of 4 bytes
 constexpr int NameSize = 8;         // a name key: two 32-bit halves
 constexpr int FileNameSize = 108;   // buffer for a file name and its zero
 constexpr int CellShift = 14;       // sizes and positions are given in map cells

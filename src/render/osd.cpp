@@ -13,9 +13,6 @@ LONG OSDGraphic = 0;
 
 namespace {
 
-constexpr ULONG SheetBytesPerRow = 32;
-constexpr ULONG GlyphRows = 7;
-constexpr ULONG SheetSize = GlyphRows * SheetBytesPerRow; // 224
 constexpr LONG GlyphCells = 8;
 
 // Cells of the display: px = view width / 44, py = view height / 41; the

@@ -18,7 +18,7 @@ namespace render_test {
 constexpr LONG DisplayWidth = 106;
 constexpr LONG DisplayHeight = 256;
 constexpr LONG DisplayBytesPerRow = 320;
-constexpr LONG SkyDepth = 0x7FFFFFFF;
+using ::SkyDepth; // the depth buffer's, render/zbuffer.h
 constexpr LONG UntouchedDepth = 0x13579BDF;
 constexpr UBYTE UntouchedByte = 0xA5;
 
