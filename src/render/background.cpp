@@ -1,3 +1,8 @@
+// The background picture: loads the 320 × 256 picture shown around the view
+// (palette, then one colour index a pixel) and paints it, scaled, over the
+// whole chunky buffer. Created by the main set-up (engine/main.cpp); drawn
+// through its Draw slot when the display starts and whenever the view
+// shrinks (engine/keys.cpp).
 #include "render/background.h"
 
 #include <cstdlib>
