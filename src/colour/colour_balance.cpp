@@ -73,7 +73,9 @@ void BuildGammaTable(LONG gamma, LONG contrast, LONG brightness) {
     const double k = std::abs(gamma) / 32.0;
     const double l = std::log(k + 1.0);
     for (LONG i = 0; i < 256; ++i) {
-        // The curve lies in 0..255, so the rounding conversion is in range.
+        // The curve lies in 0..255, so the rounding conversion is in range;
+        // adding a half and truncating is the engine's rounding.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         LONG v = static_cast<LONG>(Curve(i, gamma, k, l) + 0.5);
         // Arithmetic shift: rounds toward minus infinity.
         v = (((v - 128) * c) >> 8) + 128 + brightness;

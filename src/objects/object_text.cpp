@@ -265,7 +265,8 @@ void SetObjectTextReport(const ObjectTextReport* report) {
 }
 
 ObjectText ObjectTextOf(UBYTE* block) {
-    ULONG size = block ? BlockSize(block) : 0;
+    if (!block) return {nullptr, nullptr}; // memchr must not see a null pointer
+    const ULONG size = BlockSize(block);
     auto* zero = static_cast<UBYTE*>(std::memchr(block, 0, size));
     return {block, zero ? zero : block + size};
 }
