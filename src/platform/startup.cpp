@@ -5,7 +5,8 @@
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
 // DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h,
-// render/enhanced.h (the enhanced mode's choices, set here).
+// render/enhanced.h (the enhanced mode's choices, set here), render/zbuffer.h (the designed
+// screen's size).
 #include <cstdio>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/settings.h"
 #include "platform/video_file.h"
 #include "render/enhanced.h"
+#include "render/zbuffer.h"
 
 namespace {
 
@@ -39,9 +41,6 @@ void UseSettings(int argc, char** argv) {
     HostSettings_Use(true);
 }
 
-// The designed screen, whose window gives the render size by default.
-constexpr LONG DesignedScreenWidth = 320, DesignedScreenHeight = 256;
-
 // The enhanced mode's choices, once, before the engine starts: all of them
 // with --enhanced, none without.
 void ChooseEnhanced() {
@@ -52,6 +51,7 @@ void ChooseEnhanced() {
     Enhanced.CarryFrameFraction = o.Enhanced;
     if (!o.Enhanced) return;
     LONG width = o.RenderWidth, height = o.RenderHeight;
+    // By default the window's size for the designed screen.
     if (width == 0 || height == 0)
         HostDisplay_Backend()->WindowSize(DesignedScreenWidth, DesignedScreenHeight, &width,
                                           &height);

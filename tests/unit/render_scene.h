@@ -1,6 +1,6 @@
-// A scene for the renderer tests: an in-memory chunky display with the
-// geometry of the engine's 320 × 256 screen (or of a true-colour display of
-// any size, three bytes a pixel and no row gap), its depth buffer, a terrain map,
+// A scene for the renderer tests: an in-memory chunky display of the engine's
+// 320 × 256 screen, or a true-colour one of any size (C2PH_NewMemory, on the
+// Pixels vector), its depth buffer, a terrain map,
 // a texture palette and a sky picture, all installed in the engine's globals
 // for the lifetime of the scene.
 #pragma once
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display/chunky_display.h"
+#include "display/display.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
 #include "system/system.h"
@@ -19,7 +19,7 @@ namespace render_test {
 constexpr LONG DisplayWidth = 106;
 constexpr LONG DisplayHeight = 256;
 constexpr LONG DisplayBytesPerRow = 320;
-constexpr LONG SkyDepth = 0x7FFFFFFF;
+using ::SkyDepth; // the depth buffer's, render/zbuffer.h
 constexpr LONG UntouchedDepth = 0x13579BDF;
 constexpr UBYTE UntouchedByte = 0xA5;
 
@@ -30,40 +30,16 @@ struct Rgb {
 
 class Scene {
   public:
-    Scene() : Scene(DisplayWidth, DisplayHeight, DisplayBytesPerRow) {}
-    Scene(LONG width, LONG height) : Scene(width, height, 3 * width) {}
-    Scene(LONG width, LONG height, LONG bytesPerRow)
-        : Pixels(bytesPerRow * height, UntouchedByte), Map(0x200000, 0), TexturePalette(2048, 0),
-          SkyMap(1024 + 1024 * 128, 0) {
-        Display.Width = width;
-        Display.Height = height;
-        Display.BytesPerRow = bytesPerRow;
-        Display.Modulo = bytesPerRow - 3 * width;
-        Display.BytesPerPixel = 3;
-        Display.ViewRight = width;
-        Display.ViewBottom = height;
-        Display.Pixels = Pixels.data();
-        savedDisplay = mycb;
-        mycb = &Display;
-        savedTrack = TrackSpec;
-        TrackSpec.TerrainMap = Map.data();
-        TrackSpec.TexturePalette = TexturePalette.data();
-        TrackSpec.SkyMap = SkyMap.data();
-        savedView = ViewSpec;
-        ViewSpec = ViewRecord{};
-        SetFieldOfVision();
-        savedZBuffer = ZBuffer;
-        ZBuffer = nullptr;
-        MakeZBuffer(&Display);
-        for (LONG i = 0; i < width * height; ++i)
-            ZBuffer[i] = UntouchedDepth;
-    }
+    Scene() : Scene(DisplayBytesPerRow, DisplayHeight, true) {}
+    // A true-colour display of width × height pixels, no gap between rows.
+    Scene(LONG width, LONG height) : Scene(3 * width, height, true) {}
     ~Scene() {
         Free(ZBuffer);
         ZBuffer = savedZBuffer;
         ViewSpec = savedView;
         TrackSpec = savedTrack;
         mycb = savedDisplay;
+        Display.Dispose(&Display);
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -100,13 +76,34 @@ class Scene {
                 SetCell(r, c, height, colour);
     }
 
-    ChunkyDisplay Display{};
     std::vector<UBYTE> Pixels;
     std::vector<UBYTE> Map;
     std::vector<UBYTE> TexturePalette;
     std::vector<UBYTE> SkyMap;
+    ChunkyDisplay& Display; // on Pixels
 
   private:
+    // A display of a screenWidth × height screen (screenWidth bytes a row).
+    Scene(LONG screenWidth, LONG height, bool)
+        : Pixels(screenWidth * height, UntouchedByte), Map(0x200000, 0), TexturePalette(2048, 0),
+          SkyMap(1024 + 1024 * 128, 0),
+          Display(*C2PH_NewMemory(screenWidth, height, Pixels.data())) {
+        savedDisplay = mycb;
+        mycb = &Display;
+        savedTrack = TrackSpec;
+        TrackSpec.TerrainMap = Map.data();
+        TrackSpec.TexturePalette = TexturePalette.data();
+        TrackSpec.SkyMap = SkyMap.data();
+        savedView = ViewSpec;
+        ViewSpec = ViewRecord{};
+        SetFieldOfVision();
+        savedZBuffer = ZBuffer;
+        ZBuffer = nullptr;
+        MakeZBuffer(&Display);
+        for (LONG i = 0; i < Display.Width * Display.Height; ++i)
+            ZBuffer[i] = UntouchedDepth;
+    }
+
     ChunkyDisplay* savedDisplay;
     TrackRecord savedTrack;
     ViewRecord savedView;
