@@ -204,11 +204,13 @@ template <bool CountEvents> ULONG MarchColumnsOneByOne(const Frame& f) {
 // so that one addition moves both. Only bits 0..23 of X and of Y reach the
 // map lookup (the map repeats every 1 << 24 units), so the packed value holds
 // X mod 1 << 24 in bits 0..23 and Y mod 1 << 24 in bits 40..63; carries out
-// of X collect in bits 24..39 and are cleared after every PackedMaxBudget
-// events of an octave, before they could reach Y: in that many events each
-// packed ray and lift gathers at most PackedMaxBudget carries and the sample
-// point at most PackedMaxBudget × (PackedMaxBudget + 1), less than 1 << 16.
+// of X collect in bits 24..39 and are cleared at every octave's end, before
+// they could reach Y: per octave each packed ray and lift gathers at most
+// Budget carries and the sample point at most Budget × (Budget + 1), less
+// than 1 << 16 while Budget is below 256. Longer octaves clear them every
+// LongCarryPeriod events as well: at most 128 × 129 carries between.
 constexpr LONG PackedMaxBudget = 255;
+constexpr LONG LongCarryPeriod = 128;
 constexpr uint64_t PackedCarries = 0x000000FFFF000000ull;
 // Bits 14..23 of X (the map column) and of Y (the map row).
 constexpr uint64_t PackedCell = 0xFFC0000000FFC000ull;
@@ -243,8 +245,7 @@ struct Travel {
 // write, a lift lookup and four additions (draw), or three additions
 // (advance). No multiplication, division or floating point. Long marches
 // (more than PackedMaxBudget events an octave, or more octaves than three)
-// clear the carries every PackedMaxBudget events; the designed ones keep the
-// plain loops.
+// also clear the carries every LongCarryPeriod events.
 template <bool Bmi2, bool Long>
 inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* travel, March ray,
                         UBYTE* pixel, LONG* depthEntry) {
@@ -262,32 +263,33 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
 
     const int octaves = Long ? f.Octaves : Octaves;
     for (int octave = 0; octave < octaves; ++octave) {
-        for (LONG left = budget; left > 0; left -= PackedMaxBudget) {
-            const LONG events = Long && left > PackedMaxBudget ? PackedMaxBudget : left;
-            for (LONG n = events; n > 0; --n) {
-                const UBYTE* cell = map + 2 * PackedCellIndex<Bmi2>(sampleXY);
-                if (static_cast<LONG>(sampleZ) < LONG(cell[0]) << 13) {
-                    const ULONG colour = colours[cell[1]];
-                    std::memcpy(pixel, &colour, 2);
-                    pixel[2] = UBYTE(colour >> 16);
-                    pixel -= bytesPerRow;
-                    rayXY += riseXY;
-                    rayZ += riseZ;
-                    sampleXY += at->LiftXY;
-                    sampleZ += at->LiftZ;
-                    *depthEntry = static_cast<LONG>(at->Depth);
-                    if (depthEntry == topDepth) return;
-                    depthEntry -= width;
-                } else {
-                    sampleXY += rayXY;
-                    sampleZ += rayZ;
-                    at += rayLength;
+        for (LONG n = budget; n > 0; --n) {
+            if constexpr (Long) {
+                if ((n & (LongCarryPeriod - 1)) == 0) {
+                    sampleXY &= ~PackedCarries;
+                    rayXY &= ~PackedCarries;
                 }
             }
-            sampleXY &= ~PackedCarries;
-            if constexpr (!Long) break;
-            rayXY &= ~PackedCarries;
+            const UBYTE* cell = map + 2 * PackedCellIndex<Bmi2>(sampleXY);
+            if (static_cast<LONG>(sampleZ) < LONG(cell[0]) << 13) {
+                const ULONG colour = colours[cell[1]];
+                std::memcpy(pixel, &colour, 2);
+                pixel[2] = UBYTE(colour >> 16);
+                pixel -= bytesPerRow;
+                rayXY += riseXY;
+                rayZ += riseZ;
+                sampleXY += at->LiftXY;
+                sampleZ += at->LiftZ;
+                *depthEntry = static_cast<LONG>(at->Depth);
+                if (depthEntry == topDepth) return;
+                depthEntry -= width;
+            } else {
+                sampleXY += rayXY;
+                sampleZ += rayZ;
+                at += rayLength;
+            }
         }
+        sampleXY &= ~PackedCarries;
         rayXY = (rayXY << 1) & ~PackedCarries;
         riseXY = (riseXY << 1) & ~PackedCarries;
         rayZ <<= 1;
