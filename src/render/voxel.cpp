@@ -245,7 +245,8 @@ struct Travel {
 // write, a lift lookup and four additions (draw), or three additions
 // (advance). No multiplication, division or floating point. Long marches
 // (more than PackedMaxBudget events an octave, or more octaves than three)
-// also clear the carries every LongCarryPeriod events.
+// also clear the carries after every LongCarryPeriod events; the designed
+// ones run the plain loop.
 template <bool Bmi2, bool Long>
 inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* travel, March ray,
                         UBYTE* pixel, LONG* depthEntry) {
@@ -261,33 +262,40 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
     const Travel* at = travel + 4;
     LONG rayLength = 1;
 
+    // One event; true once the column is finished.
+    auto event = [&]() {
+        const UBYTE* cell = map + 2 * PackedCellIndex<Bmi2>(sampleXY);
+        if (static_cast<LONG>(sampleZ) < LONG(cell[0]) << 13) {
+            const ULONG colour = colours[cell[1]];
+            std::memcpy(pixel, &colour, 2);
+            pixel[2] = UBYTE(colour >> 16);
+            pixel -= bytesPerRow;
+            rayXY += riseXY;
+            rayZ += riseZ;
+            sampleXY += at->LiftXY;
+            sampleZ += at->LiftZ;
+            *depthEntry = static_cast<LONG>(at->Depth);
+            if (depthEntry == topDepth) return true;
+            depthEntry -= width;
+        } else {
+            sampleXY += rayXY;
+            sampleZ += rayZ;
+            at += rayLength;
+        }
+        return false;
+    };
     const int octaves = Long ? f.Octaves : Octaves;
     for (int octave = 0; octave < octaves; ++octave) {
-        for (LONG n = budget; n > 0; --n) {
-            if constexpr (Long) {
-                if ((n & (LongCarryPeriod - 1)) == 0) {
-                    sampleXY &= ~PackedCarries;
-                    rayXY &= ~PackedCarries;
-                }
+        if constexpr (Long) {
+            for (LONG left = budget; left > 0; left -= LongCarryPeriod) {
+                for (LONG n = left < LongCarryPeriod ? left : LongCarryPeriod; n > 0; --n)
+                    if (event()) return;
+                sampleXY &= ~PackedCarries;
+                rayXY &= ~PackedCarries;
             }
-            const UBYTE* cell = map + 2 * PackedCellIndex<Bmi2>(sampleXY);
-            if (static_cast<LONG>(sampleZ) < LONG(cell[0]) << 13) {
-                const ULONG colour = colours[cell[1]];
-                std::memcpy(pixel, &colour, 2);
-                pixel[2] = UBYTE(colour >> 16);
-                pixel -= bytesPerRow;
-                rayXY += riseXY;
-                rayZ += riseZ;
-                sampleXY += at->LiftXY;
-                sampleZ += at->LiftZ;
-                *depthEntry = static_cast<LONG>(at->Depth);
-                if (depthEntry == topDepth) return;
-                depthEntry -= width;
-            } else {
-                sampleXY += rayXY;
-                sampleZ += rayZ;
-                at += rayLength;
-            }
+        } else {
+            for (LONG n = budget; n > 0; --n)
+                if (event()) return;
         }
         sampleXY &= ~PackedCarries;
         rayXY = (rayXY << 1) & ~PackedCarries;
@@ -324,10 +332,8 @@ inline void MarchPackedColumns(const Frame& f, const ULONG* colours, const Trave
     }
 }
 
-// The long marches' table grows with the reach and stays; kept apart from
-// the designed marches' code.
-template <bool Bmi2>
-__attribute__((noinline)) void MarchColumnsPackedLong(const Frame& f, const ULONG* colours) {
+// The long marches' table grows with the reach and stays.
+template <bool Bmi2> void MarchColumnsPackedLong(const Frame& f, const ULONG* colours) {
     static std::vector<Travel> travel;
     const size_t entries = size_t(Reach(f.Budget, f.Octaves)) + 1;
     travel.resize(entries);
