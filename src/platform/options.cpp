@@ -31,6 +31,8 @@ constexpr const char* Usage =
     "  --fullscreen       start fullscreen, Alt+Enter toggles (--windowed: in a window)\n"
     "  --no-vsync         do not wait for the vertical blank (--vsync: wait)\n"
     "  --fps              show the frame rate over the window (F2 toggles)\n"
+    "  --threads N        enhanced mode: draw on N threads (1 to 64); default: the cores, at most "
+    "8\n"
     "  --save-settings    remember this run's scale, smoothing, fullscreen and vsync\n"
     "  --reset-settings   forget the remembered window settings\n"
     "  --help             show this text\n"
@@ -40,10 +42,11 @@ constexpr const char* Usage =
     "$XDG_CONFIG_HOME/hamscape/settings.ini; options given here count for this run only.\n";
 
 constexpr long MaxCount = 2147483647; // frames: over a year at 50 a second
+constexpr long MaxThreads = 64;
 
-// A count of frames from least to MaxCount; false, with the complaint
-// printed, for anything else (strtol would quietly clamp a huge one).
-bool ParseCount(const char* option, const char* text, long least, long& out) {
+// A count from least to most; false, with the complaint printed, for
+// anything else (strtol would quietly clamp a huge one).
+bool ParseCount(const char* option, const char* text, long least, long& out, long most = MaxCount) {
     char* end = nullptr;
     errno = 0;
     long value = std::strtol(text, &end, 10);
@@ -51,8 +54,8 @@ bool ParseCount(const char* option, const char* text, long least, long& out) {
         std::fprintf(stderr, "hamscape: %s wants a whole number, not \"%s\"\n", option, text);
         return false;
     }
-    if (errno == ERANGE || value < least || value > MaxCount) {
-        std::fprintf(stderr, "hamscape: %s runs from %ld to %ld, not %s\n", option, least, MaxCount,
+    if (errno == ERANGE || value < least || value > most) {
+        std::fprintf(stderr, "hamscape: %s runs from %ld to %ld, not %s\n", option, least, most,
                      text);
         return false;
     }
@@ -122,6 +125,10 @@ int HostParseOptions(int argc, char** argv, const HostOptions& base) {
             // --frames 0 would never end: no limit is the default, not a value.
             if (!ParseCount(argv[i], value, frames ? 1 : 0,
                             frames ? options.Frames : options.ShotEvery))
+                return 2;
+            i++;
+        } else if (arg == "--threads") {
+            if (!needs_value() || !ParseCount(argv[i], value, 1, options.Threads, MaxThreads))
                 return 2;
             i++;
         } else if (arg == "--scale") {
