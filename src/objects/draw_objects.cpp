@@ -25,8 +25,10 @@ constexpr double HalfWorld = 8388607.0;
 constexpr double WorldWrap = 16777215.0;
 constexpr LONG BillboardTurn = 2879; // the (across, up) turn is by 2879 - Roll
 constexpr LONG SmallestSize = 256;   // narrower or lower billboards would divide by zero
-// The narrowest band of columns a render worker draws the objects in.
-constexpr long ObjectColumnsPerTask = 32;
+// Bands of columns the render workers draw the objects in are multiples of
+// 64 pixels (three cache lines), so that neighbouring bands share no line
+// where rows start on one.
+constexpr long ObjectColumnsPerTask = 64;
 
 double Unwrapped(double d) {
     if (d > HalfWorld) d -= WorldWrap;
@@ -353,6 +355,32 @@ template <typename Walk> void DrawEveryObject(Walk walk) {
 
 } // namespace
 
+namespace {
+
+// The viewport columns a billboard can draw in, with a margin of two: the
+// columns between its picture's four corners on the screen. All columns when
+// a coordinate could wrap or the picture has no area on the screen.
+Span ColumnsReached(const ObjectSetUp& s, const ObjectSpec* object, std::int64_t vw,
+                    std::int64_t vh) {
+    const Span all{0, vw - 1};
+    const std::int64_t du = s.StepAcross.Y, dv = s.StepAcross.Z;
+    const std::int64_t ru = s.StepDown.Y, rv = s.StepDown.Z;
+    if (!NoWrap(s.Corner.Y, du, ru, vw, vh) || !NoWrap(s.Corner.Z, dv, rv, vw, vh)) return all;
+    const double across = double(du) * double(rv) - double(dv) * double(ru);
+    if (across == 0) return all;
+    double low = double(vw), high = -1;
+    for (const double u : {0.0, double(ShlWrap(object->SpriteWidth, 8))})
+        for (const double v : {0.0, double(ShlWrap(object->SpriteHeight, 8))}) {
+            const double x =
+                ((u - s.Corner.Y) * double(rv) - (v - s.Corner.Z) * double(ru)) / across;
+            low = std::min(low, x);
+            high = std::max(high, x);
+        }
+    return {std::int64_t(std::max(low, 2.0)) - 2, std::int64_t(std::min(high, double(vw))) + 2};
+}
+
+} // namespace
+
 // Billboards are drawn nearest first: a pixel ends up showing the nearest
 // shown texel, the first in list order among equal depths, whatever the
 // order of drawing, since the depth test is strict; nearest first makes the
@@ -379,13 +407,21 @@ void DrawObjects() {
         }
         return;
     }
-    // The enhanced mode's workers: bands of columns, every billboard clipped
-    // to each band, in the same order.
+    // The enhanced mode's workers: bands of columns, every billboard that
+    // reaches a band clipped to it, in the same order.
     const long vw = mycb->ViewRight - mycb->ViewLeft;
-    const long columnsPerTask = std::max(ObjectColumnsPerTask, vw / (4 * Enhanced.Threads) + 1);
+    const long vh = mycb->ViewBottom - mycb->ViewTop;
+    static std::vector<Span> reached; // as drawn
+    reached.clear();
+    for (const Drawn& d : drawn)
+        reached.push_back(ColumnsReached(d.SetUp, d.Object, vw, vh));
+    const long columnsPerTask =
+        (vw / (4 * Enhanced.Threads) / ObjectColumnsPerTask + 1) * ObjectColumnsPerTask;
     Workers_ForEach(Workers_Parts(vw, columnsPerTask), [&](int index) {
         const WorkRange columns = Workers_Part(vw, columnsPerTask, index);
-        for (const Drawn& d : drawn) {
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            if (reached[i].Last < columns.First || reached[i].First >= columns.End) continue;
+            const Drawn& d = drawn[i];
             Vector corner = d.SetUp.Corner;
             DrawBillboardColumns(&corner, &d.SetUp.StepAcross, &d.SetUp.StepDown, d.SetUp.Depth,
                                  d.Object, ShlWrap(d.Object->SpriteHeight, 8),

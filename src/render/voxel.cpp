@@ -324,8 +324,10 @@ void MarchColumnsFast(const Frame& f, const PackedTables& t, LONG first, LONG en
     MarchColumnsPacked<false>(f, t, first, end);
 }
 
-// Columns a render worker marches at a time in the enhanced mode.
-constexpr long ColumnsPerTask = 32;
+// Columns a render worker marches at a time in the enhanced mode: 64 pixels
+// are three cache lines, so that neighbouring bands share none where rows
+// start on a line.
+constexpr long ColumnsPerTask = 64;
 
 void MarchColumnsFast(const Frame& f) {
     static PackedTables t; // only the engine's thread sets it up

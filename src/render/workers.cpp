@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,29 +27,51 @@ inline void Pause() {
 #endif
 }
 
+// The task counter of a call: the call's number in bits 40..63, its task
+// count in bits 20..39 and the next task index in bits 0..19, so that a
+// worker that wakes late, after its call has ended, can take no task of the
+// next one by mistake.
+constexpr std::uint64_t IndexBits = 20;
+constexpr std::uint64_t IndexMask = (std::uint64_t(1) << IndexBits) - 1;
+inline std::uint64_t PackCounter(std::uint64_t call, std::uint64_t tasks) {
+    return call << (2 * IndexBits) | tasks << IndexBits;
+}
+
 struct Pool {
     std::vector<std::thread> Threads;
     std::mutex Lock;
-    std::condition_variable Wake;  // a new call, or the end
-    std::condition_variable Done;  // the last worker has finished its share
-    std::atomic<unsigned> Call{0}; // counts the calls; a change starts the workers
-    std::atomic<int> Next{0};      // the next task index to take
-    std::atomic<int> Busy{0};      // workers not yet through the current call
+    std::condition_variable Wake;          // a new call, or the end
+    std::condition_variable Done;          // the call's last task has finished
+    std::atomic<std::uint64_t> Call{0};    // counts the calls; a change wakes the workers
+    std::atomic<std::uint64_t> Counter{0}; // the current call's tasks (PackCounter)
+    std::atomic<int> Finished{0};          // tasks of the current call finished
     bool Quit = false;
-    // The current call; written only while no worker is busy.
-    int Tasks = 0;
+    // The current call's work; written only while no task of a call is out.
     void (*Task)(void*, int) = nullptr;
     void* Context = nullptr;
 
+    // Takes and runs tasks of the current call until none is left. A task
+    // taken keeps its call open, so Task and Context stay its call's.
     void TakeTasks() {
-        for (int i = Next.fetch_add(1, std::memory_order_relaxed); i < Tasks;
-             i = Next.fetch_add(1, std::memory_order_relaxed))
-            Task(Context, i);
+        std::uint64_t c = Counter.load(std::memory_order_acquire);
+        for (;;) {
+            const std::uint64_t tasks = (c >> IndexBits) & IndexMask;
+            if ((c & IndexMask) >= tasks) return;
+            if (!Counter.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel,
+                                               std::memory_order_acquire))
+                continue;
+            Task(Context, int(c & IndexMask));
+            if (Finished.fetch_add(1, std::memory_order_acq_rel) + 1 == int(tasks)) {
+                std::lock_guard<std::mutex> hold(Lock);
+                Done.notify_one();
+            }
+            c = Counter.load(std::memory_order_acquire);
+        }
     }
 
     // seen: the call counter when the worker was made; the next change is
     // its first call.
-    void Work(unsigned seen) {
+    void Work(std::uint64_t seen) {
         for (;;) {
             for (int spin = 0;
                  spin < SpinsBeforeSleep && Call.load(std::memory_order_acquire) == seen; ++spin)
@@ -61,16 +84,12 @@ struct Pool {
             }
             seen = Call.load(std::memory_order_acquire);
             TakeTasks();
-            if (Busy.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-                std::lock_guard<std::mutex> hold(Lock);
-                Done.notify_one();
-            }
         }
     }
 
     void Start(int workers) {
         Quit = false;
-        const unsigned now = Call.load(std::memory_order_relaxed);
+        const std::uint64_t now = Call.load(std::memory_order_relaxed);
         for (int i = 0; i < workers; ++i)
             Threads.emplace_back([this, now] { Work(now); });
     }
@@ -89,23 +108,22 @@ struct Pool {
     ~Pool() { Stop(); }
 
     void Run(int tasks, void (*task)(void*, int), void* context) {
-        const int workers = int(Threads.size());
-        Tasks = tasks;
+        const std::uint64_t call = Call.load(std::memory_order_relaxed) + 1;
         Task = task;
         Context = context;
-        Next.store(0, std::memory_order_relaxed);
-        Busy.store(workers, std::memory_order_relaxed);
+        Finished.store(0, std::memory_order_relaxed);
+        Counter.store(PackCounter(call, std::uint64_t(tasks)), std::memory_order_release);
         {
             std::lock_guard<std::mutex> hold(Lock);
-            Call.fetch_add(1, std::memory_order_release);
+            Call.store(call, std::memory_order_release);
         }
         Wake.notify_all();
         TakeTasks();
-        for (int spin = 0; spin < SpinsBeforeSleep && Busy.load(std::memory_order_acquire) != 0;
-             ++spin)
+        for (int spin = 0;
+             spin < SpinsBeforeSleep && Finished.load(std::memory_order_acquire) != tasks; ++spin)
             Pause();
         std::unique_lock<std::mutex> hold(Lock);
-        Done.wait(hold, [&] { return Busy.load(std::memory_order_acquire) == 0; });
+        Done.wait(hold, [&] { return Finished.load(std::memory_order_acquire) == tasks; });
     }
 };
 
@@ -118,7 +136,7 @@ Pool& ThePool() {
 
 void Workers_Run(int tasks, void (*task)(void* context, int index), void* context) {
     const int threads = std::max(Enhanced.Threads, 1);
-    if (threads == 1 || tasks <= 1) {
+    if (threads == 1 || tasks <= 1 || std::uint64_t(tasks) > IndexMask) {
         for (int i = 0; i < tasks; ++i)
             task(context, i);
         return;
