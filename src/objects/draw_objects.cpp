@@ -25,9 +25,9 @@ constexpr double HalfWorld = 8388607.0;
 constexpr double WorldWrap = 16777215.0;
 constexpr LONG BillboardTurn = 2879; // the (across, up) turn is by 2879 - Roll
 constexpr LONG SmallestSize = 256;   // narrower or lower billboards would divide by zero
-// Bands of columns the render workers draw the objects in are multiples of
-// 64 pixels (three cache lines), so that neighbouring bands share no line
-// where rows start on one.
+// Columns a render worker draws the objects in at a time: 64 pixels are
+// three cache lines, so that neighbouring bands share none where rows start
+// on one; narrow enough that a near billboard is shared by several workers.
 constexpr long ObjectColumnsPerTask = 64;
 
 double Unwrapped(double d) {
@@ -415,10 +415,8 @@ void DrawObjects() {
     reached.clear();
     for (const Drawn& d : drawn)
         reached.push_back(ColumnsReached(d.SetUp, d.Object, vw, vh));
-    const long columnsPerTask =
-        (vw / (4 * Enhanced.Threads) / ObjectColumnsPerTask + 1) * ObjectColumnsPerTask;
-    Workers_ForEach(Workers_Parts(vw, columnsPerTask), [&](int index) {
-        const WorkRange columns = Workers_Part(vw, columnsPerTask, index);
+    Workers_ForEach(Workers_Parts(vw, ObjectColumnsPerTask), [&](int index) {
+        const WorkRange columns = Workers_Part(vw, ObjectColumnsPerTask, index);
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             if (reached[i].Last < columns.First || reached[i].First >= columns.End) continue;
             const Drawn& d = drawn[i];
