@@ -5,11 +5,14 @@
 // buffer of the render size, with the enhanced mode's renderer choices, on
 // the given number of render workers; no conversion, no presentation. The
 // time column is the mean time a frame; the counters give the median, the
-// 10th and 90th percentile and the slowest frame of the lap, and each
-// step's median, in microseconds. The copies of a frame's bytes at 1280 × 1024 and 1920 × 1080
-// are the yardsticks of the same run.
+// 10th and 90th percentile and the slowest frame of the lap, and each step's
+// median, in microseconds. The copies of a frame's bytes at 1280 × 1024 and
+// 1920 × 1080 are the yardsticks of the same run. HAMSCAPE_BENCH_SHOTS=folder
+// saves some frames of each lap there to look at.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "display/chunky_display.h"
 #include "flight/flight.h"
 #include "objects/objects.h"
+#include "platform/screenshot.h"
 #include "render/enhanced.h"
 #include "render/osd.h"
 #include "render/renderers.h"
@@ -55,6 +59,7 @@ class RenderSize {
     }
     RenderSize(const RenderSize&) = delete;
     RenderSize& operator=(const RenderSize&) = delete;
+    const UBYTE* Pixels() const { return pixels.data(); }
 
   private:
     ChunkyDisplay display{};
@@ -79,6 +84,26 @@ constexpr Step FrameSteps[] = {{"UpdateCarObjects", UpdateCarObjects},
                                {"DrawOSD", DrawOSD}};
 constexpr std::size_t StepCount = std::size(FrameSteps);
 
+// With HAMSCAPE_BENCH_SHOTS naming a folder, every 50th frame of the lap is
+// saved there as a PNG before the timing, to look at what is timed.
+void SaveShots(const RenderSize& size, int track, LONG width, LONG height, int threads) {
+    const char* shots = std::getenv("HAMSCAPE_BENCH_SHOTS");
+    if (!shots) return;
+    const std::vector<FlightPose>& poses = Flight_Poses();
+    for (std::size_t frame = 49; frame < poses.size(); frame += 50) {
+        Flight_Place(poses[frame]);
+        for (const Step& step : FrameSteps)
+            step.Run();
+        const std::string path =
+            (std::filesystem::path(shots) /
+             (std::filesystem::path(FlightTracks[track]).stem().string() + "-" +
+              std::to_string(width) + "x" + std::to_string(height) + "-threads" +
+              std::to_string(threads) + "-" + std::to_string(frame + 1) + ".png"))
+                .string();
+        HostScreenshot_WritePNG(path.c_str(), size.Pixels(), width, height, nullptr);
+    }
+}
+
 void BM_EnhancedFrame(benchmark::State& state) {
     const int track = int(state.range(0));
     const LONG width = LONG(state.range(1)), height = LONG(state.range(2));
@@ -93,6 +118,7 @@ void BM_EnhancedFrame(benchmark::State& state) {
     std::vector<LapTimes> steps(StepCount, LapTimes(poses.size()));
     {
         RenderSize size(width, height, threads);
+        SaveShots(size, track, width, height, threads);
         std::size_t frame = 0;
         for (auto _ : state) {
             Flight_Place(poses[frame]);
