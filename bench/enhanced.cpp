@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "display/chunky_display.h"
+#include "display/display.h"
 #include "flight/flight.h"
 #include "objects/objects.h"
 #include "platform/screenshot.h"
@@ -35,17 +36,10 @@ namespace {
 class RenderSize {
   public:
     RenderSize(LONG width, LONG height, int threads)
-        : pixels(std::size_t(width) * height * 3 + 4),
-          depths(std::size_t(width) * height), saved{mycb, ZBuffer, Enhanced} {
-        display = *mycb;
-        display.Width = width;
-        display.Height = height;
-        display.BytesPerRow = width * 3;
-        display.Modulo = 0;
-        display.BytesPerPixel = 3;
-        display.Pixels = pixels.data();
-        SetDisplaySize(&display, 0);
-        mycb = &display;
+        : pixels(std::size_t(width) * height * 3), depths(std::size_t(width) * height),
+          display(C2PH_NewMemory(width * 3, height, pixels.data())), saved{mycb, ZBuffer,
+                                                                           Enhanced} {
+        mycb = display;
         ZBuffer = depths.data();
         Enhanced.On = true;
         Enhanced.ReachByHeight = true;
@@ -53,6 +47,7 @@ class RenderSize {
         Enhanced.Threads = threads;
     }
     ~RenderSize() {
+        display->Dispose(display);
         mycb = saved.Display;
         ZBuffer = saved.Depths;
         Enhanced = saved.Choices;
@@ -62,9 +57,9 @@ class RenderSize {
     const UBYTE* Pixels() const { return pixels.data(); }
 
   private:
-    ChunkyDisplay display{};
     std::vector<UBYTE> pixels;
     std::vector<LONG> depths;
+    ChunkyDisplay* display;
     struct {
         ChunkyDisplay* Display;
         LONG* Depths;

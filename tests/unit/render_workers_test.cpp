@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/chunky_display.h"
+#include "display/display.h"
 #include "objects/objects.h"
 #include "objects/sprite_spans.h"
 #include "render/enhanced.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr LONG CellUnits = 16384; // world units across one map cell
-constexpr LONG SkyDepth = 0x7FFFFFFF;
 const int ThreadCounts[] = {2, 3, 4, 8};
 
 using Random = std::mt19937;
@@ -65,13 +65,8 @@ class WideScene {
   public:
     WideScene(Random& random, LONG width, LONG height)
         : Pixels(std::size_t(3 * width + 2) * height), Map(0x200000), TexturePalette(2048),
-          SkyMap(1024 + 1024 * 128) {
-        Display.Width = width;
-        Display.Height = height;
-        Display.BytesPerRow = 3 * width + 2;
-        Display.Modulo = 2;
-        Display.BytesPerPixel = 3;
-        Display.Pixels = Pixels.data();
+          SkyMap(1024 + 1024 * 128),
+          Display(*C2PH_NewMemory(3 * width + 2, height, Pixels.data())) {
         SetDisplaySize(&Display, 0);
         saved = {mycb, TrackSpec, ViewSpec, ZBuffer, ObjectList};
         mycb = &Display;
@@ -100,6 +95,7 @@ class WideScene {
         Objects.resize(60);
     }
     ~WideScene() {
+        Display.Dispose(&Display);
         Free(ZBuffer);
         mycb = saved.Display;
         TrackSpec = saved.Track;
@@ -163,9 +159,9 @@ class WideScene {
         return {ZBuffer, ZBuffer + std::size_t(Display.Width) * Display.Height};
     }
 
-    ChunkyDisplay Display{};
     std::vector<UBYTE> Pixels;
     std::vector<UBYTE> Map, TexturePalette, SkyMap;
+    ChunkyDisplay& Display; // two bytes past each row's last pixel, as on the screen
     std::vector<ObjectSpec> Objects;
 
   private:
