@@ -36,6 +36,8 @@ constexpr const char* Usage =
     "                     --no-enhanced: as designed\n"
     "  --render WxH       the enhanced mode's render size, 64x64 to 7680x4320 (implies\n"
     "                     --enhanced); default: the window's size in pixels (headless 1280x1024)\n"
+    "  --threads N        enhanced mode: draw on N threads (1 to 64); default: the cores, at most "
+    "8\n"
     "  --save-settings    remember this run's scale, smoothing, fullscreen, vsync and\n"
     "                     enhanced mode\n"
     "  --reset-settings   forget the remembered window settings\n"
@@ -46,10 +48,11 @@ constexpr const char* Usage =
     "$XDG_CONFIG_HOME/hamscape/settings.ini; options given here count for this run only.\n";
 
 constexpr long MaxCount = 2147483647; // frames: over a year at 50 a second
+constexpr long MaxThreads = 64;
 
-// A count of frames from least to MaxCount; false, with the complaint
-// printed, for anything else (strtol would quietly clamp a huge one).
-bool ParseCount(const char* option, const char* text, long least, long& out) {
+// A count from least to most; false, with the complaint printed, for
+// anything else (strtol would quietly clamp a huge one).
+bool ParseCount(const char* option, const char* text, long least, long& out, long most = MaxCount) {
     char* end = nullptr;
     errno = 0;
     long value = std::strtol(text, &end, 10);
@@ -57,8 +60,8 @@ bool ParseCount(const char* option, const char* text, long least, long& out) {
         std::fprintf(stderr, "hamscape: %s wants a whole number, not \"%s\"\n", option, text);
         return false;
     }
-    if (errno == ERANGE || value < least || value > MaxCount) {
-        std::fprintf(stderr, "hamscape: %s runs from %ld to %ld, not %s\n", option, least, MaxCount,
+    if (errno == ERANGE || value < least || value > most) {
+        std::fprintf(stderr, "hamscape: %s runs from %ld to %ld, not %s\n", option, least, most,
                      text);
         return false;
     }
@@ -172,6 +175,10 @@ int HostParseOptions(int argc, char** argv, const HostOptions& base) {
             if (!needs_value()) return 2;
             if (!ParseSize(argv[i], value, options.RenderWidth, options.RenderHeight)) return 2;
             options.Enhanced = true;
+            i++;
+        } else if (arg == "--threads") {
+            if (!needs_value() || !ParseCount(argv[i], value, 1, options.Threads, MaxThreads))
+                return 2;
             i++;
         } else if (arg == "--scale") {
             if (!needs_value()) return 2;

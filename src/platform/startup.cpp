@@ -6,7 +6,7 @@
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
 // DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h,
 // render/enhanced.h (the enhanced mode's choices, set here), render/zbuffer.h (the designed
-// screen's size).
+// screen's size), render/workers.h (the render workers, chosen here).
 #include <cstdio>
 #include <string>
 
@@ -20,6 +20,7 @@
 #include "platform/settings.h"
 #include "platform/video_file.h"
 #include "render/enhanced.h"
+#include "render/workers.h"
 #include "render/zbuffer.h"
 
 namespace {
@@ -59,6 +60,13 @@ void ChooseEnhanced() {
     Enhanced.RenderHeight = height;
 }
 
+// The render workers, once, before the engine starts: only the enhanced mode
+// shares the drawing; the designed engine draws on one task.
+void ChooseThreads() {
+    const long threads = Options().Threads;
+    Enhanced.Threads = !Enhanced.On ? 1 : threads > 0 ? int(threads) : Workers_DefaultThreads();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +85,7 @@ int main(int argc, char** argv) {
     // run the program; it ends here, before anything else is opened.
     if (!HostDisplay_Start()) return 1;
     ChooseEnhanced();
+    ChooseThreads();
     status = EngineMain();
     // The engine ends a failed start silently; the host says what failed.
     const std::string fault = HostFault_Text();

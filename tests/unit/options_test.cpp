@@ -45,7 +45,7 @@ TEST(Options, RefusesBadInputWithStatus2) {
     EXPECT_EQ(Parse({"--bogus"}), 2);
 }
 
-TEST(Options, RefusesFrameCountsThatNeverEndOrWouldBeClamped) {
+TEST(Options, RefusesCountsThatNeverEndOrWouldBeClamped) {
     struct Case {
         const char* option;
         const char* value;
@@ -57,7 +57,9 @@ TEST(Options, RefusesFrameCountsThatNeverEndOrWouldBeClamped) {
         {"--frames", "2147483648", 2}, {"--frames", "99999999999999999999", 2},
         {"--frames", "+5", 2},         {"--frames", " 5", 2},
         {"--shot-every", "0", -1},     {"--shot-every", "2147483648", 2},
-        {"--shot-every", "-3", 2},
+        {"--shot-every", "-3", 2},     {"--threads", "0", 2},
+        {"--threads", "1", -1},        {"--threads", "64", -1},
+        {"--threads", "65", 2},        {"--threads", "four", 2},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
@@ -115,6 +117,13 @@ TEST(Options, EnhancedModeAndRenderSize) {
         EXPECT_EQ(Options().RenderWidth, c.width) << shown;
         EXPECT_EQ(Options().RenderHeight, c.height) << shown;
     }
+}
+
+TEST(Options, ThreadsCountsOnlyWhenGiven) {
+    ASSERT_EQ(Parse({}), -1);
+    EXPECT_EQ(Options().Threads, 0) << "the default: as many as the cores";
+    ASSERT_EQ(Parse({"--threads", "3"}), -1);
+    EXPECT_EQ(Options().Threads, 3);
 }
 
 TEST(Options, HelpEndsWithStatus0) {
