@@ -211,6 +211,72 @@ bool NoWrap(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t nx, std
     return true;
 }
 
+// Draws n pixels of one texel row from screen pointers d and e on: texel
+// column tu >> 8, tu stepping by du.
+void DrawTexelRun(UBYTE* d, LONG* e, std::int64_t n, const UBYTE* texels, LONG tu, LONG du,
+                  LONG depth, const UBYTE* palette) {
+    for (std::int64_t x = 0; x < n; ++x) {
+        if (depth < e[x]) {
+            const UBYTE t = texels[tu >> 8];
+            if (t != 0) {
+                d[3 * x] = palette[4 * t + 1];
+                d[3 * x + 1] = palette[4 * t + 2];
+                d[3 * x + 2] = palette[4 * t + 3];
+                e[x] = depth;
+            }
+        }
+        tu += du;
+    }
+}
+
+// A billboard whose rows neither bank nor shift (no roll): every row covers
+// the same columns and reads one texel row, so the columns where each texel
+// column starts are found once, and a row's shown span is two lookups.
+void DrawUpright(const Vector& corner, std::int64_t du, std::int64_t rv, Span rows, LONG depth,
+                 const ObjectSpec* object, LONG uLimit, const SpriteRowSpan* spans,
+                 std::int64_t spanRows) {
+    const ChunkyDisplay* cb = mycb;
+    const std::int64_t vw = cb->ViewRight - cb->ViewLeft;
+    const std::int64_t u0 = corner.Y, v0 = corner.Z;
+    const Span columns = Inside(u0, du, uLimit, vw);
+    if (columns.First > columns.Last) return;
+    // start[k]: the first column whose texel column is k or more (u rises
+    // along the row), columns.Last + 1 when none.
+    const std::int64_t width = uLimit >> 8;
+    static thread_local std::vector<std::int32_t> start;
+    start.resize(std::size_t(width + 1));
+    std::int64_t k = 0;
+    for (std::int64_t x = columns.First; x <= columns.Last; ++x)
+        for (const std::int64_t texel = (u0 + x * du) >> 8; k <= texel; ++k)
+            start[std::size_t(k)] = std::int32_t(x);
+    for (; k <= width; ++k)
+        start[std::size_t(k)] = std::int32_t(columns.Last + 1);
+
+    const LONG shift = object->SpriteShift;
+    const std::ptrdiff_t frameSize = std::ptrdiff_t(object->SpriteHeight) << shift;
+    const UBYTE* base = object->Pixels + (std::ptrdiff_t(object->SpriteHeight - 1) << shift) +
+                        std::ptrdiff_t(object->Frame) * frameSize;
+    const std::int64_t lastTexelRow =
+        std::int64_t(object->Frame) * object->SpriteHeight + object->SpriteHeight - 1;
+    for (std::int64_t row = rows.First; row <= rows.Last; ++row) {
+        const std::int64_t v = (v0 + row * rv) >> 8;
+        std::int64_t first = columns.First, last = columns.Last;
+        const std::int64_t texelRow = lastTexelRow - v;
+        if (spans && texelRow >= 0 && texelRow < spanRows) {
+            const SpriteRowSpan span = spans[texelRow];
+            if (span.First > span.Last) continue; // nothing shown in this texel row
+            first = start[std::size_t(std::min<std::int64_t>(span.First, width))];
+            last = start[std::size_t(std::min<std::int64_t>(span.Last + 1, width))] - 1;
+        }
+        if (first > last) continue;
+        UBYTE* d = cb->Pixels + std::ptrdiff_t(cb->ViewTop + row) * cb->BytesPerRow +
+                   std::ptrdiff_t(cb->BytesPerPixel) * (cb->ViewLeft + first);
+        LONG* e = ZBuffer + cb->ViewLeft + first + std::ptrdiff_t(cb->ViewTop + row) * cb->Width;
+        DrawTexelRun(d, e, last - first + 1, base - (std::ptrdiff_t(v) << shift),
+                     LONG(u0 + first * du), LONG(du), depth, object->Palette);
+    }
+}
+
 } // namespace
 
 // The rows that can meet the picture are found first (a row's coordinates
@@ -253,6 +319,11 @@ void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepD
     const SpriteRowSpan* spans =
         dv == 0 && object->Sprite ? FindSpriteSpans(object->Sprite, &spanRows) : nullptr;
     const std::int64_t frameRow = std::int64_t(object->Frame) * object->SpriteHeight;
+    if (ru == 0 && dv == 0 && du > 0) {
+        DrawUpright(*corner, du, rv, rows, depth, object, uLimit, spans, spanRows);
+        corner->Z = LONG(v0 + std::min(rows.Last + 1, vh) * rv);
+        return;
+    }
     bool anyRow = false;
     for (std::int64_t row = rows.First; row <= rows.Last; ++row) {
         const std::int64_t u = u0 + row * ru;
