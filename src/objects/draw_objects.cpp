@@ -1,9 +1,11 @@
 // The object renderer: every object a billboard parallel to the screen,
 // tested against the depth buffer the terrain has filled.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -211,30 +213,45 @@ bool NoWrap(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t nx, std
     return true;
 }
 
-// Draws n pixels of one texel row from screen pointers d and e on: texel
-// column tu >> 8, tu stepping by du.
-void DrawTexelRun(UBYTE* d, LONG* e, std::int64_t n, const UBYTE* texels, LONG tu, LONG du,
-                  LONG depth, const UBYTE* palette) {
+// Where byte i of four bytes in memory lies in the word they load as.
+constexpr int ByteShift(int i) {
+    return 8 * (std::endian::native == std::endian::little ? i : 3 - i);
+}
+
+// Draws n pixels (at most 64) of one texel row from screen pointers d and e
+// on: texel column tu >> 8, tu stepping by du. Returns the pixels whose depth
+// is now no farther than depth (bit x for pixel x): all but those that
+// passed the depth test and showed a transparent texel.
+std::uint64_t DrawTexelRun(UBYTE* d, LONG* e, std::int64_t n, const UBYTE* texels, LONG tu, LONG du,
+                           LONG depth, const UBYTE* palette) {
+    std::uint64_t open = 0;
     for (std::int64_t x = 0; x < n; ++x) {
         if (depth < e[x]) {
             const UBYTE t = texels[tu >> 8];
             if (t != 0) {
-                d[3 * x] = palette[4 * t + 1];
-                d[3 * x + 1] = palette[4 * t + 2];
-                d[3 * x + 2] = palette[4 * t + 3];
+                std::uint32_t entry; // the palette entry in one load
+                std::memcpy(&entry, palette + 4 * t, 4);
+                d[3 * x] = UBYTE(entry >> ByteShift(1));
+                d[3 * x + 1] = UBYTE(entry >> ByteShift(2));
+                d[3 * x + 2] = UBYTE(entry >> ByteShift(3));
                 e[x] = depth;
+            } else {
+                open |= std::uint64_t(1) << x;
             }
         }
         tu += du;
     }
+    return ~open & (~std::uint64_t(0) >> (64 - n));
 }
 
 // A billboard whose rows neither bank nor shift (no roll): every row covers
 // the same columns and reads one texel row, so the columns where each texel
 // column starts are found once, and a row's shown span is two lookups.
+// With coverage, pixels already at the billboard's depth or nearer are
+// passed over and those the billboard covers are added.
 void DrawUpright(const Vector& corner, std::int64_t du, std::int64_t rv, Span rows, LONG depth,
                  const ObjectSpec* object, LONG uLimit, const SpriteRowSpan* spans,
-                 std::int64_t spanRows) {
+                 std::int64_t spanRows, Coverage* coverage) {
     const ChunkyDisplay* cb = mycb;
     const std::int64_t vw = cb->ViewRight - cb->ViewLeft;
     const std::int64_t u0 = corner.Y, v0 = corner.Z;
@@ -243,14 +260,15 @@ void DrawUpright(const Vector& corner, std::int64_t du, std::int64_t rv, Span ro
     // start[k]: the first column whose texel column is k or more (u rises
     // along the row), columns.Last + 1 when none.
     const std::int64_t width = uLimit >> 8;
-    static thread_local std::vector<std::int32_t> start;
-    start.resize(std::size_t(width + 1));
+    static thread_local std::vector<std::int32_t> starts;
+    starts.resize(std::size_t(width + 1));
+    std::int32_t* start = starts.data();
     std::int64_t k = 0;
     for (std::int64_t x = columns.First; x <= columns.Last; ++x)
         for (const std::int64_t texel = (u0 + x * du) >> 8; k <= texel; ++k)
-            start[std::size_t(k)] = std::int32_t(x);
+            start[k] = std::int32_t(x);
     for (; k <= width; ++k)
-        start[std::size_t(k)] = std::int32_t(columns.Last + 1);
+        start[k] = std::int32_t(columns.Last + 1);
 
     const LONG shift = object->SpriteShift;
     const std::ptrdiff_t frameSize = std::ptrdiff_t(object->SpriteHeight) << shift;
@@ -258,6 +276,8 @@ void DrawUpright(const Vector& corner, std::int64_t du, std::int64_t rv, Span ro
                         std::ptrdiff_t(object->Frame) * frameSize;
     const std::int64_t lastTexelRow =
         std::int64_t(object->Frame) * object->SpriteHeight + object->SpriteHeight - 1;
+    const std::int64_t words = (vw + 63) >> 6;
+    std::uint64_t* coverageRows = coverage ? coverage->data() : nullptr;
     for (std::int64_t row = rows.First; row <= rows.Last; ++row) {
         const std::int64_t v = (v0 + row * rv) >> 8;
         std::int64_t first = columns.First, last = columns.Last;
@@ -265,15 +285,34 @@ void DrawUpright(const Vector& corner, std::int64_t du, std::int64_t rv, Span ro
         if (spans && texelRow >= 0 && texelRow < spanRows) {
             const SpriteRowSpan span = spans[texelRow];
             if (span.First > span.Last) continue; // nothing shown in this texel row
-            first = start[std::size_t(std::min<std::int64_t>(span.First, width))];
-            last = start[std::size_t(std::min<std::int64_t>(span.Last + 1, width))] - 1;
+            first = start[std::min<std::int64_t>(span.First, width)];
+            last = start[std::min<std::int64_t>(span.Last + 1, width)] - 1;
         }
         if (first > last) continue;
         UBYTE* d = cb->Pixels + std::ptrdiff_t(cb->ViewTop + row) * cb->BytesPerRow +
-                   std::ptrdiff_t(cb->BytesPerPixel) * (cb->ViewLeft + first);
-        LONG* e = ZBuffer + cb->ViewLeft + first + std::ptrdiff_t(cb->ViewTop + row) * cb->Width;
-        DrawTexelRun(d, e, last - first + 1, base - (std::ptrdiff_t(v) << shift),
-                     LONG(u0 + first * du), LONG(du), depth, object->Palette);
+                   std::ptrdiff_t(cb->BytesPerPixel) * cb->ViewLeft;
+        LONG* e = ZBuffer + cb->ViewLeft + std::ptrdiff_t(cb->ViewTop + row) * cb->Width;
+        const UBYTE* texels = base - (std::ptrdiff_t(v) << shift);
+        // Each stretch of [first, last] within one 64-column word that is
+        // not yet covered, left to right.
+        std::uint64_t* covered = coverageRows ? coverageRows + row * words : nullptr;
+        for (std::int64_t w = first >> 6; w <= last >> 6; ++w) {
+            const std::int64_t low = std::max(first, w << 6) - (w << 6);
+            const std::int64_t high = std::min(last, (w << 6) + 63) - (w << 6);
+            std::uint64_t open = (~std::uint64_t(0) >> (63 - high)) & (~std::uint64_t(0) << low);
+            if (covered) open &= ~covered[w];
+            while (open != 0) {
+                const int x = __builtin_ctzll(open);
+                const std::uint64_t after = ~(open >> x);
+                const int n = after == 0 ? 64 - x : __builtin_ctzll(after);
+                const std::int64_t at = (w << 6) + x;
+                const std::uint64_t now =
+                    DrawTexelRun(d + 3 * at, e + at, n, texels, LONG(u0 + at * du), LONG(du), depth,
+                                 object->Palette);
+                if (covered) covered[w] |= now << x;
+                open &= n + x >= 64 ? 0 : ~std::uint64_t(0) << (n + x);
+            }
+        }
     }
 }
 
@@ -288,7 +327,7 @@ void DrawUpright(const Vector& corner, std::int64_t du, std::int64_t rv, Span ro
 // pixels are drawn, and in which order, is exactly the plain walk's whenever
 // no coordinate can wrap; otherwise the plain walk runs.
 void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
-                   const ObjectSpec* object, LONG vLimit, LONG uLimit) {
+                   const ObjectSpec* object, LONG vLimit, LONG uLimit, Coverage* coverage) {
     const ChunkyDisplay* cb = mycb;
     const std::int64_t vw = cb->ViewRight - cb->ViewLeft;
     const std::int64_t vh = cb->ViewBottom - cb->ViewTop;
@@ -320,7 +359,7 @@ void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepD
         dv == 0 && object->Sprite ? FindSpriteSpans(object->Sprite, &spanRows) : nullptr;
     const std::int64_t frameRow = std::int64_t(object->Frame) * object->SpriteHeight;
     if (ru == 0 && dv == 0 && du > 0) {
-        DrawUpright(*corner, du, rv, rows, depth, object, uLimit, spans, spanRows);
+        DrawUpright(*corner, du, rv, rows, depth, object, uLimit, spans, spanRows, coverage);
         corner->Z = LONG(v0 + std::min(rows.Last + 1, vh) * rv);
         return;
     }
@@ -397,7 +436,8 @@ template <typename Walk> void DrawEveryObject(Walk walk) {
 // shown texel, the first in list order among equal depths, whatever the
 // order of drawing, since the depth test is strict; nearest first makes the
 // hidden parts of farther billboards fail the test instead of being painted
-// over.
+// over, and the pixels a nearer billboard has covered are passed over
+// without a test.
 void DrawObjects() {
     struct Drawn {
         ObjectSetUp SetUp;
@@ -409,12 +449,15 @@ void DrawObjects() {
         drawn.push_back({*s, object});
     });
     if (drawn.empty()) return;
+    static thread_local Coverage covered;
+    const LONG vw = mycb->ViewRight - mycb->ViewLeft;
+    covered.assign(std::size_t(mycb->ViewBottom - mycb->ViewTop) * std::size_t((vw + 63) >> 6), 0);
     std::stable_sort(drawn.begin(), drawn.end(),
                      [](const Drawn& a, const Drawn& b) { return a.SetUp.Depth < b.SetUp.Depth; });
     for (Drawn& d : drawn) {
         DrawBillboard(&d.SetUp.Corner, &d.SetUp.StepAcross, &d.SetUp.StepDown, d.SetUp.Depth,
                       d.Object, ShlWrap(d.Object->SpriteHeight, 8),
-                      ShlWrap(d.Object->SpriteWidth, 8));
+                      ShlWrap(d.Object->SpriteWidth, 8), &covered);
     }
 }
 
