@@ -84,20 +84,22 @@ bool SetUpObject(const ObjectSpec* object, const ObjectFrame& frame, LONG vw, LO
     if (depth <= NearestDepth) return false;
     // 12. To the object's depth, in world units from the billboard's left
     // and bottom edges; each whole expression truncated once.
+    // (The across components first: step 13 needs only those.)
     Vector a = frame.A, b = frame.B, c = frame.C;
-    for (Vector* v : {&a, &b}) {
-        v->X = ToDepth(v->X, depth);
-        v->Y = ToDepth(v->Y, depth);
-        v->Z = ToDepth(v->Z, depth);
-    }
-    c.X = ToDepth(c.X, depth);
+    a.Y = ToDepth(a.Y, depth);
+    b.Y = ToDepth(b.Y, depth);
     c.Y = TruncToLong(c.Y * depth / ViewSpec.FocalLength + side + (w >> 1));
-    c.Z = TruncToLong(c.Z * depth / ViewSpec.FocalLength - up + (h >> 1));
     // 13. Both left corners right of the billboard, or both right corners left of it.
     const LONG u0 = c.Y;
     const LONG right = AddWrap(u0, MulWrap(vw, a.Y));
     if (u0 > w && AddWrap(u0, MulWrap(vh, b.Y)) > w) return false;
     if (right < 0 && AddWrap(right, MulWrap(vh, b.Y)) < 0) return false;
+    for (Vector* v : {&a, &b}) {
+        v->X = ToDepth(v->X, depth);
+        v->Z = ToDepth(v->Z, depth);
+    }
+    c.X = ToDepth(c.X, depth);
+    c.Z = TruncToLong(c.Z * depth / ViewSpec.FocalLength - up + (h >> 1));
     // 14. To texels with 8 fraction bits; the steps keep 4 more bits of the size.
     const LONG sw = object->SpriteWidth;
     const LONG sh = object->SpriteHeight;
