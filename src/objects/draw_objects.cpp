@@ -1,7 +1,6 @@
 // The object renderer: every object a billboard parallel to the screen,
 // tested against the depth buffer the terrain has filled.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -215,11 +214,6 @@ bool NoWrap(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t nx, std
     return true;
 }
 
-// Where byte i of four bytes in memory lies in the word they load as.
-constexpr int ByteShift(int i) {
-    return 8 * (std::endian::native == std::endian::little ? i : 3 - i);
-}
-
 // Draws n pixels (at most 64) of one texel row from screen pointers d and e
 // on: texel column tu >> 8, tu stepping by du. Returns the pixels whose depth
 // is now no farther than depth (bit x for pixel x): all but those that
@@ -231,11 +225,8 @@ std::uint64_t DrawTexelRun(UBYTE* d, LONG* e, std::int64_t n, const UBYTE* texel
         if (depth < e[x]) {
             const UBYTE t = texels[tu >> 8];
             if (t != 0) {
-                std::uint32_t entry; // the palette entry in one load
-                std::memcpy(&entry, palette + 4 * t, 4);
-                d[3 * x] = UBYTE(entry >> ByteShift(1));
-                d[3 * x + 1] = UBYTE(entry >> ByteShift(2));
-                d[3 * x + 2] = UBYTE(entry >> ByteShift(3));
+                std::memcpy(d + 3 * x, palette + 4 * t + 1, 2); // two bytes in one move
+                d[3 * x + 2] = palette[4 * t + 3];
                 e[x] = depth;
             } else {
                 open |= std::uint64_t(1) << x;
