@@ -312,13 +312,14 @@ void DrawUpright(const Vector& corner, std::int64_t du, std::int64_t rv, Span ro
 } // namespace
 
 // The rows that can meet the picture are found first (a row's coordinates
-// run between its two ends), then each row's covered pixels by division:
-// per covered row up to four 64-bit divisions; along a row that does not
-// bank only the shown span of its texel row is visited; per visited pixel a
-// depth compare and, for a shown texel, a palette lookup and three byte
-// stores. Which
-// pixels are drawn, and in which order, is exactly the plain walk's whenever
-// no coordinate can wrap; otherwise the plain walk runs.
+// run between its two ends), then each row's covered pixels by division
+// (up to four 64-bit divisions a row) or, without roll, by table; along a
+// row that does not bank only the shown span of its texel row is visited;
+// per visited pixel a depth compare and, for a shown texel, a palette
+// lookup and the stores. Which pixels are drawn, and in which order, is
+// exactly the plain walk's whenever no coordinate can wrap (the covered
+// pixels passed over would fail the depth test); otherwise the plain walk
+// runs.
 void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
                    const ObjectSpec* object, LONG vLimit, LONG uLimit, Coverage* coverage) {
     const ChunkyDisplay* cb = mycb;
