@@ -4,36 +4,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 #include <string_view>
+
+#include "platform/option_table.h"
 
 namespace {
 
 HostOptions options;
 
-constexpr const char* Usage =
+constexpr const char* Heading =
     "usage: hamscape [options]\n"
     "Run in a folder that holds RData/. Without --track, a file requester asks for the track.\n"
-    "\n"
-    "  --track PATH       load this track instead of asking (PATH relative to RData/)\n"
-    "  --headless         run without a window (virtual clock, scripted input)\n"
-    "  --frames N         end after N shown frames (1 to 2147483647), as Esc would\n"
-    "  --shot-dir DIR     folder for screenshots (window: F12; headless: see --shot-every);\n"
-    "                     default: hamscape/ in the pictures folder (~/Pictures/hamscape)\n"
-    "  --shot-every K     headless: write a screenshot every K frames (0: none); a\n"
-    "                     screenshot that cannot be written ends the run with status 1\n"
-    "  --input FILE       headless: feed the event script FILE\n"
-    "  --record FILE      write a replay of this run to FILE (docs/replays.md)\n"
-    "  --play FILE        play the replay FILE back: its track, its input and timing\n"
-    "  --video FILE       write what is shown as a video, FILE.mp4 (H.264) or .webm (VP9)\n"
-    "  --scale MODE       integer (default), aspect or stretch\n"
-    "  --smooth           smooth scaling instead of sharp pixels (--no-smooth: sharp)\n"
-    "  --fullscreen       start fullscreen, Alt+Enter toggles (--windowed: in a window)\n"
-    "  --no-vsync         do not wait for the vertical blank (--vsync: wait)\n"
-    "  --fps              show the frame rate over the window (F2 toggles)\n"
-    "  --save-settings    remember this run's scale, smoothing, fullscreen and vsync\n"
-    "  --reset-settings   forget the remembered window settings\n"
-    "  --help             show this text\n"
+    "\n";
+constexpr const char* Closing =
     "\n"
     "In the window: F1 shows the keys, F2 the frame rate, F3 pauses, F12 saves a screenshot.\n"
     "Window runs remember the window's size, place and settings in\n"
@@ -41,49 +25,101 @@ constexpr const char* Usage =
 
 constexpr long MaxCount = 2147483647; // frames: over a year at 50 a second
 
-// A count of frames from least to MaxCount; false, with the complaint
-// printed, for anything else (strtol would quietly clamp a huge one).
-bool ParseCount(const char* option, const char* text, long least, long& out) {
+// A count of frames from least to MaxCount; refused, with the complaint in
+// error, for anything else (strtol would quietly clamp a huge one).
+OptionStep ParseCount(std::string_view option, const char* text, long least, long& out,
+                      std::string& error) {
+    if (!text) return NeedsValue(option, error);
     char* end = nullptr;
     errno = 0;
     long value = std::strtol(text, &end, 10);
+    const std::string name(option);
     if (end == text || *end != '\0' || text[0] == '-' || text[0] == '+' || text[0] == ' ') {
-        std::fprintf(stderr, "hamscape: %s wants a whole number, not \"%s\"\n", option, text);
-        return false;
+        error = name + " wants a whole number, not \"" + text + "\"";
+        return OptionStep::Refused;
     }
     if (errno == ERANGE || value < least || value > MaxCount) {
-        std::fprintf(stderr, "hamscape: %s runs from %ld to %ld, not %s\n", option, least, MaxCount,
-                     text);
-        return false;
+        error = name + " runs from " + std::to_string(least) + " to " + std::to_string(MaxCount) +
+                ", not " + text;
+        return OptionStep::Refused;
     }
     out = value;
-    return true;
+    return OptionStep::Next;
 }
 
-// The options that take no value: the flag each one sets, and to what.
-struct Switch {
-    const char* Name;
-    bool HostOptions::*Flag;
-    bool Value;
-};
-constexpr Switch Switches[] = {
-    {"--headless", &HostOptions::Headless, true},
-    {"--smooth", &HostOptions::Smooth, true},
-    {"--no-smooth", &HostOptions::Smooth, false},
-    {"--fullscreen", &HostOptions::Fullscreen, true},
-    {"--windowed", &HostOptions::Fullscreen, false},
-    {"--no-vsync", &HostOptions::NoVsync, true},
-    {"--vsync", &HostOptions::NoVsync, false},
-    {"--fps", &HostOptions::Fps, true},
-    {"--reset-settings", &HostOptions::ResetSettings, true},
-    {"--save-settings", &HostOptions::SaveSettings, true},
+// --frames 0 would never end: no limit is the default, not a value.
+OptionStep ReadFrames(HostOptions& o, std::string_view name, const char* value,
+                      std::string& error) {
+    return ParseCount(name, value, 1, o.Frames, error);
+}
+
+OptionStep ReadShotEvery(HostOptions& o, std::string_view name, const char* value,
+                         std::string& error) {
+    return ParseCount(name, value, 0, o.ShotEvery, error);
+}
+
+OptionStep ReadScale(HostOptions& o, std::string_view name, const char* value, std::string& error) {
+    if (!value) return NeedsValue(name, error);
+    constexpr struct {
+        std::string_view Name;
+        ScaleMode Mode;
+    } modes[] = {{"integer", ScaleMode::Integer},
+                 {"aspect", ScaleMode::Aspect},
+                 {"stretch", ScaleMode::Stretch}};
+    for (const auto& mode : modes) {
+        if (value == mode.Name) {
+            o.Scale = mode.Mode;
+            return OptionStep::Next;
+        }
+    }
+    error = std::string("--scale is integer, aspect or stretch, not \"") + value + "\"";
+    return OptionStep::Refused;
+}
+
+using Row = Option<HostOptions>;
+constexpr Row Rows[] = {
+    {"--track", "PATH", "load this track instead of asking (PATH relative to RData/)",
+     SetText<&HostOptions::Track>},
+    {"--headless", nullptr, "run without a window (virtual clock, scripted input)",
+     SetFlag<&HostOptions::Headless>},
+    {"--frames", "N", "end after N shown frames (1 to 2147483647), as Esc would", ReadFrames},
+    {"--shot-dir", "DIR",
+     "folder for screenshots (window: F12; headless: see --shot-every);\n"
+     "default: hamscape/ in the pictures folder (~/Pictures/hamscape)",
+     SetText<&HostOptions::ShotDir>},
+    {"--shot-every", "K",
+     "headless: write a screenshot every K frames (0: none); a\n"
+     "screenshot that cannot be written ends the run with status 1",
+     ReadShotEvery},
+    {"--input", "FILE", "headless: feed the event script FILE", SetText<&HostOptions::InputScript>},
+    {"--record", "FILE", "write a replay of this run to FILE (docs/replays.md)",
+     SetText<&HostOptions::Record>},
+    {"--play", "FILE", "play the replay FILE back: its track, its input and timing",
+     SetText<&HostOptions::Play>},
+    {"--video", "FILE", "write what is shown as a video, FILE.mp4 (H.264) or .webm (VP9)",
+     SetText<&HostOptions::Video>},
+    {"--scale", "MODE", "integer (default), aspect or stretch", ReadScale},
+    {"--smooth", nullptr, "smooth scaling instead of sharp pixels (--no-smooth: sharp)",
+     SetFlag<&HostOptions::Smooth>},
+    {"--no-smooth", nullptr, nullptr, SetFlag<&HostOptions::Smooth, false>},
+    {"--fullscreen", nullptr, "start fullscreen, Alt+Enter toggles (--windowed: in a window)",
+     SetFlag<&HostOptions::Fullscreen>},
+    {"--windowed", nullptr, nullptr, SetFlag<&HostOptions::Fullscreen, false>},
+    {"--no-vsync", nullptr, "do not wait for the vertical blank (--vsync: wait)",
+     SetFlag<&HostOptions::NoVsync>},
+    {"--vsync", nullptr, nullptr, SetFlag<&HostOptions::NoVsync, false>},
+    {"--fps", nullptr, "show the frame rate over the window (F2 toggles)",
+     SetFlag<&HostOptions::Fps>},
+    {"--save-settings", nullptr, "remember this run's scale, smoothing, fullscreen and vsync",
+     SetFlag<&HostOptions::SaveSettings>},
+    {"--reset-settings", nullptr, "forget the remembered window settings",
+     SetFlag<&HostOptions::ResetSettings>},
+    {"--help", nullptr, "show this text", ShowHelp<HostOptions>},
+    {"-h", nullptr, nullptr, ShowHelp<HostOptions>},
 };
 
-const Switch* FindSwitch(std::string_view name) {
-    for (const Switch& s : Switches)
-        if (name == s.Name) return &s;
-    return nullptr;
-}
+// The options in the order --help lists them, between its opening and closing texts.
+constexpr OptionGroup<HostOptions> Table[] = {{Heading, 2, 21, Rows}, {Closing, 0, 0, {}}};
 
 } // namespace
 
@@ -93,56 +129,16 @@ HostOptions& Options() {
 
 int HostParseOptions(int argc, char** argv, const HostOptions& base) {
     options = base;
-    for (int i = 1; i < argc; i++) {
-        std::string_view arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        auto needs_value = [&]() {
-            if (value) return true;
-            std::fprintf(stderr, "hamscape: %s needs a value (see --help)\n", argv[i]);
-            return false;
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(Usage, stdout);
-            return 0;
-        } else if (const Switch* s = FindSwitch(arg)) {
-            options.*(s->Flag) = s->Value;
-        } else if (arg == "--track" || arg == "--shot-dir" || arg == "--input" ||
-                   arg == "--record" || arg == "--play" || arg == "--video") {
-            if (!needs_value()) return 2;
-            (arg == "--track"      ? options.Track
-             : arg == "--shot-dir" ? options.ShotDir
-             : arg == "--record"   ? options.Record
-             : arg == "--play"     ? options.Play
-             : arg == "--video"    ? options.Video
-                                   : options.InputScript) = value;
-            i++;
-        } else if (arg == "--frames" || arg == "--shot-every") {
-            if (!needs_value()) return 2;
-            const bool frames = arg == "--frames";
-            // --frames 0 would never end: no limit is the default, not a value.
-            if (!ParseCount(argv[i], value, frames ? 1 : 0,
-                            frames ? options.Frames : options.ShotEvery))
-                return 2;
-            i++;
-        } else if (arg == "--scale") {
-            if (!needs_value()) return 2;
-            std::string_view mode = value;
-            if (mode == "integer")
-                options.Scale = ScaleMode::Integer;
-            else if (mode == "aspect")
-                options.Scale = ScaleMode::Aspect;
-            else if (mode == "stretch")
-                options.Scale = ScaleMode::Stretch;
-            else {
-                std::fprintf(
-                    stderr, "hamscape: --scale is integer, aspect or stretch, not \"%s\"\n", value);
-                return 2;
-            }
-            i++;
-        } else {
-            std::fprintf(stderr, "hamscape: unknown option %s (see --help)\n", argv[i]);
-            return 2;
-        }
+    std::string error;
+    switch (ParseOptionTable(Table, argc, argv, options, error)) {
+    case OptionStep::Help:
+        std::fputs(OptionHelp<HostOptions>(Table).c_str(), stdout);
+        return 0;
+    case OptionStep::Refused:
+        std::fprintf(stderr, "hamscape: %s\n", error.c_str());
+        return 2;
+    case OptionStep::Next:
+        break;
     }
     // A replay being played is not recorded again: its file is the record.
     if (!options.Record.empty() && !options.Play.empty()) {
