@@ -2,7 +2,6 @@
 #include "engine/timing.h"
 
 TimingRecord TimingContext = {};
-LONG DeltaTime = 0;
 
 namespace {
 
