@@ -2,20 +2,16 @@
 // (sky, terrain, each object) rebuilt each frame, beside the frame it goes
 // with (sky, terrain, objects, on-screen display) while the camera flies
 // along the track's start heading. The track is a demo track loaded by the
-// engine's own loader with all its objects: HAMSCAPE_BENCH_TRACK (a .trk
-// path), else Valley.trk from the source tree's RData/, made there by
-// scripts/make-demo-tracks.sh when missing.
+// engine's own loader with all its objects and the glyph sheet
+// (BenchTrack_Load: HAMSCAPE_BENCH_TRACK, a .trk path, else the Valley demo
+// track of the flights' folder).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "amiga/dos.h"
 #include "colour/colour_balance.h"
 #include "display/chunky_display.h"
+#include "flight/flight.h"
 #include "input/input.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
@@ -30,77 +26,29 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr UWORD PadSeven = 0x3D;     // gamma up
 constexpr LONG FlightStep = 1 << 14; // one map cell a frame
 constexpr LONG FlightHeight = 40;    // height steps above the ground
 
 struct Track {
-    std::vector<UBYTE> Pixels = std::vector<UBYTE>(320 * 256);
-    ChunkyDisplay Display{};
+    ChunkyDisplay* Display = nullptr;
     std::string Name;
     LONG StartX = 0, StartY = 0, StartYaw = 0;
     int Palettes = 0; // working palettes a colour change rebuilds
     bool Loaded = false;
 
     Track() {
-        fs::path path = TrackPath();
-        Name = path.filename().string();
-        Loaded = Load(path);
-        Display.Width = 106;
-        Display.Height = 256;
-        Display.BytesPerRow = 320;
-        Display.Modulo = 2;
-        Display.BytesPerPixel = 3;
-        Display.Pixels = Pixels.data();
-        mycb = &Display;
+        Loaded = BenchTrack_Load(Name, true);
+        Display = BenchTrack_Display(0);
         ViewSpec.FocalLength = 0;
         SetFieldOfVision();
-        MakeZBuffer(&Display);
         myic = Input_Create();
         DeltaTime = 20;
-    }
-
-    static fs::path TrackPath() {
-        if (const char* track = std::getenv("HAMSCAPE_BENCH_TRACK")) return fs::absolute(track);
-        fs::path rdata = fs::path(HAMSCAPE_SOURCE_DIR) / "RData";
-        if (!fs::exists(rdata / "Valley.trk")) {
-            std::string make = std::string("bash '") + HAMSCAPE_SOURCE_DIR +
-                               "/scripts/make-demo-tracks.sh' '" + HAMSCAPE_BINARY_DIR + "' '" +
-                               rdata.string() + "' >/dev/null";
-            if (std::system(make.c_str()) != 0)
-                std::fprintf(stderr, "bench_colour: could not make the demo tracks\n");
-        }
-        return rdata / "Valley.trk";
-    }
-
-    // The track from its folder, the glyph sheet from the folder above it
-    // (as "rdata/OSD.cbm" is found from where the program starts).
-    bool Load(const fs::path& path) {
-        BPTR top = Lock(path.parent_path().parent_path().string().c_str(), ACCESS_READ);
-        if (!top) return false;
-        BPTR previous = CurrentDir(top);
-        bool ok = OSD_Setup() != 0;
-        BPTR lock = Lock(path.parent_path().string().c_str(), ACCESS_READ);
-        if (lock) {
-            CurrentDir(lock);
-            std::string name = path.filename().string();
-            ok = ok && LoadTrack(name.data()) != 0;
-            CurrentDir(top);
-            UnLock(lock);
-        }
-        CurrentDir(previous);
-        UnLock(top);
-        if (!ok || !lock) {
-            std::fprintf(stderr, "bench_colour: cannot load %s\n", path.string().c_str());
-            return false;
-        }
+        if (!Loaded) return;
         StartX = ViewSpec.X, StartY = ViewSpec.Y, StartYaw = ViewSpec.Yaw;
         Palettes = 2;
         for (Node* node = ObjectList.lh_Head; node->ln_Succ; node = node->ln_Succ)
             Palettes += reinterpret_cast<ObjectSpec*>(node)->Palette != nullptr;
-        return true;
     }
 };
 
@@ -114,7 +62,7 @@ Track& TheTrack() {
 struct Flight {
     explicit Flight(LONG size) {
         Track& track = TheTrack();
-        SetDisplaySize(&track.Display, size);
+        SetDisplaySize(track.Display, size);
         ViewSpec.X = track.StartX;
         ViewSpec.Y = track.StartY;
         ViewSpec.Yaw = track.StartYaw;

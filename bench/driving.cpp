@@ -4,19 +4,14 @@
 // path of 240 frames from the start point. Driving holds cursor up and
 // steers left, straight, right, straight (60 frames each); flying holds
 // forward and banks the same way. DeltaTime is one PAL frame (20).
-// The track is HAMSCAPE_BENCH_TRACK (a .trk path) or the Valley demo track,
-// built into a temporary folder on first use. Compare within one run.
+// The track is HAMSCAPE_BENCH_TRACK (a .trk path) or the Valley demo track
+// (BenchTrack_Load). Compare within one run.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "amiga/dos.h"
 #include "amiga/raw_keys.h"
-#include "display/chunky_display.h"
+#include "flight/flight.h"
 #include "input/input.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
@@ -30,56 +25,22 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int PathFrames = 240;
 constexpr int LegFrames = 60;
 constexpr UWORD KeyLeft = RawKeyCursorLeft, KeyRight = RawKeyCursorRight,
                 KeyForward = RawKeyCursorUp;
 
 struct Track {
-    std::vector<UBYTE> Pixels = std::vector<UBYTE>(320 * 256);
-    ChunkyDisplay Display{};
     std::string Name;
     bool Loaded = false;
     CarSpec StartCar{};
     ViewRecord StartView{};
 
     Track() {
-        std::string path;
-        if (const char* chosen = std::getenv("HAMSCAPE_BENCH_TRACK")) {
-            path = chosen;
-        } else {
-            const fs::path folder = fs::temp_directory_path() / "hamscape-bench-driving";
-            if (!fs::exists(folder / "Valley.trk")) {
-                const std::string command =
-                    std::string(TRACKGEN_EXE) + " --demo " + folder.string() + " > /dev/null";
-                if (std::system(command.c_str()) != 0)
-                    std::fprintf(stderr, "bench_driving: %s failed\n", command.c_str());
-            }
-            path = (folder / "Valley.trk").string();
-        }
-        const fs::path track = fs::absolute(path);
-        Name = track.filename().string();
-        BPTR lock = Lock(track.parent_path().string().c_str(), ACCESS_READ);
-        if (!lock) return;
-        BPTR previous = CurrentDir(lock);
-        std::string name = Name;
-        Loaded = LoadTrack(name.data()) == 1 && CarList.lh_Head->ln_Succ;
-        CurrentDir(previous);
-        UnLock(lock);
-
-        Display.Width = 106;
-        Display.Height = 256;
-        Display.BytesPerRow = 320;
-        Display.Modulo = 2;
-        Display.BytesPerPixel = 3;
-        Display.Pixels = Pixels.data();
-        mycb = &Display;
+        Loaded = BenchTrack_Load(Name, false) && CarList.lh_Head->ln_Succ;
         myic = Input_Create();
         SetFieldOfVision();
-        MakeZBuffer(&Display);
-        SetDisplaySize(&Display, 4); // the start size
+        BenchTrack_Display(4); // the start size
         if (Loaded) StartCar = *reinterpret_cast<CarSpec*>(CarList.lh_Head);
         StartView = ViewSpec;
     }
@@ -135,7 +96,7 @@ template <std::size_t N> void RunPath(benchmark::State& state, const Step (&fram
         track.Steer(step++);
         for (Step s : frame)
             s();
-        benchmark::DoNotOptimize(track.Pixels.data());
+        benchmark::DoNotOptimize(mycb->Pixels);
     }
     state.SetLabel(track.Name + " size 4");
 }

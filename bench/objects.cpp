@@ -3,20 +3,16 @@
 // slowly, one path step a frame. Beside it, sky + terrain along the same path
 // in the same run, so the two can be compared (the machine is shared: compare
 // within one run). The track is HAMSCAPE_BENCH_TRACK (a .trk path) or the
-// Valley demo track, built into a temporary folder on first use.
+// Valley demo track (BenchTrack_Load).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "amiga/dos.h"
 #include "display/chunky_display.h"
+#include "flight/flight.h"
 #include "objects/object_setup.h"
-#include "objects/object_text.h"
 #include "objects/objects.h"
 #include "render/renderers.h"
 #include "render/view.h"
@@ -26,7 +22,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int PathSteps = 240;      // frames along the path
@@ -35,52 +30,18 @@ constexpr LONG TurnPerStep = 3;     // angle units a frame
 constexpr LONG EyeAboveGround = 40; // height steps
 
 struct Track {
-    std::vector<UBYTE> Pixels = std::vector<UBYTE>(320 * 256);
-    ChunkyDisplay Display{};
+    ChunkyDisplay* Display = nullptr;
     std::string Name;
     int Objects = 0;
     bool Loaded = false;
 
     Track() {
-        std::string path;
-        if (const char* chosen = std::getenv("HAMSCAPE_BENCH_TRACK")) {
-            path = chosen;
-        } else {
-            const fs::path folder = fs::temp_directory_path() / "hamscape-bench-objects";
-            if (!fs::exists(folder / "Valley.trk")) {
-                const std::string command =
-                    std::string(TRACKGEN_EXE) + " --demo " + folder.string() + " > /dev/null";
-                if (std::system(command.c_str()) != 0)
-                    std::fprintf(stderr, "bench_objects: %s failed\n", command.c_str());
-            }
-            path = (folder / "Valley.trk").string();
-        }
-        const fs::path track = fs::absolute(path);
-        BPTR lock = Lock(track.parent_path().string().c_str(), ACCESS_READ);
-        if (!lock) return;
-        BPTR previous = CurrentDir(lock);
-        std::string name = track.filename().string();
-        const ObjectTextReport quiet = {[](void*, const char*, bool) {},
-                                        nullptr}; // the Defined lines
-        SetObjectTextReport(&quiet);
-        Loaded = LoadTrack(name.data()) == 1;
-        SetObjectTextReport(nullptr);
-        CurrentDir(previous);
-        UnLock(lock);
-        Name = track.filename().string();
+        Loaded = BenchTrack_Load(Name, false);
         for (Node* n = ObjectList.lh_Head; n && n->ln_Succ; n = n->ln_Succ)
             ++Objects;
-
-        Display.Width = 106;
-        Display.Height = 256;
-        Display.BytesPerRow = 320;
-        Display.Modulo = 2;
-        Display.BytesPerPixel = 3;
-        Display.Pixels = Pixels.data();
-        mycb = &Display;
+        Display = BenchTrack_Display(0);
         ViewSpec.FocalLength = 0;
         SetFieldOfVision();
-        MakeZBuffer(&Display);
     }
 };
 
@@ -130,7 +91,7 @@ Work Count(const Pose& pose) {
     Place(pose);
     DrawSky();
     DrawVoxel();
-    const ChunkyDisplay& d = TheTrack().Display;
+    const ChunkyDisplay& d = *TheTrack().Display;
     std::vector<LONG> before(ZBuffer, ZBuffer + d.Width * d.Height);
     Work work;
     const LONG vw = d.ViewRight - d.ViewLeft, vh = d.ViewBottom - d.ViewTop;
@@ -153,7 +114,7 @@ void BM_ObjectsAlongPath(benchmark::State& state) {
         return;
     }
     const LONG size = LONG(state.range(0));
-    SetDisplaySize(&track.Display, size);
+    SetDisplaySize(track.Display, size);
     const std::vector<Pose>& path = ThePath();
     std::vector<Work> work;
     for (const Pose& pose : path)

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr LONG SkyDepth = 0x7FFFFFFF;
-
 // Viewport pixels the terrain covered in the last frame.
 double TerrainPixels() {
     const ChunkyDisplay& d = *mycb;

@@ -13,7 +13,7 @@
 
 #include "amiga/dos.h"
 #include "amiga/test_hooks.h"
-#include "display/chunky_display.h"
+#include "display/display.h"
 #include "render/background.h"
 
 namespace {
@@ -56,15 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 size - 1 >= 1024 + std::size_t(picture[0]) * std::size_t(picture[1]);
     if ((background != nullptr) != fits) __builtin_trap();
     if (background) {
-        std::vector<UBYTE> pixels(320 * 256);
-        ChunkyDisplay display{};
-        display.Width = 106;
-        display.Height = 256;
-        display.BytesPerRow = 320;
-        display.Modulo = 2;
-        display.BytesPerPixel = 3;
-        display.Pixels = pixels.data();
-        background->Draw(background, &display);
+        ChunkyDisplay* display = C2PH_NewMemory(320, 256);
+        background->Draw(background, display);
+        display->Dispose(display);
         background->Dispose(background);
     }
     if (HostHook_LiveAllocations() != live) __builtin_trap();

@@ -13,7 +13,7 @@
 
 #include "amiga/dos.h"
 #include "amiga/test_hooks.h"
-#include "display/chunky_display.h"
+#include "display/display.h"
 #include "render/frame_time.h"
 #include "render/osd.h"
 #include "render/view.h"
@@ -57,13 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((loaded == 1) != (size - Header >= 224)) __builtin_trap();
     if (loaded) {
         std::vector<UBYTE> pixels(320 * 256, 0);
-        ChunkyDisplay display{};
-        display.Width = 106;
-        display.Height = 256;
-        display.BytesPerRow = 320;
-        display.Modulo = 2;
-        display.BytesPerPixel = 3;
-        display.Pixels = pixels.data();
+        ChunkyDisplay& display = *C2PH_NewMemory(320, 256, pixels.data());
         ChunkyDisplay* saved = mycb;
         mycb = &display;
         SetDisplaySize(&display, data[0] % 11);
@@ -82,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (!inside && pixels[y * 320 + 3 * x + 1] != 0) __builtin_trap();
             }
         mycb = saved;
+        display.Dispose(&display);
         OSDCounter = 0;
         OSD_Cleanup();
         if (OSDImage) __builtin_trap();

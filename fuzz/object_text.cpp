@@ -14,7 +14,7 @@
 
 #include "amiga/dos.h"
 #include "amiga/test_hooks.h"
-#include "display/chunky_display.h"
+#include "display/display.h"
 #include "objects/object_text.h"
 #include "objects/objects.h"
 #include "render/view.h"
@@ -60,20 +60,14 @@ void Quiet(void*, const char*, bool) {}
 
 // An in-memory display of the engine's geometry, its depth buffer and a map.
 struct Frame {
-    Frame() : Pixels(320 * 256), Depths(106 * 256), Map(0x200000) {
+    Frame() : Display(C2PH_NewMemory(320, 256)), Depths(106 * 256), Map(0x200000) {
         for (std::size_t i = 0; i < Map.size(); i += 2)
             Map[i] = std::uint8_t(i >> 11);
-        Display.Width = 106;
-        Display.Height = 256;
-        Display.BytesPerRow = 320;
-        Display.Modulo = 2;
-        Display.BytesPerPixel = 3;
-        Display.ViewRight = 106;
-        Display.ViewBottom = 256;
-        Display.Pixels = Pixels.data();
     }
-    ChunkyDisplay Display{};
-    std::vector<UBYTE> Pixels;
+    ~Frame() { Display->Dispose(Display); }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+    ChunkyDisplay* Display;
     std::vector<LONG> Depths;
     std::vector<UBYTE> Map;
 };
@@ -95,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BPTR previous = CurrentDir(lock);
     const long live = HostHook_LiveAllocations();
     TrackSpec.TerrainMap = frame.Map.data();
-    mycb = &frame.Display;
+    mycb = frame.Display;
     ZBuffer = frame.Depths.data();
 
     Objects_Cleanup();
@@ -118,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ViewSpec.Y = camera[4];
         ViewSpec.Z = camera[5];
         for (LONG& depth : frame.Depths)
-            depth = 0x7FFFFFFF;
+            depth = SkyDepth;
         DrawObjects();
     }
 

@@ -16,8 +16,8 @@ packages=(
   # fuzzing (scripts/fuzz.sh): clang, libFuzzer and the sanitizers' runtimes;
   # llvm-symbolizer (package llvm) for readable sanitizer reports
   clang libclang-rt-14-dev llvm
-  # the formatting check in .ci/run
-  clang-format
+  # the formatting and clang-tidy checks in .ci/run (scripts/tidy.sh)
+  clang-format clang-tidy
   # window tests: the X server and its cookie, key and mouse input, window
   # dumps (xwd in x11-apps) and picture tools (netpbm: xwdtopnm, pnmnorm,
   # ppmhist, pngtopnm, pnmcut, ilbmtoppm)

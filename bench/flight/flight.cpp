@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,10 +17,14 @@
 #include "display/display.h"
 #include "engine/main.h"
 #include "input/input.h"
+#include "objects/object_text.h"
 #include "platform/backend.h"
 #include "platform/input_script.h"
 #include "platform/options.h"
+#include "render/osd.h"
 #include "render/view.h"
+#include "render/zbuffer.h"
+#include "track/track.h"
 
 const char* const FlightTracks[4] = {"Valley.trk", "Canyon.trk", "Alpine.trk", "Islands.trk"};
 
@@ -232,6 +237,52 @@ void Flight_Place(const FlightPose& pose) {
     ViewSpec.X = pose.X;
     ViewSpec.Y = pose.Y;
     ViewSpec.Z = pose.Z;
+}
+
+bool BenchTrack_Load(std::string& name, bool glyphSheet) {
+    fs::path path;
+    std::string error;
+    if (const char* chosen = std::getenv("HAMSCAPE_BENCH_TRACK"))
+        path = fs::absolute(chosen);
+    else if (TrackFolder(path, error))
+        path = path / "RData" / FlightTracks[0];
+    name = path.filename().string();
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    BPTR top = Lock(path.parent_path().parent_path().c_str(), ACCESS_READ);
+    BPTR lock = Lock(path.parent_path().c_str(), ACCESS_READ);
+    bool loaded = top && lock;
+    if (loaded) {
+        BPTR previous = CurrentDir(top);
+        loaded = !glyphSheet || OSD_Setup() != 0;
+        CurrentDir(lock);
+        const ObjectTextReport quiet = {[](void*, const char*, bool) {}, nullptr};
+        SetObjectTextReport(&quiet);
+        std::string file = name;
+        loaded = loaded && LoadTrack(file.data()) == 1;
+        SetObjectTextReport(nullptr);
+        CurrentDir(previous);
+    }
+    if (lock) UnLock(lock);
+    if (top) UnLock(top);
+    if (!loaded) std::fprintf(stderr, "cannot load %s\n", path.c_str());
+    return loaded;
+}
+
+ChunkyDisplay* BenchTrack_Display(LONG size) {
+    static ChunkyDisplay* display = nullptr;
+    if (!display) {
+        display = C2PH_NewMemory(320, 256);
+        if (!display || !MakeZBuffer(display)) {
+            std::fprintf(stderr, "no memory for the display\n");
+            std::exit(1);
+        }
+    }
+    mycb = display;
+    SetDisplaySize(display, size);
+    return display;
 }
 
 std::vector<double> LapTimes::PerFrame() const {

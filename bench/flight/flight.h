@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "amiga/exec.h"
+#include "display/chunky_display.h"
 
 // The demo tracks the flights go over.
 extern const char* const FlightTracks[4];
@@ -39,6 +40,17 @@ void Flight_Restart();
 void Flight_Deliver(std::size_t frame);
 // Places the camera of a recorded frame into ViewSpec.
 void Flight_Place(const FlightPose& pose);
+
+// For the benchmarks that call the renderers themselves rather than fly the
+// engine: loads HAMSCAPE_BENCH_TRACK (a .trk path), else Valley.trk from the
+// flights' track folder, with the engine's loader in the track's folder and
+// the object-text reports silenced; with glyphSheet also the glyph sheet
+// "rdata/OSD.cbm" from the folder above it, as the program finds it. The
+// track's file name in name. False, with the reason on stderr, on a failure.
+bool BenchTrack_Load(std::string& name, bool glyphSheet);
+// A memory display of the engine's 320 × 256 screen made mycb, its depth
+// buffer made and its view at size 0..10; kept to the end of the run.
+ChunkyDisplay* BenchTrack_Display(LONG size);
 
 // Time a part took in each frame of the lap, lap after lap; reported as the
 // median, the 10th and 90th percentile and the slowest over the lap's frames

@@ -14,8 +14,7 @@ LONG GammaTable[256] = {};
 
 namespace {
 
-constexpr ULONG PaletteBytes = 1024; // 256 entries of 4 bytes
-constexpr LONG OSDShowTime = 1024;   // one second, in 1/1024 s
+constexpr LONG OSDShowTime = 1024; // one second, in 1/1024 s
 
 // The keys in polling order: numeric pad 7, 1, 8, 2, 9, 3. Each that counts
 // steps its setting and names it for the on-screen display (0 contrast,
@@ -61,11 +60,11 @@ void HandleInput_ColourBalance() {
 void SetColourBalance() {
     BuildGammaTable(ViewSpec.Gamma, ViewSpec.Contrast, ViewSpec.Brightness);
     MapColourTable(TrackSpec.LoadedSkyPalette, TrackSpec.SkyMap);
-    MapColourTable(TrackSpec.TexturePalette + PaletteBytes, TrackSpec.TexturePalette);
+    MapColourTable(TrackSpec.TexturePalette + PaletteSize, TrackSpec.TexturePalette);
     // Every object, drawn or not; one whose sprite was not found has none.
     for (Node* node = ObjectList.lh_Head; node && node->ln_Succ; node = node->ln_Succ) {
         auto* object = reinterpret_cast<ObjectSpec*>(node);
-        if (object->Palette) MapColourTable(object->Palette + PaletteBytes, object->Palette);
+        if (object->Palette) MapColourTable(object->Palette + PaletteSize, object->Palette);
     }
 }
 
@@ -74,7 +73,9 @@ void BuildGammaTable(LONG gamma, LONG contrast, LONG brightness) {
     const double k = std::abs(gamma) / 32.0;
     const double l = std::log(k + 1.0);
     for (LONG i = 0; i < 256; ++i) {
-        // The curve lies in 0..255, so the rounding conversion is in range.
+        // The curve lies in 0..255, so the rounding conversion is in range;
+        // adding a half and truncating is the engine's rounding.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         LONG v = static_cast<LONG>(Curve(i, gamma, k, l) + 0.5);
         // Arithmetic shift: rounds toward minus infinity.
         v = (((v - 128) * c) >> 8) + 128 + brightness;
@@ -83,7 +84,7 @@ void BuildGammaTable(LONG gamma, LONG contrast, LONG brightness) {
 }
 
 void MapColourTable(const UBYTE* source, UBYTE* destination) {
-    for (ULONG entry = 0; entry < PaletteBytes; entry += 4) {
+    for (ULONG entry = 0; entry < PaletteSize; entry += 4) {
         destination[entry] = source[entry];
         for (ULONG channel = 1; channel < 4; ++channel)
             destination[entry + channel] = static_cast<UBYTE>(GammaTable[source[entry + channel]]);

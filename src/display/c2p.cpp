@@ -64,8 +64,8 @@ void ConvertRowMerge(const UBYTE* source, UBYTE* dest, ULONG planeSize, ULONG bl
 #define C2P_EXCHANGE(a, b, s, m)                                                                   \
     do {                                                                                           \
         const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi32(b, s), a), m);       \
-        a = _mm256_xor_si256(a, t);                                                                \
-        b = _mm256_xor_si256(b, _mm256_slli_epi32(t, s));                                          \
+        (a) = _mm256_xor_si256(a, t);                                                              \
+        (b) = _mm256_xor_si256(b, _mm256_slli_epi32(t, s));                                        \
     } while (0)
 
 // Fewer than eight blocks: per block, the bytes of every group of eight are

@@ -15,20 +15,64 @@ ChunkyDisplay* mycb = nullptr;
 
 namespace {
 constexpr ULONG AnyCleared = MEMF_ANY | MEMF_CLEAR;
-} // namespace
 
-ChunkyDisplay* C2PH_New(LONG width, LONG height) {
-    // 1-3. The record and its operations.
+// From a screen of width × height pixels to the chunky geometry (one RGB
+// pixel takes three screen pixels, a row as many bytes as the screen has
+// pixels) with the whole display as the view.
+void SetGeometry(ChunkyDisplay* display, LONG width, LONG height) {
+    display->PlanarWidth = width;
+    display->PlanarHeight = height;
+    display->Width = display->PlanarWidth / (display->BytesPerPixel * display->XScale);
+    display->Height = display->PlanarHeight / display->YScale;
+    display->ViewLeft = 0;
+    display->ViewTop = 0;
+    display->ViewRight = display->Width;
+    display->ViewBottom = display->Height;
+    display->BytesPerRow = display->PlanarWidth / display->XScale;
+    display->Modulo = display->BytesPerRow - display->BytesPerPixel * display->Width;
+}
+
+// The cleared chunky buffer of the geometry set.
+bool AllocPixels(ChunkyDisplay* display) {
+    display->Pixels = static_cast<UBYTE*>(
+        Alloc(static_cast<ULONG>(display->BytesPerRow) * static_cast<ULONG>(display->Height),
+              AnyCleared));
+    return display->Pixels != nullptr;
+}
+
+// The record with its geometry factors and the operations every display has.
+ChunkyDisplay* NewRecord() {
     auto* display = static_cast<ChunkyDisplay*>(std::malloc(sizeof(ChunkyDisplay)));
     if (!display) return nullptr;
     std::memset(display, 0, sizeof *display);
-    display->Dispose = C2PH_Cleanup;
-    display->Show = SwapScreenBuffers;
     display->HidePointer = C2PH_HidePointer;
     display->ShowPointer = C2PH_ShowPointer;
     display->XScale = 1;
     display->YScale = 1;
     display->BytesPerPixel = 3;
+    return display;
+}
+
+void ShowNothing(ChunkyDisplay*) {}
+
+void FreeMemoryDisplay(ChunkyDisplay* display) {
+    if (display->Pixels) Free(display->Pixels);
+    std::free(display);
+}
+
+// For a display on the caller's buffer.
+void FreeMemoryRecord(ChunkyDisplay* display) {
+    std::free(display);
+}
+
+} // namespace
+
+ChunkyDisplay* C2PH_New(LONG width, LONG height) {
+    // 1-3. The record and its operations.
+    ChunkyDisplay* display = NewRecord();
+    if (!display) return nullptr;
+    display->Dispose = C2PH_Cleanup;
+    display->Show = SwapScreenBuffers;
 
     // 4-5. The bitmaps, for the screen size with the width cut to a multiple of 64.
     display->Width = static_cast<LONG>(static_cast<ULONG>(width) & ~63u);
@@ -38,23 +82,9 @@ ChunkyDisplay* C2PH_New(LONG width, LONG height) {
         return nullptr;
     }
 
-    // 6-9. From the screen size to the chunky geometry.
-    display->PlanarWidth = display->Width;
-    display->PlanarHeight = display->Height;
-    display->Width = display->PlanarWidth / (display->BytesPerPixel * display->XScale);
-    display->Height = display->PlanarHeight / display->YScale;
-    display->ViewLeft = 0;
-    display->ViewTop = 0;
-    display->ViewRight = display->Width;
-    display->ViewBottom = display->Height;
-    display->BytesPerRow = display->PlanarWidth / display->XScale;
-    display->Modulo = display->BytesPerRow - display->BytesPerPixel * display->Width;
-
-    // 10. The chunky buffer.
-    display->Pixels = static_cast<UBYTE*>(
-        Alloc(static_cast<ULONG>(display->BytesPerRow) * static_cast<ULONG>(display->Height),
-              AnyCleared));
-    if (!display->Pixels) {
+    // 6-10. The chunky geometry and buffer.
+    SetGeometry(display, display->Width, display->Height);
+    if (!AllocPixels(display)) {
         display->Dispose(display);
         return nullptr;
     }
@@ -68,6 +98,25 @@ ChunkyDisplay* C2PH_New(LONG width, LONG height) {
     // 12. The fixed control planes of both bitmaps.
     C2PH_FillHAMPlanes(&display->BitMaps[0]);
     C2PH_FillHAMPlanes(&display->BitMaps[1]);
+    return display;
+}
+
+ChunkyDisplay* C2PH_NewMemory(LONG width, LONG height, UBYTE* pixels) {
+    if (width < 0 || height < 0) return nullptr;
+    ChunkyDisplay* display = NewRecord();
+    if (!display) return nullptr;
+    display->Show = ShowNothing;
+    SetGeometry(display, width, height);
+    if (pixels) {
+        display->Dispose = FreeMemoryRecord;
+        display->Pixels = pixels;
+    } else {
+        display->Dispose = FreeMemoryDisplay;
+        if (!AllocPixels(display)) {
+            display->Dispose(display);
+            return nullptr;
+        }
+    }
     return display;
 }
 

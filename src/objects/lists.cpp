@@ -19,8 +19,6 @@ const TrackLoadSteps LoadSteps = {PlaceViewAtStartPoint, Objects_Cleanup, Object
 
 namespace {
 
-constexpr ULONG PaletteSize = 1024; // 256 entries of 4 bytes
-
 // The built-in car sprite: 19 views of 128 × 64 texels.
 constexpr CONST_STRPTR CarSpriteFile = "Cars/Car1.lcc";
 constexpr LONG CarSpriteWidth = 128, CarSpriteHeight = 64, CarSpriteShift = 7, CarFrames = 19;

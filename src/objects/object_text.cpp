@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr ULONG PaletteSize = 1024; // 256 entries of 4 bytes
 constexpr int NameSize = 8;         // a name key: two 32-bit halves
 constexpr int FileNameSize = 108;   // buffer for a file name and its zero
 constexpr int CellShift = 14;       // sizes and positions are given in map cells
@@ -266,7 +265,8 @@ void SetObjectTextReport(const ObjectTextReport* report) {
 }
 
 ObjectText ObjectTextOf(UBYTE* block) {
-    ULONG size = block ? BlockSize(block) : 0;
+    if (!block) return {nullptr, nullptr}; // memchr must not see a null pointer
+    const ULONG size = BlockSize(block);
     auto* zero = static_cast<UBYTE*>(std::memchr(block, 0, size));
     return {block, zero ? zero : block + size};
 }

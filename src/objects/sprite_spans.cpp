@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "system/system.h"
+#include "track/track.h"
 
 namespace {
-
-constexpr std::int64_t PaletteSize = 1024;
 
 std::unordered_map<const SpriteSpec*, std::vector<SpriteRowSpan>>& Spans() {
     static std::unordered_map<const SpriteSpec*, std::vector<SpriteRowSpan>> spans;

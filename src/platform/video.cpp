@@ -218,8 +218,6 @@ namespace {
 
 // Rows are decoded in spans of 32 pixels (four bytes of every plane): the
 // unit of SpreadRow, and two of GatherRow's groups of three chunks.
-constexpr ULONG SpanPixels = 32;
-
 // Decodes, in each row, the spans first[row] .. last[row] - 1 (all when first
 // is null). A span's picture depends on its own pixels and, through the held
 // components, on the last two of the span before, so the spread covers one

@@ -1,3 +1,8 @@
+// The background picture: loads the 320 × 256 picture shown around the view
+// (palette, then one colour index a pixel) and paints it, scaled, over the
+// whole chunky buffer. Created by the main set-up (engine/main.cpp); drawn
+// through its Draw slot when the display starts and whenever the view
+// shrinks (engine/keys.cpp).
 #include "render/background.h"
 
 #include <cstdlib>
@@ -11,14 +16,13 @@ namespace {
 
 // The picture layout: a palette of 256 entries of 4 bytes (byte 0 unused,
 // then red, green, blue), then one colour index a pixel, row after row.
-constexpr ULONG PaletteBytes = 1024;
 
 // Whether an image of length bytes holds the palette and width × height
 // pixels, so that drawing never reads past its end.
 bool HoldsPicture(const UBYTE* image, LONG width, LONG height) {
     if (width <= 0 || height <= 0) return false;
     unsigned long long needed =
-        PaletteBytes + (unsigned long long)width * (unsigned long long)height;
+        PaletteSize + (unsigned long long)width * (unsigned long long)height;
     return BlockSize(image) >= needed;
 }
 
@@ -38,7 +42,7 @@ BackgroundPicture* Background_Create(CONST_STRPTR name, LONG width, LONG height)
         return nullptr;
     }
     object->Palette = object->FileImage;
-    object->Pixels = object->FileImage + PaletteBytes;
+    object->Pixels = object->FileImage + PaletteSize;
     object->Width = width;
     object->Height = height;
     return object;

@@ -1,4 +1,6 @@
-// The background picture shown around the view.
+// The background picture shown around the view: one object, mybg, made by
+// the main set-up and painted over the whole display when it starts and
+// whenever the view shrinks (engine/keys.cpp).
 #pragma once
 
 #include "display/chunky_display.h"

@@ -1,3 +1,7 @@
+// Fixed-point maths: the scaled sine and cosine RSin and RCos (in double
+// precision, truncated as the PowerPC converts), rotation by roll, pitch and
+// yaw, and the vector sums and scaling. Called by the field of vision, the
+// renderers' per-frame set-ups, the vehicles and the objects.
 #include "render/maths.h"
 
 #include <cmath>

@@ -1,4 +1,7 @@
-// The on-screen display: glyph sheet loading and the colour-balance bar.
+// The on-screen display: loads the glyph sheet "rdata/OSD.cbm" (OSD_Setup,
+// called by the main set-up) and draws the colour-balance glyph and bar
+// (DrawOSD, the last drawing step of every frame pipeline), counting
+// down the time the colour-balance keys (colour/colour_balance.cpp) set.
 #include "render/osd.h"
 
 #include "display/chunky_display.h"
@@ -13,9 +16,6 @@ LONG OSDGraphic = 0;
 
 namespace {
 
-constexpr ULONG SheetBytesPerRow = 32;
-constexpr ULONG GlyphRows = 7;
-constexpr ULONG SheetSize = GlyphRows * SheetBytesPerRow; // 224
 constexpr LONG GlyphCells = 8;
 
 // Cells of the display: px = view width / 44, py = view height / 41; the

@@ -9,6 +9,11 @@
 
 #include "amiga/exec.h"
 
+// The glyph sheet's layout: GlyphRows rows of SheetBytesPerRow bytes.
+constexpr ULONG SheetBytesPerRow = 32;
+constexpr ULONG GlyphRows = 7;
+constexpr ULONG SheetSize = GlyphRows * SheetBytesPerRow; // 224
+
 // The loaded glyph sheet (a LoadFile block), or null. Written by OSD_Setup
 // and OSD_Cleanup.
 extern UBYTE* OSDImage;

@@ -1,3 +1,7 @@
+// The sky renderer DrawSky: the first drawing step of every frame, called by
+// the frame pipelines of engine/main.cpp. Maps the sky picture (1024 × 128,
+// "SkyM" of the track) onto the view by the camera's heading, pitch and roll
+// and marks every pixel it draws with SkyDepth for the later steps.
 #include "render/renderers.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The view record ViewSpec and SetFieldOfVision, which derives the field of
+// vision from the projection window (a default one when none is set). The
+// track loader places the camera, the vehicles move it, the renderers read
+// it; SetFieldOfVision runs when the display starts (Main_StartDisplay).
 #include "render/view.h"
 
 #include <cmath>

@@ -1,3 +1,9 @@
+// The terrain renderer DrawVoxel: the second drawing step of every frame,
+// called by the frame pipelines of engine/main.cpp after the sky. Marches a
+// ray per view column across the terrain map from near to far, fills each
+// column from the bottom up with the cells' colours and writes their depths.
+// The DrawVoxel_* forms draw the same frame the plainer way, for the tests
+// and benchmarks that compare them.
 #include "render/renderers.h"
 
 #include <cstdint>

@@ -1,3 +1,8 @@
+// The depth buffer and the view rectangle: MakeZBuffer and SetDisplaySize,
+// called when the display starts (Main_StartDisplay), SetDisplaySize again by
+// the main loop and the view-size keys (engine/keys.cpp); and ShowZBuffer,
+// the step of engine state 2 after the objects, which paints the depths as a
+// false-colour picture.
 #include "render/zbuffer.h"
 
 #include "system/system.h"

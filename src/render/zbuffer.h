@@ -1,4 +1,6 @@
-// The depth buffer and the view rectangle.
+// The depth buffer and the view rectangle: what the renderers write and the
+// objects test against, and the rectangle of the display the renderers draw
+// into. Owned here; made and sized by the engine's set-up and view-size keys.
 #pragma once
 
 #include "display/chunky_display.h"

@@ -11,8 +11,7 @@ constexpr ULONG MapMask = MapSize - 1; // the map repeats every 1024 cells
 constexpr ULONG RowBytes = 2 * MapSize;
 constexpr ULONG GridSize = 512; // samples per row of the source grids
 constexpr ULONG GridSamples = GridSize * GridSize;
-constexpr ULONG TexPaletteBytes = 1024; // the .tex image starts with its palette
-constexpr int CellShift = 14;           // world units per cell: 1 << 14
+constexpr int CellShift = 14; // world units per cell: 1 << 14
 
 // A colour index is a group (bits 7-5) and a level (bits 4-0). The midpoint
 // keeps the group of the neighbour with the higher row or column number and
@@ -33,8 +32,8 @@ inline UBYTE ColourMid(UBYTE p, UBYTE q) {
 ULONG ColourSamples(const UBYTE* texture) {
     if (!texture) return 0;
     ULONG size = BlockSize(texture);
-    if (size <= TexPaletteBytes) return 0;
-    ULONG samples = size - TexPaletteBytes;
+    if (size <= PaletteSize) return 0;
+    ULONG samples = size - PaletteSize;
     return samples < GridSamples ? samples : GridSamples;
 }
 
@@ -89,7 +88,7 @@ void FillEvenRows(UBYTE* map) {
 void CoalesceTrack(TrackRecord* track) {
     UBYTE* map = track->TerrainMap;
     const UBYTE* texture = track->TextureFile;
-    PlaceSamples(map, texture ? texture + TexPaletteBytes : nullptr, ColourSamples(texture));
+    PlaceSamples(map, texture ? texture + PaletteSize : nullptr, ColourSamples(texture));
     FillOddRows(map);
     FillEvenRows(map);
 }

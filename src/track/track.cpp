@@ -15,14 +15,7 @@ TrackRecord TrackSpec = {};
 
 namespace {
 
-constexpr ULONG PaletteSize = 1024;        // 256 entries of 4 bytes
-constexpr ULONG TerrainMapSize = 0x200000; // 1024 × 1024 cells of 2 bytes
-constexpr ULONG HeightFileSize = 0x40000;  // 512 × 512 heights
-constexpr ULONG TextureFileSize = 0x40400; // palette, then 512 × 512 colour indices
-constexpr ULONG SkyMapMinimumSize = PaletteSize + 128 * 1024; // palette, then 128 rows of 1024
-constexpr ULONG StartPointSize = 32;                          // eight 32-bit words
-constexpr ULONG LumpHeaderSize = 8;                           // identifier, length
-constexpr ULONG ContainerHeaderSize = FirstLumpOffset;        // "VTrk", a word never read
+constexpr ULONG ContainerHeaderSize = FirstLumpOffset; // "VTrk", a word never read
 
 // Opens a file and reads at most maximum bytes of it into buffer. The count
 // read, or -1 when the file could not be opened.

@@ -76,6 +76,16 @@ constexpr ULONG ID_VTRK = 0x5654726B; // "VTrk"
 constexpr ULONG ID_SKYM = 0x536B794D; // "SkyM"
 constexpr ULONG ID_SPPT = 0x53705074; // "SpPt"
 constexpr ULONG ID_FEND = 0x46456E64; // "FEnd"
+constexpr ULONG LumpHeaderSize = 8;   // identifier, length
+
+// The sizes the loader reads and checks (the track builder writes and checks
+// the same). Every picture file opens with a palette of PaletteSize bytes.
+constexpr ULONG PaletteSize = 1024;        // 256 entries of 4 bytes: unused, red, green, blue
+constexpr ULONG TerrainMapSize = 0x200000; // 1024 × 1024 cells of 2 bytes
+constexpr ULONG HeightFileSize = 0x40000;  // 512 × 512 heights
+constexpr ULONG TextureFileSize = PaletteSize + 512 * 512;    // then 512 × 512 colour indices
+constexpr ULONG SkyMapMinimumSize = PaletteSize + 128 * 1024; // then 128 rows of 1024
+constexpr ULONG StartPointSize = 32;                          // eight 32-bit words
 
 // The start point's words, as byte offsets into the "SpPt" data; the words
 // at 8 and 24 are never read.

@@ -24,12 +24,6 @@ bool Pressed(UWORD key) {
     return myic->CheckKey(myic, key) != 0;
 }
 
-// 32-bit two's-complement addition: the camera height has no limit and the
-// start position may lie anywhere before the first wrap below.
-LONG Wrap(LONG a, LONG b) {
-    return static_cast<LONG>(static_cast<ULONG>(a) + static_cast<ULONG>(b));
-}
-
 } // namespace
 
 void HandleInput_Flying() {
@@ -38,11 +32,11 @@ void HandleInput_Flying() {
     if (bank > HalfTurn) bank -= UnitsPerTurn;
     if (Pressed(KeyBankLeft)) bank -= DeltaTime >> 1;
     if (Pressed(KeyBankRight)) bank += DeltaTime >> 1;
-    bank = Wrap(bank, myic->MouseX);
+    bank = AddWrap(bank, myic->MouseX);
     myic->MouseX = 0;
     bank = bank < -MaxBank ? -MaxBank : bank > MaxBank ? MaxBank : bank;
 
-    ViewSpec.Pitch = Wrap(ViewSpec.Pitch, -myic->MouseY);
+    ViewSpec.Pitch = SubWrap(ViewSpec.Pitch, myic->MouseY);
     myic->MouseY = 0;
 
     // The heading turns at a rate proportional to the bank; a positive bank
@@ -61,19 +55,19 @@ void HandleInput_Flying() {
     const bool button = (myic->MouseButtons & 1) != 0;
     const bool forward = Pressed(KeyForward);
     if (forward || button) {
-        ViewSpec.X = Wrap(ViewSpec.X, RCos(step, ViewSpec.Yaw) * 32);
-        ViewSpec.Y = Wrap(ViewSpec.Y, RSin(step, ViewSpec.Yaw) * 32);
-        ViewSpec.Z = Wrap(ViewSpec.Z, -RSin(step, ViewSpec.Pitch) * 32);
+        ViewSpec.X = AddWrap(ViewSpec.X, RCos(step, ViewSpec.Yaw) * 32);
+        ViewSpec.Y = AddWrap(ViewSpec.Y, RSin(step, ViewSpec.Yaw) * 32);
+        ViewSpec.Z = AddWrap(ViewSpec.Z, -RSin(step, ViewSpec.Pitch) * 32);
     }
-    if (Pressed(KeyClimb)) ViewSpec.Z = Wrap(ViewSpec.Z, step * 32);
-    if (Pressed(KeyDescend)) ViewSpec.Z = Wrap(ViewSpec.Z, -step * 32);
+    if (Pressed(KeyClimb)) ViewSpec.Z = AddWrap(ViewSpec.Z, step * 32);
+    if (Pressed(KeyDescend)) ViewSpec.Z = AddWrap(ViewSpec.Z, -step * 32);
     if (Pressed(KeySlideLeft)) { // a step at heading + 90 degrees
-        ViewSpec.X = Wrap(ViewSpec.X, -RSin(step, ViewSpec.Yaw) * 32);
-        ViewSpec.Y = Wrap(ViewSpec.Y, RCos(step, ViewSpec.Yaw) * 32);
+        ViewSpec.X = AddWrap(ViewSpec.X, -RSin(step, ViewSpec.Yaw) * 32);
+        ViewSpec.Y = AddWrap(ViewSpec.Y, RCos(step, ViewSpec.Yaw) * 32);
     }
     if (Pressed(KeySlideRight)) {
-        ViewSpec.X = Wrap(ViewSpec.X, RSin(step, ViewSpec.Yaw) * 32);
-        ViewSpec.Y = Wrap(ViewSpec.Y, -RCos(step, ViewSpec.Yaw) * 32);
+        ViewSpec.X = AddWrap(ViewSpec.X, RSin(step, ViewSpec.Yaw) * 32);
+        ViewSpec.Y = AddWrap(ViewSpec.Y, -RCos(step, ViewSpec.Yaw) * 32);
     }
 
     // The world repeats every 2^24 units.

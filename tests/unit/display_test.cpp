@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,81 @@ TEST_F(DisplayTest, WidthsAreCutToAMultipleOf64) {
         EXPECT_EQ(d->PlaneSize, ULONG(c.planarWidth / 8 * 200)) << "width " << c.width;
         d->Dispose(d);
     }
+}
+
+// The display in memory has the chunky geometry the screen display has, and
+// nothing behind it: no bitmaps, screen, window or call record.
+TEST_F(DisplayTest, MemoryDisplayHasTheScreenDisplaysGeometryAndNothingOpen) {
+    const LONG widths[] = {320, 64, 640, 4};
+    for (LONG width : widths) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        DisplayCounts start;
+        ChunkyDisplay* memory = C2PH_NewMemory(width, 200);
+        ASSERT_NE(memory, nullptr);
+        EXPECT_EQ(HostHook_OpenScreens(), start.screens);
+        EXPECT_EQ(HostHook_OpenWindows(), start.windows);
+        EXPECT_EQ(MyCaos, nullptr);
+        EXPECT_EQ(memory->BitMaps[0].Planes[0], nullptr);
+        ASSERT_EQ(BlockSize(memory->Pixels), ULONG(width * 200));
+        for (LONG i = 0; i < width * 200; i++)
+            ASSERT_EQ(memory->Pixels[i], 0) << "chunky byte " << i;
+        memory->Show(memory);
+        memory->HidePointer(memory);
+        memory->ShowPointer(memory);
+        if (width % 64 == 0) {
+            ChunkyDisplay* screen = C2PH_New(width, 200);
+            ASSERT_NE(screen, nullptr);
+            const LONG got[] = {memory->Width,     memory->Height,     memory->BytesPerRow,
+                                memory->Modulo,    memory->ViewLeft,   memory->ViewTop,
+                                memory->ViewRight, memory->ViewBottom, memory->PlanarWidth};
+            const LONG expected[] = {screen->Width,     screen->Height,     screen->BytesPerRow,
+                                     screen->Modulo,    screen->ViewLeft,   screen->ViewTop,
+                                     screen->ViewRight, screen->ViewBottom, screen->PlanarWidth};
+            EXPECT_TRUE(std::equal(std::begin(got), std::end(got), std::begin(expected)));
+            screen->Dispose(screen);
+        } else {
+            EXPECT_EQ(memory->Width, width / 3) << "the width is not cut";
+            EXPECT_EQ(memory->Modulo, width % 3);
+        }
+        memory->Dispose(memory);
+        ExpectNothingOpen(start, "after Dispose");
+    }
+}
+
+// On the caller's buffer: drawn into as it stands, and left to the caller.
+TEST_F(DisplayTest, MemoryDisplayOnTheCallersPixelsLeavesThemToTheCaller) {
+    struct Case {
+        LONG width, height, chunkyWidth, modulo;
+    };
+    const Case cases[] = {{320, 256, 106, 2}, {3 * 50, 20, 50, 0}, {4, 1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        std::vector<UBYTE> pixels(std::size_t(c.width * c.height), 0xA5);
+        DisplayCounts start;
+        ChunkyDisplay* d = C2PH_NewMemory(c.width, c.height, pixels.data());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Pixels, pixels.data());
+        EXPECT_EQ(d->Width, c.chunkyWidth);
+        EXPECT_EQ(d->Height, c.height);
+        EXPECT_EQ(d->BytesPerRow, c.width);
+        EXPECT_EQ(d->Modulo, c.modulo);
+        EXPECT_EQ(d->ViewRight, c.chunkyWidth);
+        EXPECT_EQ(d->ViewBottom, c.height);
+        EXPECT_EQ(HostHook_LiveAllocations(), start.allocations);
+        d->Dispose(d);
+        ExpectNothingOpen(start, "after Dispose");
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xA5), long(pixels.size()));
+    }
+}
+
+TEST_F(DisplayTest, MemoryDisplayRefusesANegativeSizeAndSurvivesNoMemory) {
+    EXPECT_EQ(C2PH_NewMemory(-3, 10), nullptr);
+    EXPECT_EQ(C2PH_NewMemory(320, -1), nullptr);
+    DisplayCounts start;
+    HostHook_FailAllocation(1);
+    EXPECT_EQ(C2PH_NewMemory(320, 256), nullptr);
+    HostHook_Reset();
+    ExpectNothingOpen(start, "no memory");
 }
 
 // Each creation step made to fail: nothing stays open and no object comes back.

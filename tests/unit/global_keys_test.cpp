@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "display/chunky_display.h"
+#include "display/display.h"
 #include "engine/keys.h"
 #include "engine/main.h"
 #include "input/input_setup.h"
@@ -19,13 +19,12 @@ void CountDraw(BackgroundPicture*, ChunkyDisplay*) {
 class GlobalKeys : public ::testing::Test {
   protected:
     void SetUp() override {
-        display = ChunkyDisplay{};
-        display.Width = 106, display.Height = 256;
-        display.BytesPerRow = 320, display.BytesPerPixel = 3, display.Modulo = 2;
+        display = C2PH_NewMemory(320, 256);
+        ASSERT_NE(display, nullptr);
         background = BackgroundPicture{};
         background.Draw = CountDraw;
         saved = {mycb, mybg};
-        mycb = &display;
+        mycb = display;
         mybg = &background;
         input = Input_Create();
         ASSERT_NE(input, nullptr);
@@ -34,14 +33,15 @@ class GlobalKeys : public ::testing::Test {
     }
     void TearDown() override {
         input->Dispose(input);
+        if (display) display->Dispose(display);
         mycb = saved.first;
         mybg = saved.second;
     }
     void Press(UWORD key) { input->StoreKey(input, key); }
     void Release(UWORD key) { input->StoreKey(input, key | 0x80); }
-    void Frame() { HandleKeys(input, &display); }
+    void Frame() { HandleKeys(input, display); }
 
-    ChunkyDisplay display{};
+    ChunkyDisplay* display = nullptr;
     BackgroundPicture background{};
     InputContext* input = nullptr;
     std::pair<ChunkyDisplay*, BackgroundPicture*> saved;
@@ -72,7 +72,7 @@ TEST_F(GlobalKeys, HeldMinusShrinksEveryFrameAndStillRedrawsAtTheLimit) {
     EXPECT_EQ(DisplaySize, 10);
     EXPECT_EQ(DisplayVolatile, 2);
     EXPECT_EQ(backgroundDraws, 9);
-    EXPECT_EQ(display.ViewLeft, 10 * 106 / 22) << "the view follows the size";
+    EXPECT_EQ(display->ViewLeft, 10 * 106 / 22) << "the view follows the size";
 }
 
 TEST_F(GlobalKeys, HeldPlusStopsAtTheFullView) {
@@ -80,8 +80,8 @@ TEST_F(GlobalKeys, HeldPlusStopsAtTheFullView) {
     for (int frame = 0; frame < 6; frame++)
         Frame();
     EXPECT_EQ(DisplaySize, 0);
-    EXPECT_EQ(display.ViewLeft, 0);
-    EXPECT_EQ(display.ViewRight, 106);
+    EXPECT_EQ(display->ViewLeft, 0);
+    EXPECT_EQ(display->ViewRight, 106);
 }
 
 TEST_F(GlobalKeys, BothKeysOfAPairActOnceAndBothLatchesClear) {

@@ -9,7 +9,7 @@
 #include "amiga/intuition.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
-#include "display/chunky_display.h"
+#include "display/display.h"
 #include "engine/main.h"
 #include "engine/timing.h"
 #include "input/input.h"
@@ -297,13 +297,9 @@ class FramePipeline : public FrameStep {
   protected:
     void SetUp() override {
         FrameStep::SetUp();
-        display.Width = display.Height = 1;
-        display.BytesPerRow = 4;
-        display.Modulo = 1;
-        display.BytesPerPixel = 3;
-        display.ViewRight = display.ViewBottom = 1;
-        display.Pixels = pixels;
-        mycb = &display;
+        display = C2PH_NewMemory(4, 1, pixels); // one RGB pixel, one byte of modulo
+        ASSERT_NE(display, nullptr);
+        mycb = display;
         ZBuffer = depths;
         TrackSpec.TerrainMap = map.data();
         TrackSpec.TexturePalette = palette.data();
@@ -311,11 +307,12 @@ class FramePipeline : public FrameStep {
     }
     void TearDown() override {
         mycb = nullptr;
+        if (display) display->Dispose(display);
         ZBuffer = nullptr;
         TrackSpec = {};
         FrameStep::TearDown();
     }
-    ChunkyDisplay display{};
+    ChunkyDisplay* display = nullptr;
     UBYTE pixels[4] = {};
     LONG depths[1] = {};
     std::vector<UBYTE> map = std::vector<UBYTE>(0x200000);
@@ -425,18 +422,14 @@ class MainLoopTest : public FrameStep {
             ASSERT_EQ(LoadTrack(name.data()), 1);
         }
         probe = &loop;
+        // The geometry of the engine's display on the fixture's pixels; the
+        // probes take the place of its operations.
+        pixels.assign(320 * 256, 0);
+        ChunkyDisplay* memory = C2PH_NewMemory(320, 256, pixels.data());
+        ASSERT_NE(memory, nullptr);
+        loop.display = *memory;
+        memory->Dispose(memory);
         ChunkyDisplay& d = loop.display;
-        d.Width = 106;
-        d.Height = 256;
-        d.BytesPerRow = 320;
-        d.Modulo = 2;
-        d.BytesPerPixel = 3;
-        d.ViewTop = 0;
-        d.ViewBottom = d.Height;
-        d.ViewLeft = 0;
-        d.ViewRight = d.Width;
-        pixels.assign(std::size_t(d.BytesPerRow) * d.Height, 0);
-        d.Pixels = pixels.data();
         d.Show = ProbeShow;
         d.Dispose = ProbeDispose;
         d.HidePointer = ProbeHide;

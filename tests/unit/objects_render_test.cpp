@@ -342,7 +342,7 @@ TEST(DrawObjects, MatchesThePlainWalkOnRandomScenes) {
         std::vector<LONG> depths[2];
         std::vector<LONG> terrain(106 * 256);
         for (LONG& d : terrain)
-            d = pick(0, 2) == 0 ? 0x7FFFFFFF : pick(16384, 3000000);
+            d = pick(0, 2) == 0 ? SkyDepth : pick(16384, 3000000);
         for (int run = 0; run < 2; ++run) {
             Scene s;
             ViewSpec.Roll = view.Roll, ViewSpec.Pitch = view.Pitch, ViewSpec.Yaw = view.Yaw;

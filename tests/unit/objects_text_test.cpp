@@ -302,6 +302,18 @@ TEST_F(ObjectText, TheTextEndsAtItsFirstZeroByte) {
     EXPECT_EQ(Objects().size(), 0u);
 }
 
+// No text at all (a null block) is an empty text, read without touching it.
+TEST_F(ObjectText, NoBlockIsAnEmptyText) {
+    const ::ObjectText none = ObjectTextOf(nullptr);
+    EXPECT_EQ(none.Begin, nullptr);
+    EXPECT_EQ(none.End, nullptr);
+    ::testing::internal::CaptureStdout();
+    ParseObjectSpecs(nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(Objects().size(), 0u);
+    EXPECT_EQ(Sprites().size(), 0u);
+}
+
 TEST_F(ObjectText, UnusableSpritesAreReportedAndNeverGiveAPicture) {
     struct Case {
         const char* sprite;

@@ -130,19 +130,18 @@ TEST_F(BackgroundTest, DrawScalesThePictureOverTheWholeChunkyBuffer) {
 
 TEST_F(BackgroundTest, ADisplayAsWideAsThePictureGetsAOneToOneCopy) {
     std::vector<UBYTE> pixels(PictureWidth * 3 * PictureHeight);
-    ChunkyDisplay display{};
-    display.Width = PictureWidth;
-    display.Height = PictureHeight;
-    display.BytesPerRow = PictureWidth * 3;
-    display.BytesPerPixel = 3;
-    display.Pixels = pixels.data();
+    ChunkyDisplay* display = C2PH_NewMemory(PictureWidth * 3, PictureHeight, pixels.data());
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(display->Width, PictureWidth);
+    const LONG bytesPerRow = display->BytesPerRow;
     auto index = [](int column, int row) { return (column * 3 + row * 5) & 0xFF; };
     BackgroundPicture* picture = Create(PictureFile(PictureWidth, PictureHeight, index));
+    if (picture) picture->Draw(picture, display);
+    display->Dispose(display);
     ASSERT_NE(picture, nullptr);
-    picture->Draw(picture, &display);
     for (int y = 0; y < PictureHeight; ++y)
         for (int x = 0; x < PictureWidth; ++x) {
-            const UBYTE* p = pixels.data() + y * display.BytesPerRow + 3 * x;
+            const UBYTE* p = pixels.data() + y * bytesPerRow + 3 * x;
             ASSERT_EQ((Rgb{p[0], p[1], p[2]}), EntryColour(index(x, y)))
                 << "pixel " << x << ", " << y;
         }

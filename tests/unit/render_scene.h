@@ -1,5 +1,5 @@
-// A scene for the renderer tests: an in-memory chunky display with the
-// geometry of the engine's 320 × 256 screen, its depth buffer, a terrain map,
+// A scene for the renderer tests: an in-memory chunky display of the engine's
+// 320 × 256 screen (C2PH_NewMemory, on the Pixels vector), its depth buffer, a terrain map,
 // a texture palette and a sky picture, all installed in the engine's globals
 // for the lifetime of the scene.
 #pragma once
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display/chunky_display.h"
+#include "display/display.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
 #include "system/system.h"
@@ -18,7 +18,7 @@ namespace render_test {
 constexpr LONG DisplayWidth = 106;
 constexpr LONG DisplayHeight = 256;
 constexpr LONG DisplayBytesPerRow = 320;
-constexpr LONG SkyDepth = 0x7FFFFFFF;
+using ::SkyDepth; // the depth buffer's, render/zbuffer.h
 constexpr LONG UntouchedDepth = 0x13579BDF;
 constexpr UBYTE UntouchedByte = 0xA5;
 
@@ -31,15 +31,8 @@ class Scene {
   public:
     Scene()
         : Pixels(DisplayBytesPerRow * DisplayHeight, UntouchedByte), Map(0x200000, 0),
-          TexturePalette(2048, 0), SkyMap(1024 + 1024 * 128, 0) {
-        Display.Width = DisplayWidth;
-        Display.Height = DisplayHeight;
-        Display.BytesPerRow = DisplayBytesPerRow;
-        Display.Modulo = DisplayBytesPerRow - 3 * DisplayWidth;
-        Display.BytesPerPixel = 3;
-        Display.ViewRight = DisplayWidth;
-        Display.ViewBottom = DisplayHeight;
-        Display.Pixels = Pixels.data();
+          TexturePalette(2048, 0), SkyMap(1024 + 1024 * 128, 0),
+          Display(*C2PH_NewMemory(DisplayBytesPerRow, DisplayHeight, Pixels.data())) {
         savedDisplay = mycb;
         mycb = &Display;
         savedTrack = TrackSpec;
@@ -61,6 +54,7 @@ class Scene {
         ViewSpec = savedView;
         TrackSpec = savedTrack;
         mycb = savedDisplay;
+        Display.Dispose(&Display);
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -97,11 +91,11 @@ class Scene {
                 SetCell(r, c, height, colour);
     }
 
-    ChunkyDisplay Display{};
     std::vector<UBYTE> Pixels;
     std::vector<UBYTE> Map;
     std::vector<UBYTE> TexturePalette;
     std::vector<UBYTE> SkyMap;
+    ChunkyDisplay& Display; // on Pixels
 
   private:
     ChunkyDisplay* savedDisplay;

@@ -18,10 +18,9 @@
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "track/track.h"
 
 namespace {
-
-constexpr std::size_t PaletteBytes = 1024;
 
 struct Frame {
     const std::vector<std::uint8_t>* File;
@@ -66,8 +65,8 @@ int main(int argc, char** argv) {
         std::ifstream in(arg.substr(0, colon), std::ios::binary);
         files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         const std::vector<std::uint8_t>& file = files.back();
-        if (file.size() <= PaletteBytes) return Fail("cannot read a picture from " + arg);
-        const int rows = static_cast<int>((file.size() - PaletteBytes) / width);
+        if (file.size() <= PaletteSize) return Fail("cannot read a picture from " + arg);
+        const int rows = static_cast<int>((file.size() - PaletteSize) / width);
         if (frameHeight <= 0 || frameHeight > rows) frameHeight = rows;
         for (int top = 0; top + frameHeight <= rows; top += frameHeight)
             frames.push_back({&file, width, frameHeight, top});
@@ -102,7 +101,7 @@ int main(int argc, char** argv) {
             for (int y = 0; y < fr.Height; y++)
                 for (int x = 0; x < fr.Width; x++) {
                     const std::uint8_t index =
-                        (*fr.File)[PaletteBytes + std::size_t(fr.FirstRow + y) * fr.Width + x];
+                        (*fr.File)[PaletteSize + std::size_t(fr.FirstRow + y) * fr.Width + x];
                     std::uint8_t* p = &rgb[(std::size_t(top + y) * sheetWidth + x0 + x) * 3];
                     if (transparent && index == 0) {
                         const std::uint8_t grey = ((x / 8 + y / 8) & 1) ? 0xD8 : 0xF0;

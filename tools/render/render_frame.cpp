@@ -1,7 +1,7 @@
 #include "render_frame.h"
 
 #include "amiga/dos.h"
-#include "display/chunky_display.h"
+#include "display/display.h"
 #include "objects/objects.h"
 #include "render/background.h"
 #include "render/renderers.h"
@@ -13,9 +13,8 @@
 namespace render_tool {
 namespace {
 
-// The engine's display: a 320 × 256 screen carries 106 × 256 chunky pixels.
+// The engine's screen: 320 × 256 pixels carry 106 × 256 chunky pixels.
 constexpr int ScreenWidth = 320, ScreenHeight = 256;
-constexpr int ChunkyWidth = ScreenWidth / 3;
 
 // Makes a folder the current directory for the scope, as the engine's
 // set-up does with its track folder.
@@ -41,13 +40,13 @@ class InFolder {
 
 // Everything the frame borrows from the engine, released in any case.
 struct EngineScene {
-    ChunkyDisplay Display{};
+    ChunkyDisplay* Display = nullptr;
     ~EngineScene() {
         if (mybg) mybg->Dispose(mybg);
         mybg = nullptr;
         if (ZBuffer) Free(ZBuffer);
         ZBuffer = nullptr;
-        if (Display.Pixels) Free(Display.Pixels);
+        if (Display) Display->Dispose(Display);
         mycb = nullptr;
         FreeTrack();
     }
@@ -79,17 +78,12 @@ std::optional<Frame> RenderFrame(const FrameRequest& request, std::string& error
     }
 
     // A chunky display of the engine's geometry, in memory.
-    ChunkyDisplay& d = scene.Display;
-    d.Width = ChunkyWidth;
-    d.Height = ScreenHeight;
-    d.BytesPerRow = ScreenWidth;
-    d.BytesPerPixel = 3;
-    d.Modulo = d.BytesPerRow - d.BytesPerPixel * d.Width;
-    d.Pixels = static_cast<UBYTE*>(Alloc(ULONG(d.BytesPerRow * d.Height), MEMF_CLEAR));
-    if (!d.Pixels || !MakeZBuffer(&d)) {
+    scene.Display = C2PH_NewMemory(ScreenWidth, ScreenHeight);
+    if (!scene.Display || !MakeZBuffer(scene.Display)) {
         error = "out of memory";
         return std::nullopt;
     }
+    ChunkyDisplay& d = *scene.Display;
     mycb = &d;
     SetDisplaySize(&d, 0);
     if (mybg) mybg->Draw(mybg, &d);

@@ -9,6 +9,7 @@
 #include "amiga/dos.h"
 #include "objects/object_text.h"
 #include "objects/objects.h"
+#include "render/osd.h"
 #include "system/system.h"
 #include "track/track.h"
 
@@ -25,14 +26,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sizes the engine reads.
-constexpr std::size_t kPaletteBytes = 1024;
-constexpr std::size_t kAltBytes = 512 * 512;
-constexpr std::size_t kTexBytes = kPaletteBytes + 512 * 512;
-constexpr std::size_t kSkyBytes = kPaletteBytes + 1024 * 128;
-constexpr std::size_t kBackgroundBytes = kPaletteBytes + 320 * 256;
-constexpr std::size_t kGlyphBytes = 7 * 32;
-constexpr std::size_t kCarBytes = kPaletteBytes + 19 * 64 * 128;
+// Sizes the engine reads beside its loader's (track/track.h) and the glyph
+// sheet's (render/osd.h): the background of the 320 × 256 screen and the
+// car sprite's 19 frames of 128 × 64.
+constexpr std::size_t kBackgroundBytes = PaletteSize + 320 * 256;
+constexpr std::size_t kCarBytes = PaletteSize + 19 * 64 * 128;
+// The smallest container with a lump: its header and one lump header.
+constexpr std::size_t kContainerBytes = FirstLumpOffset + LumpHeaderSize;
 constexpr std::size_t kHostPathBytes = 4096;
 
 std::string Lower(std::string s) {
@@ -105,10 +105,10 @@ class Checker {
             Fault("an interrupted build left its journal " + std::string(kJournalName) +
                   ": the files may come from two builds (hamscape-trackgen --recover " +
                   Printable(folder_.string()) + " restores one)");
-        if (Need(base_ + ".trk", 16, "the track container")) CheckContainer();
-        Need(base_ + ".alt", kAltBytes, "the heights (512 × 512)");
+        if (Need(base_ + ".trk", kContainerBytes, "the track container")) CheckContainer();
+        Need(base_ + ".alt", HeightFileSize, "the heights (512 × 512)");
         std::optional<Bytes> tex =
-            Need(base_ + ".tex", kTexBytes, "the colours (palette and 512 × 512 indices)");
+            Need(base_ + ".tex", TextureFileSize, "the colours (palette and 512 × 512 indices)");
         if (tex) CheckPaletteLayout(*tex);
         Need("WaveMap.lcc", 1, "the wave map");
         Need("Background.lcc", kBackgroundBytes, "the background picture (320 × 256)");
@@ -155,9 +155,9 @@ class Checker {
         const char* what = "the on-screen display glyphs";
         if (Lower(folder_.filename().string()) == "rdata") {
             InFolder start(folder_.parent_path());
-            Need("rdata/OSD.cbm", kGlyphBytes, what);
+            Need("rdata/OSD.cbm", SheetSize, what);
         } else {
-            Need("OSD.cbm", kGlyphBytes, what);
+            Need("OSD.cbm", SheetSize, what);
         }
     }
 
@@ -179,7 +179,7 @@ class Checker {
         std::vector<int> disordered;
         for (int group = 0; group < 8; group++) {
             bool used = false;
-            for (std::size_t i = kPaletteBytes; i < tex.size() && !used; i++)
+            for (std::size_t i = PaletteSize; i < tex.size() && !used; i++)
                 used = (tex[i] >> 5) == group;
             if (!used) continue;
             double previous = -1;
@@ -208,9 +208,9 @@ class Checker {
         const UBYTE* start = FindLump(trk, ID_SPPT);
         if (!start)
             Fault(file + ": no \"SpPt\" lump before \"FEnd\" (the start point the car needs)");
-        else if (LumpLength(start) < 32)
+        else if (LumpLength(start) < StartPointSize)
             Fault(file + ": the \"SpPt\" lump holds " + std::to_string(LumpLength(start)) +
-                  " bytes, the start point needs 32");
+                  " bytes, the start point needs " + std::to_string(StartPointSize));
         else
             CheckStart(start);
         CheckManifest(file, trk);
@@ -224,7 +224,7 @@ class Checker {
             Fault(file + ": not a track container: it does not start with \"VTrk\"");
             return;
         }
-        for (std::uint64_t offset = FirstLumpOffset; offset + 8 <= size;
+        for (std::uint64_t offset = FirstLumpOffset; offset + LumpHeaderSize <= size;
              offset = NextLumpOffset(trk, offset)) {
             const UBYTE* lump = trk + offset;
             const ULONG length = ReadBE32(lump + 4);
@@ -233,7 +233,7 @@ class Checker {
                 Fault(file + ": lump \"" + LumpName(lump) + "\" has length " +
                       std::to_string(length) +
                       ", not a multiple of 4, so the next lump is looked for at the wrong place");
-            if (offset + 8 + length > size) {
+            if (offset + LumpHeaderSize + length > size) {
                 Fault(file + ": lump \"" + LumpName(lump) + "\" at byte " + std::to_string(offset) +
                       " runs past the end of the file");
                 return;
@@ -259,7 +259,7 @@ class Checker {
         }
         const std::string name(data, zero);
         CheckPortable(file + ": the \"SkyM\" name", name);
-        Need(name, kSkyBytes, "the sky picture named by \"SkyM\" (1024 × 128)");
+        Need(name, SkyMapMinimumSize, "the sky picture named by \"SkyM\" (1024 × 128)");
     }
 
     // The files the container was written with must still be the ones
@@ -329,7 +329,7 @@ class Checker {
         }
         // Ground placement reads the map; a flat one is enough for the check.
         UBYTE* savedMap = TrackSpec.TerrainMap;
-        auto* map = static_cast<UBYTE*>(Alloc(0x200000, 0x10000));
+        auto* map = static_cast<UBYTE*>(Alloc(TerrainMapSize, MEMF_CLEAR));
         auto* block = static_cast<UBYTE*>(Alloc(ULONG(text->size()), 0));
         if (map && block) {
             TrackSpec.TerrainMap = map;

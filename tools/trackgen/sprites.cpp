@@ -24,14 +24,6 @@ class Painter {
   public:
     Painter(int width, int height) : canvas_(width * kScale, height * kScale, Rgb{}, 0.0f) {}
 
-    // Coordinates are in sprite texels (fractions allowed).
-    void Plot(double x, double y, Rgb colour) {
-        int ix = static_cast<int>(x * kScale), iy = static_cast<int>(y * kScale);
-        if (!canvas_.Inside(ix, iy)) return;
-        canvas_.At(ix, iy) = colour;
-        canvas_.CoverAt(ix, iy) = 1;
-    }
-
     // Calls paint(x, y) for the centre of every fine pixel in a box; paint
     // returns whether it painted and the colour.
     void Fill(double x0, double y0, double x1, double y1,

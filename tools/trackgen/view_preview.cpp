@@ -10,6 +10,7 @@
 #include "render/maths.h"
 #include "system/system.h"
 #include "track/terrain_map.h"
+#include "track/track.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,16 +38,17 @@ struct Map {
 // The engine's own map build, on blocks of the engine's allocator.
 Map BuildMap(const TrackBuild& track) {
     TrackRecord record{};
-    record.TerrainMap = static_cast<UBYTE*>(Alloc(0x200000, 0));
-    record.TextureFile = static_cast<UBYTE*>(Alloc(0x40400, 0));
-    std::memcpy(record.TerrainMap, track.heights.Data(), 0x40000);
+    record.TerrainMap = static_cast<UBYTE*>(Alloc(TerrainMapSize, 0));
+    record.TextureFile = static_cast<UBYTE*>(Alloc(TextureFileSize, 0));
+    std::memcpy(record.TerrainMap, track.heights.Data(), HeightFileSize);
     Bytes tex;
     AppendPalette(track.palette, tex);
-    std::memcpy(record.TextureFile, tex.data(), 1024);
-    std::memcpy(record.TextureFile + 1024, track.colours.Data(), 0x40000);
+    std::memcpy(record.TextureFile, tex.data(), PaletteSize);
+    std::memcpy(record.TextureFile + PaletteSize, track.colours.Data(),
+                TextureFileSize - PaletteSize);
     CoalesceTrack(&record);
     Map map;
-    map.cells.assign(record.TerrainMap, record.TerrainMap + 0x200000);
+    map.cells.assign(record.TerrainMap, record.TerrainMap + TerrainMapSize);
     Free(record.TerrainMap);
     Free(record.TextureFile);
     return map;
