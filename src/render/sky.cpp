@@ -5,6 +5,7 @@
 #include "render/renderers.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "display/chunky_display.h"
@@ -87,6 +88,10 @@ void DrawSky() {
     const ULONG rowU = ULONG(sky.Row.U), rowV = ULONG(sky.Row.V);
     ULONG startU = ULONG(sky.Start.U), startV = ULONG(sky.Start.V);
 
+    // The last level row drawn: its picture row, its first u and its pixels.
+    const UBYTE* lastLine = nullptr;
+    ULONG lastU = 0;
+    const UBYTE* lastPixel = nullptr;
     for (LONG row = 0; row < vh; ++row, pixel += bytesPerRow, depth += width) {
         ULONG u = startU, v = startV;
         startU += rowU;
@@ -95,8 +100,17 @@ void DrawSky() {
         // written next. The row's last pixel gets exactly three.
         UBYTE* p = pixel;
         if (columnV == 0) {
-            // Level rows (no roll): one picture row for the whole row.
+            // Level rows (no roll): one picture row for the whole row. A
+            // picture row spans several viewport rows, so a row that starts
+            // at the same u in the same picture row as the last level row is
+            // that row's bytes again.
             const UBYTE* line = picture + (static_cast<LONG>(v) >= 0 ? v & 0x1FC00 : 0);
+            if (line == lastLine && u == lastU && vw > 0) {
+                std::memcpy(pixel, lastPixel, 3 * std::size_t(vw));
+                std::fill_n(depth, vw, SkyDepth);
+                continue;
+            }
+            lastLine = line, lastU = u, lastPixel = pixel;
             for (LONG column = 1; column < vw; ++column, p += 3, u += columnU)
                 std::memcpy(p, colours[line[(u >> 8) & 0x3FF]], 4);
         } else {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "render/frame_setup.h"
@@ -139,9 +140,24 @@ TEST(DrawSky, LookingStraightUpShowsRowZeroEverywhere) {
 // and under every rotation: the loop's pointers and steps stay in line with
 // the set-up.
 TEST(DrawSky, EveryPixelFollowsTheStartPointAndSteps) {
-    const Camera cameras[] = {{0, 0, 0}, {240, 100, 1000}, {-500, -300, -77}, {1300, 1500, 2879}};
+    // Rolled and level cameras; the level ones (roll 0) looking up, down and
+    // far past the top of the picture, where many rows show picture row 0.
+    std::vector<Camera> cameras = {{0, 0, 0},          {240, 100, 1000}, {-500, -300, -77},
+                                   {1300, 1500, 2879}, {0, 700, 100},    {0, -1200, 2000},
+                                   {0, 1440, 5},       {0, 2400, -1500}};
+    // And random ones, half of them level (a fixed xorshift, so that a
+    // failure repeats).
+    std::uint32_t state = 0x2545F491u;
+    auto next = [&state] {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        return state;
+    };
+    for (int i = 0; i < 12; ++i) {
+        const LONG roll = i % 2 ? LONG(next() % 5761) - 2880 : 0;
+        cameras.push_back({roll, LONG(next() % 5761) - 2880, LONG(next() % 5761) - 2880});
+    }
     Scene scene;
-    for (LONG size : {0, 4, 10}) {
+    for (LONG size : {0, 4, 7, 10}) {
         scene.SetViewSize(size);
         const LONG vw = scene.Display.ViewRight - scene.Display.ViewLeft;
         const LONG vh = scene.Display.ViewBottom - scene.Display.ViewTop;
@@ -157,7 +173,8 @@ TEST(DrawSky, EveryPixelFollowsTheStartPointAndSteps) {
                     int column = (u >> 8) & 1023;
                     const PictureCell& got = cells[y * vw + x];
                     ASSERT_TRUE(got.Row == row && got.Column == column)
-                        << "size " << size << " pixel " << x << ", " << y << ": expected row "
+                        << "size " << size << " camera " << camera.Roll << ", " << camera.Pitch
+                        << ", " << camera.Yaw << " pixel " << x << ", " << y << ": expected row "
                         << row << " column " << column << ", got row " << got.Row << " column "
                         << got.Column;
                 }

@@ -2,8 +2,10 @@
 // every depth and the camera height must come out the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,10 @@ struct Random {
     LONG Between(LONG low, LONG high) { return low + LONG(Next() % std::uint32_t(high - low + 1)); }
 };
 
-enum class Landscape { Flat, Hills, Noise, Walls, High };
-const char* const LandscapeNames[] = {"flat", "hills", "noise", "walls", "high"};
+enum class Landscape { Flat, Hills, Noise, Walls, High, Islands, Terraces };
+const char* const LandscapeNames[] = {"flat", "hills",   "noise",   "walls",
+                                      "high", "islands", "terraces"};
+constexpr int Landscapes = 7;
 
 void MakeLandscape(Scene& scene, Landscape kind, Random& random) {
     for (int r = 0; r < 1024; ++r)
@@ -52,6 +56,15 @@ void MakeLandscape(Scene& scene, Landscape kind, Random& random) {
                 break;
             case Landscape::High:
                 height = 255;
+                break;
+            case Landscape::Islands: {
+                // Cones on open water, some cut off by the map's edge.
+                const int dr = (r & 127) - 64, dc = (c & 127) - 40;
+                height = UBYTE(std::max(0, 250 - 6 * (std::abs(dr) + std::abs(dc))));
+                break;
+            }
+            case Landscape::Terraces:
+                height = UBYTE((r / 64 + c / 48) * 23);
                 break;
             }
             scene.SetCell(r, c, height, UBYTE(random.Next() >> 24));
@@ -138,6 +151,15 @@ TEST(DrawVoxelPaths, MatchThePlainMarchInTheWorkedScenes) {
          {500 * Cell + Cell / 2, 500 * Cell + Cell / 2, 0, 0, 0, 0, 16384, 18000, 16000}},
         {Landscape::Walls, {INT_MAX, INT_MIN, 300 * Step, 0, 0, 0, 16384, 18000, 16000}},
         {Landscape::Hills, {INT_MIN, INT_MAX, INT_MAX - 10, 300, 1000, 2000, 16384, 18000, 16000}},
+        // Open air over low ground: low between the islands, high above the
+        // terraces, and rising rays that wrap past the top of the height
+        // range onto the ground.
+        {Landscape::Islands, {8 * Cell, 40 * Cell, 40 * Step, 0, 0, 200, 16384, 18000, 16000}},
+        {Landscape::Islands,
+         {100 * Cell, 3 * Cell, 300 * Step, 100, 2700, 900, 16384, 18000, 16000}},
+        {Landscape::Terraces,
+         {7 * Cell, 900 * Cell, 600 * Step, 0, 200, 1500, 16384, 18000, 16000}},
+        {Landscape::Flat, {0, 0, INT_MAX - 20 * Step, 0, -300, 0, 16384, 18000, 16000}},
     };
     Random random{12345};
     for (const auto& s : scenes) {
@@ -150,7 +172,7 @@ TEST(DrawVoxelPaths, MatchThePlainMarchInTheWorkedScenes) {
 
 TEST(DrawVoxelPaths, MatchThePlainMarchFromRandomCamerasOverRandomLandscapes) {
     Random random{0x9E3779B9u};
-    for (int kind = 0; kind < 5; ++kind) {
+    for (int kind = 0; kind < Landscapes; ++kind) {
         Scene scene;
         MakeLandscape(scene, Landscape(kind), random);
         for (int i = 0; i < 24; ++i) {
