@@ -1,11 +1,31 @@
 // Frame timing: the EClock counter through timer.device.
 #include "engine/timing.h"
 
+#include <cstdint>
+
+#include "render/enhanced.h"
+
 TimingRecord TimingContext = {};
 
 namespace {
 
 constexpr ULONG TimerUnit = UNIT_VBLANK;
+
+// What the last interval left over below one unit, in units of
+// 1/(scale × Frequency) s: carried into the next interval when frame times
+// keep their fraction.
+std::uint64_t CarriedFraction = 0;
+
+// The interval with its fraction kept: exact in 64 bits, the remainder
+// carried, so that the results add up to the time that passed at any frame
+// rate.
+ULONG ElapsedCarryingFraction(ULONG scale, ULONG ticks) {
+    const std::uint64_t frequency = TimingContext.Frequency;
+    if (frequency == 0) return 0;
+    const std::uint64_t total = std::uint64_t(scale) * ticks + CarriedFraction;
+    CarriedFraction = total % frequency;
+    return ULONG(total / frequency);
+}
 
 } // namespace
 
@@ -41,6 +61,7 @@ void Timing_Cleanup() {
 
 void Timing_Restart() {
     TimingContext.Frequency = ReadEClock(&TimingContext.Last);
+    CarriedFraction = 0;
 }
 
 ULONG Timing_Elapsed(ULONG scale) {
@@ -49,7 +70,9 @@ ULONG Timing_Elapsed(ULONG scale) {
     // the product: scale and frequency are quartered first, which fixes the
     // rounding.
     ULONG ticks = TimingContext.Now.ev_lo - TimingContext.Last.ev_lo;
-    ULONG result = ((scale >> 2) * ticks) / (TimingContext.Frequency >> 2);
+    ULONG result = Enhanced.CarryFrameFraction
+                       ? ElapsedCarryingFraction(scale, ticks)
+                       : ((scale >> 2) * ticks) / (TimingContext.Frequency >> 2);
     TimingContext.Last = TimingContext.Now;
     return result;
 }

@@ -32,6 +32,9 @@ void Timing_Restart();
 // frequency are quartered before the product, and the product wraps modulo
 // 2^32 after 2^24 EClock ticks (23.65 s at scale 1024), as the engine
 // does. Starts the next interval. Needs a successful Timing_Setup.
+// With Enhanced.CarryFrameFraction the division is exact in 64 bits and its
+// remainder is carried into the next call (Timing_Restart drops it), so the
+// results add up to the time that passed at any frame rate.
 ULONG Timing_Elapsed(ULONG scale);
 // Waits the given time on the timer request; needs a successful Timing_Setup.
 void Timing_Delay(ULONG seconds, ULONG microseconds);

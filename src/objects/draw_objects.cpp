@@ -11,7 +11,9 @@
 #include "objects/object_setup.h"
 #include "objects/objects.h"
 #include "objects/sprite_spans.h"
+#include "render/enhanced.h"
 #include "render/view.h"
+#include "render/workers.h"
 #include "render/zbuffer.h"
 
 namespace {
@@ -23,6 +25,10 @@ constexpr double HalfWorld = 8388607.0;
 constexpr double WorldWrap = 16777215.0;
 constexpr LONG BillboardTurn = 2879; // the (across, up) turn is by 2879 - Roll
 constexpr LONG SmallestSize = 256;   // narrower or lower billboards would divide by zero
+// Columns a render worker draws the objects in at a time: 64 pixels are
+// three cache lines, so that neighbouring bands share none where rows start
+// on one; narrow enough that a near billboard is shared by several workers.
+constexpr long ObjectColumnsPerTask = 64;
 
 double Unwrapped(double d) {
     if (d > HalfWorld) d -= WorldWrap;
@@ -122,8 +128,13 @@ bool SetUpObject(const ObjectSpec* object, LONG vw, LONG vh, ObjectSetUp* out) {
 // point. Rows that miss the picture are skipped whole, a row ends once it has
 // left the picture (it is convex), and the object ends after the first row
 // below it.
-void DrawObjectsCInnerLoop(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
-                           LONG depth, const ObjectSpec* object, LONG vLimit, LONG uLimit) {
+namespace {
+
+// The plain walk; with Clip, only columns first .. end - 1 are drawn, while
+// where a row and the object end is still found over the whole row.
+template <bool Clip>
+void PlainWalk(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
+               const ObjectSpec* object, LONG vLimit, LONG uLimit, LONG first, LONG end) {
     const ChunkyDisplay* cb = mycb;
     const LONG vw = cb->ViewRight - cb->ViewLeft;
     const LONG vh = cb->ViewBottom - cb->ViewTop;
@@ -149,7 +160,8 @@ void DrawObjectsCInnerLoop(Vector* corner, const Vector* stepAcross, const Vecto
             for (LONG x = 0; x < vw; ++x) {
                 if (0 < u && u < uLimit && 0 < v && v < vLimit) {
                     inRow = true;
-                    if (depth < *e) {
+                    const bool ours = !Clip || (x >= first && x < end);
+                    if (ours && depth < *e) {
                         const UBYTE t = base[(u >> 8) - (std::ptrdiff_t(v >> 8) << shift)];
                         if (t != 0) {
                             d[0] = palette[4 * t + 1];
@@ -176,6 +188,13 @@ void DrawObjectsCInnerLoop(Vector* corner, const Vector* stepAcross, const Vecto
         corner->Y = AddWrap(corner->Y, stepDown->Y);
         corner->Z = AddWrap(corner->Z, stepDown->Z);
     }
+}
+
+} // namespace
+
+void DrawObjectsCInnerLoop(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
+                           LONG depth, const ObjectSpec* object, LONG vLimit, LONG uLimit) {
+    PlainWalk<false>(corner, stepAcross, stepDown, depth, object, vLimit, uLimit, 0, 0);
 }
 
 namespace {
@@ -223,16 +242,29 @@ bool NoWrap(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t nx, std
 // no coordinate can wrap; otherwise the plain walk runs.
 void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
                    const ObjectSpec* object, LONG vLimit, LONG uLimit) {
+    DrawBillboardColumns(corner, stepAcross, stepDown, depth, object, vLimit, uLimit, 0,
+                         mycb->ViewRight - mycb->ViewLeft);
+}
+
+void DrawBillboardColumns(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
+                          LONG depth, const ObjectSpec* object, LONG vLimit, LONG uLimit,
+                          LONG firstColumn, LONG endColumn) {
     const ChunkyDisplay* cb = mycb;
     const std::int64_t vw = cb->ViewRight - cb->ViewLeft;
     const std::int64_t vh = cb->ViewBottom - cb->ViewTop;
     const std::int64_t u0 = corner->Y, v0 = corner->Z;
     const std::int64_t du = stepAcross->Y, dv = stepAcross->Z;
     const std::int64_t ru = stepDown->Y, rv = stepDown->Z;
+    const bool whole = firstColumn <= 0 && endColumn >= vw;
     if (!NoWrap(u0, du, ru, vw, vh) || !NoWrap(v0, dv, rv, vw, vh)) {
-        DrawObjectsCInnerLoop(corner, stepAcross, stepDown, depth, object, vLimit, uLimit);
+        if (whole)
+            PlainWalk<false>(corner, stepAcross, stepDown, depth, object, vLimit, uLimit, 0, 0);
+        else
+            PlainWalk<true>(corner, stepAcross, stepDown, depth, object, vLimit, uLimit,
+                            firstColumn, endColumn);
         return;
     }
+    const Span clip{firstColumn, std::int64_t(endColumn) - 1};
     // Rows whose span of u and of v meets the picture; no other row can.
     const std::int64_t lastX = vw - 1;
     const std::int64_t uLow = u0 + std::min<std::int64_t>(0, lastX * du);
@@ -271,6 +303,7 @@ void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepD
                 Meet(columns, Meet(Positive(u - (std::int64_t(span.First) * 256 - 1), du, vw),
                                    Positive((std::int64_t(span.Last) + 1) * 256 - u, -du, vw)));
         }
+        if (!whole) columns = Meet(columns, clip);
         UBYTE* d = cb->Pixels + std::ptrdiff_t(cb->ViewTop + row) * cb->BytesPerRow +
                    std::ptrdiff_t(cb->BytesPerPixel) * (cb->ViewLeft + columns.First);
         LONG* e =
@@ -322,6 +355,32 @@ template <typename Walk> void DrawEveryObject(Walk walk) {
 
 } // namespace
 
+namespace {
+
+// The viewport columns a billboard can draw in, with a margin of two: the
+// columns between its picture's four corners on the screen. All columns when
+// a coordinate could wrap or the picture has no area on the screen.
+Span ColumnsReached(const ObjectSetUp& s, const ObjectSpec* object, std::int64_t vw,
+                    std::int64_t vh) {
+    const Span all{0, vw - 1};
+    const std::int64_t du = s.StepAcross.Y, dv = s.StepAcross.Z;
+    const std::int64_t ru = s.StepDown.Y, rv = s.StepDown.Z;
+    if (!NoWrap(s.Corner.Y, du, ru, vw, vh) || !NoWrap(s.Corner.Z, dv, rv, vw, vh)) return all;
+    const double across = double(du) * double(rv) - double(dv) * double(ru);
+    if (across == 0) return all;
+    double low = double(vw), high = -1;
+    for (const double u : {0.0, double(ShlWrap(object->SpriteWidth, 8))})
+        for (const double v : {0.0, double(ShlWrap(object->SpriteHeight, 8))}) {
+            const double x =
+                ((u - s.Corner.Y) * double(rv) - (v - s.Corner.Z) * double(ru)) / across;
+            low = std::min(low, x);
+            high = std::max(high, x);
+        }
+    return {std::int64_t(std::max(low, 2.0)) - 2, std::int64_t(std::min(high, double(vw))) + 2};
+}
+
+} // namespace
+
 // Billboards are drawn nearest first: a pixel ends up showing the nearest
 // shown texel, the first in list order among equal depths, whatever the
 // order of drawing, since the depth test is strict; nearest first makes the
@@ -340,11 +399,34 @@ void DrawObjects() {
     if (drawn.empty()) return;
     std::stable_sort(drawn.begin(), drawn.end(),
                      [](const Drawn& a, const Drawn& b) { return a.SetUp.Depth < b.SetUp.Depth; });
-    for (Drawn& d : drawn) {
-        DrawBillboard(&d.SetUp.Corner, &d.SetUp.StepAcross, &d.SetUp.StepDown, d.SetUp.Depth,
-                      d.Object, ShlWrap(d.Object->SpriteHeight, 8),
-                      ShlWrap(d.Object->SpriteWidth, 8));
+    if (Enhanced.Threads <= 1) {
+        for (Drawn& d : drawn) {
+            DrawBillboard(&d.SetUp.Corner, &d.SetUp.StepAcross, &d.SetUp.StepDown, d.SetUp.Depth,
+                          d.Object, ShlWrap(d.Object->SpriteHeight, 8),
+                          ShlWrap(d.Object->SpriteWidth, 8));
+        }
+        return;
     }
+    // The enhanced mode's workers: bands of columns, every billboard that
+    // reaches a band clipped to it, in the same order.
+    const long vw = mycb->ViewRight - mycb->ViewLeft;
+    const long vh = mycb->ViewBottom - mycb->ViewTop;
+    static std::vector<Span> reached; // as drawn
+    reached.clear();
+    for (const Drawn& d : drawn)
+        reached.push_back(ColumnsReached(d.SetUp, d.Object, vw, vh));
+    Workers_ForEach(Workers_Parts(vw, ObjectColumnsPerTask), [&](int index) {
+        const WorkRange columns = Workers_Part(vw, ObjectColumnsPerTask, index);
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            if (reached[i].Last < columns.First || reached[i].First >= columns.End) continue;
+            const Drawn& d = drawn[i];
+            Vector corner = d.SetUp.Corner;
+            DrawBillboardColumns(&corner, &d.SetUp.StepAcross, &d.SetUp.StepDown, d.SetUp.Depth,
+                                 d.Object, ShlWrap(d.Object->SpriteHeight, 8),
+                                 ShlWrap(d.Object->SpriteWidth, 8), LONG(columns.First),
+                                 LONG(columns.End));
+        }
+    });
 }
 
 void DrawObjects_Plain() {

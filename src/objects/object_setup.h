@@ -48,6 +48,13 @@ void DrawObjectsCInnerLoop(Vector* corner, const Vector* stepAcross, const Vecto
 // DrawObjects uses it.
 void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
                    const ObjectSpec* object, LONG vLimit, LONG uLimit);
+// DrawBillboard drawing only the viewport columns firstColumn .. endColumn - 1
+// (where rows and the object end is still decided over whole rows), so that
+// the enhanced mode's render workers can share a billboard's columns and
+// draw the same bits. The corner is advanced as DrawBillboard advances it.
+void DrawBillboardColumns(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
+                          LONG depth, const ObjectSpec* object, LONG vLimit, LONG uLimit,
+                          LONG firstColumn, LONG endColumn);
 
 // DrawObjects with DrawObjectsCInnerLoop for every object: the reference
 // the tests hold DrawObjects against.

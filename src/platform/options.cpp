@@ -24,11 +24,12 @@ constexpr const char* Closing =
     "$XDG_CONFIG_HOME/hamscape/settings.ini; options given here count for this run only.\n";
 
 constexpr long MaxCount = 2147483647; // frames: over a year at 50 a second
+constexpr long MaxThreads = 64;
 
-// A count of frames from least to MaxCount; refused, with the complaint in
-// error, for anything else (strtol would quietly clamp a huge one).
+// A count from least to most; refused, with the complaint in error, for
+// anything else (strtol would quietly clamp a huge one).
 OptionStep ParseCount(std::string_view option, const char* text, long least, long& out,
-                      std::string& error) {
+                      std::string& error, long most = MaxCount) {
     if (!text) return NeedsValue(option, error);
     char* end = nullptr;
     errno = 0;
@@ -38,8 +39,8 @@ OptionStep ParseCount(std::string_view option, const char* text, long least, lon
         error = name + " wants a whole number, not \"" + text + "\"";
         return OptionStep::Refused;
     }
-    if (errno == ERANGE || value < least || value > MaxCount) {
-        error = name + " runs from " + std::to_string(least) + " to " + std::to_string(MaxCount) +
+    if (errno == ERANGE || value < least || value > most) {
+        error = name + " runs from " + std::to_string(least) + " to " + std::to_string(most) +
                 ", not " + text;
         return OptionStep::Refused;
     }
@@ -56,6 +57,11 @@ OptionStep ReadFrames(HostOptions& o, std::string_view name, const char* value,
 OptionStep ReadShotEvery(HostOptions& o, std::string_view name, const char* value,
                          std::string& error) {
     return ParseCount(name, value, 0, o.ShotEvery, error);
+}
+
+OptionStep ReadThreads(HostOptions& o, std::string_view name, const char* value,
+                       std::string& error) {
+    return ParseCount(name, value, 1, o.Threads, error, MaxThreads);
 }
 
 OptionStep ReadScale(HostOptions& o, std::string_view name, const char* value, std::string& error) {
@@ -110,6 +116,8 @@ constexpr Row Rows[] = {
     {"--vsync", nullptr, nullptr, SetFlag<&HostOptions::NoVsync, false>},
     {"--fps", nullptr, "show the frame rate over the window (F2 toggles)",
      SetFlag<&HostOptions::Fps>},
+    {"--threads", "N", "enhanced mode: draw on N threads (1 to 64); default: the cores, at most 8",
+     ReadThreads},
     {"--save-settings", nullptr, "remember this run's scale, smoothing, fullscreen and vsync",
      SetFlag<&HostOptions::SaveSettings>},
     {"--reset-settings", nullptr, "forget the remembered window settings",

@@ -21,6 +21,7 @@ struct HostOptions {
     bool Fullscreen = false;    // --fullscreen (--windowed undoes it)
     bool NoVsync = false;       // --no-vsync (--vsync undoes it)
     bool Fps = false;           // --fps: frame rate over the window from the start
+    long Threads = 0;           // --threads N: the enhanced mode's render workers (0: the cores)
     bool ResetSettings = false; // --reset-settings: forget the remembered settings
     bool SaveSettings = false;  // --save-settings: remember this run's scale, smoothing,
                                 // fullscreen and vsync

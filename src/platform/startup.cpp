@@ -4,7 +4,8 @@
 // back-end, then runs the engine's entry point.
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
-// DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h.
+// DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h,
+// render/enhanced.h and render/workers.h (the render workers, chosen here).
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "platform/replay.h"
 #include "platform/settings.h"
 #include "platform/video_file.h"
+#include "render/enhanced.h"
+#include "render/workers.h"
 
 namespace {
 
@@ -37,6 +40,13 @@ void UseSettings(int argc, char** argv) {
     HostSettings_Use(true);
 }
 
+// The render workers, once, before the engine starts: only the enhanced mode
+// shares the drawing; the designed engine draws on one task.
+void ChooseThreads() {
+    const long threads = Options().Threads;
+    Enhanced.Threads = !Enhanced.On ? 1 : threads > 0 ? int(threads) : Workers_DefaultThreads();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +64,7 @@ int main(int argc, char** argv) {
     // Without a display (and without --headless) the back-end has said how to
     // run the program; it ends here, before anything else is opened.
     if (!HostDisplay_Start()) return 1;
+    ChooseThreads();
     status = EngineMain();
     // The engine ends a failed start silently; the host says what failed.
     const std::string fault = HostFault_Text();

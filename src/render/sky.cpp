@@ -9,9 +9,11 @@
 #include <cstring>
 
 #include "display/chunky_display.h"
+#include "render/enhanced.h"
 #include "render/frame_setup.h"
 #include "render/maths.h"
 #include "render/view.h"
+#include "render/workers.h"
 #include "render/zbuffer.h"
 #include "track/track.h"
 
@@ -20,6 +22,8 @@ namespace {
 // The sky picture: a 1024-byte palette, then 1024 colour indices a row; only
 // the first 128 rows are addressed.
 constexpr LONG PaletteBytes = 1024;
+// Rows a render worker draws at a time in the enhanced mode.
+constexpr long SkyRowsPerTask = 16;
 
 // The colour (three bytes and a spare) of picture coordinates (u, v): column
 // (u >> 8) & 1023, row (v clamped at 0 >> 10) & 127.
@@ -79,48 +83,64 @@ void DrawSky() {
         colours[k][3] = 0;
     }
     const UBYTE* picture = TrackSpec.SkyMap + PaletteBytes;
-    UBYTE* pixel = display->Pixels + display->ViewTop * display->BytesPerRow +
-                   display->ViewLeft * display->BytesPerPixel;
-    LONG* depth = ZBuffer + display->ViewTop * display->Width + display->ViewLeft;
+    UBYTE* const topLeft = display->Pixels + display->ViewTop * display->BytesPerRow +
+                           display->ViewLeft * display->BytesPerPixel;
+    LONG* const topDepth = ZBuffer + display->ViewTop * display->Width + display->ViewLeft;
     const LONG bytesPerRow = display->BytesPerRow, width = display->Width;
     // The coordinates run as wrapping 32-bit values.
     const ULONG columnU = ULONG(sky.Column.U), columnV = ULONG(sky.Column.V);
     const ULONG rowU = ULONG(sky.Row.U), rowV = ULONG(sky.Row.V);
-    ULONG startU = ULONG(sky.Start.U), startV = ULONG(sky.Start.V);
+    const ULONG firstU = ULONG(sky.Start.U), firstV = ULONG(sky.Start.V);
 
-    // The last level row drawn: its picture row, its first u and its pixels.
-    const UBYTE* lastLine = nullptr;
-    ULONG lastU = 0;
-    const UBYTE* lastPixel = nullptr;
-    for (LONG row = 0; row < vh; ++row, pixel += bytesPerRow, depth += width) {
-        ULONG u = startU, v = startV;
-        startU += rowU;
-        startV += rowV;
-        // Four bytes a pixel; the fourth lands on the next pixel, which is
-        // written next. The row's last pixel gets exactly three.
-        UBYTE* p = pixel;
-        if (columnV == 0) {
-            // Level rows (no roll): one picture row for the whole row. A
-            // picture row spans several viewport rows, so a row that starts
-            // at the same u in the same picture row as the last level row is
-            // that row's bytes again.
-            const UBYTE* line = picture + (static_cast<LONG>(v) >= 0 ? v & 0x1FC00 : 0);
-            if (line == lastLine && u == lastU && vw > 0) {
-                std::memcpy(pixel, lastPixel, 3 * std::size_t(vw));
-                std::fill_n(depth, vw, SkyDepth);
-                continue;
+    // Rows first .. end - 1; each row is drawn from its own start, so that
+    // row ranges can be drawn apart.
+    auto drawRows = [&](LONG first, LONG end) {
+        UBYTE* pixel = topLeft + first * bytesPerRow;
+        LONG* depth = topDepth + first * width;
+        ULONG startU = firstU + ULONG(first) * rowU, startV = firstV + ULONG(first) * rowV;
+        // The last level row drawn: its picture row, its first u and its pixels.
+        const UBYTE* lastLine = nullptr;
+        ULONG lastU = 0;
+        const UBYTE* lastPixel = nullptr;
+        for (LONG row = first; row < end; ++row, pixel += bytesPerRow, depth += width) {
+            ULONG u = startU, v = startV;
+            startU += rowU;
+            startV += rowV;
+            // Four bytes a pixel; the fourth lands on the next pixel, which is
+            // written next. The row's last pixel gets exactly three.
+            UBYTE* p = pixel;
+            if (columnV == 0) {
+                // Level rows (no roll): one picture row for the whole row. A
+                // picture row spans several viewport rows, so a row that starts
+                // at the same u in the same picture row as the last level row is
+                // that row's bytes again.
+                const UBYTE* line = picture + (static_cast<LONG>(v) >= 0 ? v & 0x1FC00 : 0);
+                if (line == lastLine && u == lastU && vw > 0) {
+                    std::memcpy(pixel, lastPixel, 3 * std::size_t(vw));
+                    std::fill_n(depth, vw, SkyDepth);
+                    continue;
+                }
+                lastLine = line, lastU = u, lastPixel = pixel;
+                for (LONG column = 1; column < vw; ++column, p += 3, u += columnU)
+                    std::memcpy(p, colours[line[(u >> 8) & 0x3FF]], 4);
+            } else {
+                for (LONG column = 1; column < vw; ++column, p += 3) {
+                    std::memcpy(p, SkyColour(colours, picture, u, v), 4);
+                    u += columnU;
+                    v += columnV;
+                }
             }
-            lastLine = line, lastU = u, lastPixel = pixel;
-            for (LONG column = 1; column < vw; ++column, p += 3, u += columnU)
-                std::memcpy(p, colours[line[(u >> 8) & 0x3FF]], 4);
-        } else {
-            for (LONG column = 1; column < vw; ++column, p += 3) {
-                std::memcpy(p, SkyColour(colours, picture, u, v), 4);
-                u += columnU;
-                v += columnV;
-            }
+            std::memcpy(p, SkyColour(colours, picture, u, v), 3);
+            std::fill_n(depth, vw, SkyDepth);
         }
-        std::memcpy(p, SkyColour(colours, picture, u, v), 3);
-        std::fill_n(depth, vw, SkyDepth);
+    };
+    if (Enhanced.Threads <= 1) {
+        drawRows(0, vh);
+        return;
     }
+    // The enhanced mode's workers: bands of rows.
+    Workers_ForEach(Workers_Parts(vh, SkyRowsPerTask), [&](int index) {
+        const WorkRange rows = Workers_Part(vh, SkyRowsPerTask, index);
+        drawRows(LONG(rows.First), LONG(rows.End));
+    });
 }

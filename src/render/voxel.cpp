@@ -13,9 +13,11 @@
 #endif
 
 #include "display/chunky_display.h"
+#include "render/enhanced.h"
 #include "render/frame_setup.h"
 #include "render/maths.h"
 #include "render/view.h"
+#include "render/workers.h"
 #include "render/zbuffer.h"
 #include "track/track.h"
 
@@ -159,10 +161,20 @@ ULONG MarchColumn(const Frame& f, March ray, UBYTE* pixel, LONG* depthEntry) {
 // columns marched side by side in vector lanes, branch-free, measured
 // slower: the gathers and the work of both outcomes on every event cost more
 // than the mispredicted branches.)
-template <bool CountEvents> ULONG MarchColumnsOneByOne(const Frame& f) {
+// Columns first .. end - 1 (all of them by default); each range starts from
+// its own first ray, so that ranges can be marched apart.
+inline March RayOfColumn(const Frame& f, LONG column) {
+    const ULONG n = ULONG(column);
+    return {f.FirstRay.X + n * f.ColumnStep.X, f.FirstRay.Y + n * f.ColumnStep.Y,
+            f.FirstRay.Z + n * f.ColumnStep.Z};
+}
+
+template <bool CountEvents>
+ULONG MarchColumnsOneByOne(const Frame& f, LONG first = 0, LONG end = -1) {
+    if (end < 0) end = f.Vw;
     ULONG events = 0;
-    March ray = f.FirstRay;
-    for (LONG i = 0; i < f.Vw; ++i) {
+    March ray = RayOfColumn(f, first);
+    for (LONG i = first; i < end; ++i) {
         events += MarchColumn<CountEvents>(f, ray, f.BottomPixel + i * f.BytesPerPixel,
                                            f.BottomDepth + i);
         Add(ray, f.ColumnStep);
@@ -258,48 +270,83 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
     }
 }
 
-template <bool Bmi2> void MarchColumnsPacked(const Frame& f) {
-    // The working palette as pixel bytes: red, green, blue, 0.
-    ULONG colours[256];
+// What the packed march shares between all columns of a frame.
+struct PackedTables {
+    ULONG Colours[256]; // the working palette as pixel bytes: red, green, blue, 0
+    Travel Distances[PackedMaxDistance + 1];
+};
+
+void SetUpPackedTables(const Frame& f, PackedTables& t) {
     for (int k = 0; k < 256; ++k) {
         const UBYTE* entry = f.Palette + 4 * k;
-        colours[k] = ULONG(entry[1]) | ULONG(entry[2]) << 8 | ULONG(entry[3]) << 16;
+        t.Colours[k] = ULONG(entry[1]) | ULONG(entry[2]) << 8 | ULONG(entry[3]) << 16;
     }
-    Travel travel[PackedMaxDistance + 1];
     March lift{0, 0, 0};
     ULONG depth = 0;
     for (LONG d = 0; d <= 4 + 7 * f.Budget; ++d) {
-        travel[d] = {Pack(lift.X, lift.Y), lift.Z, depth};
+        t.Distances[d] = {Pack(lift.X, lift.Y), lift.Z, depth};
         Add(lift, f.RowStep);
         depth += f.FocalLength;
     }
-    March ray = f.FirstRay;
-    for (LONG i = 0; i < f.Vw; ++i) {
-        MarchPacked<Bmi2>(f, colours, travel, ray, f.BottomPixel + i * f.BytesPerPixel,
+}
+
+template <bool Bmi2>
+void MarchColumnsPacked(const Frame& f, const PackedTables& t, LONG first, LONG end) {
+    March ray = RayOfColumn(f, first);
+    for (LONG i = first; i < end; ++i) {
+        MarchPacked<Bmi2>(f, t.Colours, t.Distances, ray, f.BottomPixel + i * f.BytesPerPixel,
                           f.BottomDepth + i);
         Add(ray, f.ColumnStep);
     }
 }
 
+template <bool Bmi2> void MarchColumnsPacked(const Frame& f) {
+    PackedTables t;
+    SetUpPackedTables(f, t);
+    MarchColumnsPacked<Bmi2>(f, t, 0, f.Vw);
+}
+
 #ifdef HAMSCAPE_VOXEL_BMI2
-__attribute__((target("bmi2"), flatten)) void MarchColumnsPackedBmi2(const Frame& f) {
-    MarchColumnsPacked<true>(f);
+__attribute__((target("bmi2"), flatten)) void
+MarchColumnsPackedBmi2(const Frame& f, const PackedTables& t, LONG first, LONG end) {
+    MarchColumnsPacked<true>(f, t, first, end);
 }
 #endif
 
-void MarchColumnsFast(const Frame& f) {
+// The fastest march this processor has for columns first .. end - 1; t is
+// set up when the packed march serves.
+void MarchColumnsFast(const Frame& f, const PackedTables& t, LONG first, LONG end) {
     if (f.Budget > PackedMaxBudget || f.Width <= 0) {
-        MarchColumnsOneByOne<false>(f);
+        MarchColumnsOneByOne<false>(f, first, end);
         return;
     }
 #ifdef HAMSCAPE_VOXEL_BMI2
     static const bool bmi2 = __builtin_cpu_supports("bmi2");
     if (bmi2) {
-        MarchColumnsPackedBmi2(f);
+        MarchColumnsPackedBmi2(f, t, first, end);
         return;
     }
 #endif
-    MarchColumnsPacked<false>(f);
+    MarchColumnsPacked<false>(f, t, first, end);
+}
+
+// Columns a render worker marches at a time in the enhanced mode: 64 pixels
+// are three cache lines, so that neighbouring bands share none where rows
+// start on a line.
+constexpr long ColumnsPerTask = 64;
+
+void MarchColumnsFast(const Frame& f) {
+    static PackedTables t; // only the engine's thread sets it up
+    if (f.Budget <= PackedMaxBudget && f.Width > 0) SetUpPackedTables(f, t);
+    if (Enhanced.Threads <= 1) {
+        MarchColumnsFast(f, t, 0, f.Vw);
+        return;
+    }
+    // The enhanced mode's workers: bands of columns.
+    Workers_ForEach(Workers_Parts(f.Vw, ColumnsPerTask), [&](int index) {
+        const WorkRange columns = Workers_Part(f.Vw, ColumnsPerTask, index);
+        MarchColumnsFast(f, t, LONG(columns.First), LONG(columns.End));
+    });
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST(Options, RefusesBadInputWithStatus2) {
     EXPECT_EQ(Parse({"--bogus"}), 2);
 }
 
-TEST(Options, RefusesFrameCountsThatNeverEndOrWouldBeClamped) {
+TEST(Options, RefusesCountsThatNeverEndOrWouldBeClamped) {
     struct Case {
         const char* option;
         const char* value;
@@ -58,7 +58,9 @@ TEST(Options, RefusesFrameCountsThatNeverEndOrWouldBeClamped) {
         {"--frames", "2147483648", 2}, {"--frames", "99999999999999999999", 2},
         {"--frames", "+5", 2},         {"--frames", " 5", 2},
         {"--shot-every", "0", -1},     {"--shot-every", "2147483648", 2},
-        {"--shot-every", "-3", 2},
+        {"--shot-every", "-3", 2},     {"--threads", "0", 2},
+        {"--threads", "1", -1},        {"--threads", "64", -1},
+        {"--threads", "65", 2},        {"--threads", "four", 2},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
@@ -69,6 +71,13 @@ TEST(Options, RefusesFrameCountsThatNeverEndOrWouldBeClamped) {
         else
             EXPECT_EQ(printed, "");
     }
+}
+
+TEST(Options, ThreadsCountsOnlyWhenGiven) {
+    ASSERT_EQ(Parse({}), -1);
+    EXPECT_EQ(Options().Threads, 0) << "the default: as many as the cores";
+    ASSERT_EQ(Parse({"--threads", "3"}), -1);
+    EXPECT_EQ(Options().Threads, 3);
 }
 
 TEST(Options, HelpEndsWithStatus0) {

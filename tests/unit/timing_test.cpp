@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "amiga/raw_keys.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
 #include "engine/timing.h"
+#include "input/input.h"
+#include "input/input_setup.h"
+#include "render/enhanced.h"
+#include "render/view.h"
+#include "vehicles/vehicles.h"
 
 namespace {
 
@@ -115,6 +121,69 @@ TEST_F(Timing, IntervalsOf2To24TicksOverflowTheProduct) {
         HostClock_Advance(c.ticks);
         EXPECT_EQ(Timing_Elapsed(1024), c.expected) << c.ticks << " ticks";
     }
+}
+
+// Flying forward for a number of seconds at a steady frame rate, each frame's
+// DeltaTime from the timer as the engine's HandleInput takes it.
+class FrameRates : public Timing {
+  protected:
+    void SetUp() override {
+        Timing::SetUp();
+        ViewSpec = ViewRecord{};
+        input = Input_Create();
+        ASSERT_NE(input, nullptr);
+        saved = myic;
+        myic = input;
+        input->StoreKey(input, RawKeyCursorUp); // forward, held throughout
+    }
+    void TearDown() override {
+        Enhanced = EnhancedSettings{};
+        myic = saved;
+        input->Dispose(input);
+        Timing::TearDown();
+    }
+    // The distance flown along +X in fps × seconds frames; the frames end
+    // on the EClock ticks nearest below k / fps seconds.
+    LONG Fly(bool carry, long fps, long seconds) {
+        Enhanced.CarryFrameFraction = carry;
+        ViewSpec.X = ViewSpec.Y = 0;
+        StartIntervalAt(1000);
+        std::uint64_t previous = 0;
+        for (long k = 1; k <= fps * seconds; ++k) {
+            const std::uint64_t tick = std::uint64_t(k) * EClockFrequency / fps;
+            HostClock_Advance(tick - previous);
+            previous = tick;
+            const ULONG elapsed = Timing_Elapsed(1024);
+            DeltaTime = elapsed > 256 ? 256 : LONG(elapsed);
+            HandleInput_Flying();
+        }
+        return ViewSpec.X;
+    }
+    InputContext* input = nullptr;
+    InputContext* saved = nullptr;
+};
+
+constexpr LONG UnitsPerDelta = 50 * 32; // forward flight per 1/1024 s
+
+TEST_F(FrameRates, TheCarriedFractionFliesAsFarAtAnyFrameRate) {
+    ASSERT_EQ(Timing_Setup(), 1);
+    const long seconds = 5;
+    const LONG atFifty = Fly(true, 50, seconds);
+    EXPECT_NEAR(atFifty, seconds * 1024 * UnitsPerDelta, UnitsPerDelta) << "the time that passed";
+    for (long fps : {60L, 144L, 200L, 1000L, 2000L}) {
+        // One frame at this rate flies 1024 / fps units of time.
+        const LONG oneFrame = LONG(1024 / fps + 1) * UnitsPerDelta;
+        EXPECT_NEAR(Fly(true, fps, seconds), atFifty, oneFrame) << fps << " fps";
+    }
+}
+
+TEST_F(FrameRates, WithoutTheCarryEveryFrameRoundsDown) {
+    ASSERT_EQ(Timing_Setup(), 1);
+    const long seconds = 5;
+    const LONG carried = Fly(true, 200, seconds);
+    EXPECT_LT(Fly(false, 200, seconds), carried) << "each 200 fps frame loses its fraction";
+    // Frames shorter than 1/1024 s read as no time at all: nothing moves.
+    EXPECT_EQ(Fly(false, 2000, seconds), 0);
 }
 
 } // namespace
