@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -88,20 +89,22 @@ bool SetUpObject(const ObjectSpec* object, const ObjectFrame& frame, LONG vw, LO
     if (depth <= NearestDepth) return false;
     // 12. To the object's depth, in world units from the billboard's left
     // and bottom edges; each whole expression truncated once.
+    // (The across components first: step 13 needs only those.)
     Vector a = frame.A, b = frame.B, c = frame.C;
-    for (Vector* v : {&a, &b}) {
-        v->X = ToDepth(v->X, depth);
-        v->Y = ToDepth(v->Y, depth);
-        v->Z = ToDepth(v->Z, depth);
-    }
-    c.X = ToDepth(c.X, depth);
+    a.Y = ToDepth(a.Y, depth);
+    b.Y = ToDepth(b.Y, depth);
     c.Y = TruncToLong(c.Y * depth / ViewSpec.FocalLength + side + (w >> 1));
-    c.Z = TruncToLong(c.Z * depth / ViewSpec.FocalLength - up + (h >> 1));
     // 13. Both left corners right of the billboard, or both right corners left of it.
     const LONG u0 = c.Y;
     const LONG right = AddWrap(u0, MulWrap(vw, a.Y));
     if (u0 > w && AddWrap(u0, MulWrap(vh, b.Y)) > w) return false;
     if (right < 0 && AddWrap(right, MulWrap(vh, b.Y)) < 0) return false;
+    for (Vector* v : {&a, &b}) {
+        v->X = ToDepth(v->X, depth);
+        v->Z = ToDepth(v->Z, depth);
+    }
+    c.X = ToDepth(c.X, depth);
+    c.Z = TruncToLong(c.Z * depth / ViewSpec.FocalLength - up + (h >> 1));
     // 14. To texels with 8 fraction bits; the steps keep 4 more bits of the size.
     const LONG sw = object->SpriteWidth;
     const LONG sh = object->SpriteHeight;
@@ -230,25 +233,121 @@ bool NoWrap(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t nx, std
     return true;
 }
 
+// Draws n pixels (at most 64) of one texel row from screen pointers d and e
+// on: texel column tu >> 8, tu stepping by du. Returns the pixels whose depth
+// is now no farther than depth (bit x for pixel x): all but those that
+// passed the depth test and showed a transparent texel.
+std::uint64_t DrawTexelRun(UBYTE* d, LONG* e, std::int64_t n, const UBYTE* texels, LONG tu, LONG du,
+                           LONG depth, const UBYTE* palette) {
+    std::uint64_t open = 0;
+    for (std::int64_t x = 0; x < n; ++x) {
+        if (depth < e[x]) {
+            const UBYTE t = texels[tu >> 8];
+            if (t != 0) {
+                std::memcpy(d + 3 * x, palette + 4 * t + 1, 2); // two bytes in one move
+                d[3 * x + 2] = palette[4 * t + 3];
+                e[x] = depth;
+            } else {
+                open |= std::uint64_t(1) << x;
+            }
+        }
+        tu += du;
+    }
+    return ~open & (~std::uint64_t(0) >> (64 - n));
+}
+
+// A billboard whose rows neither bank nor shift (no roll): every row covers
+// the same columns and reads one texel row, so the columns where each texel
+// column starts are found once, and a row's shown span is two lookups.
+// With coverage, pixels already at the billboard's depth or nearer are
+// passed over and those the billboard covers are added.
+void DrawUpright(const Vector& corner, std::int64_t du, std::int64_t rv, Span rows, Span clip,
+                 LONG depth, const ObjectSpec* object, LONG uLimit, const SpriteRowSpan* spans,
+                 std::int64_t spanRows, Coverage* coverage) {
+    const ChunkyDisplay* cb = mycb;
+    const std::int64_t vw = cb->ViewRight - cb->ViewLeft;
+    const std::int64_t u0 = corner.Y, v0 = corner.Z;
+    const Span columns = Meet(Inside(u0, du, uLimit, vw), clip);
+    if (columns.First > columns.Last) return;
+    // start[k]: the first column whose texel column is k or more (u rises
+    // along the row), columns.Last + 1 when none.
+    const std::int64_t width = uLimit >> 8;
+    static thread_local std::vector<std::int32_t> starts;
+    starts.resize(std::size_t(width + 1));
+    std::int32_t* start = starts.data();
+    std::int64_t k = 0;
+    for (std::int64_t x = columns.First; x <= columns.Last; ++x)
+        for (const std::int64_t texel = (u0 + x * du) >> 8; k <= texel; ++k)
+            start[k] = std::int32_t(x);
+    for (; k <= width; ++k)
+        start[k] = std::int32_t(columns.Last + 1);
+
+    const LONG shift = object->SpriteShift;
+    const std::ptrdiff_t frameSize = std::ptrdiff_t(object->SpriteHeight) << shift;
+    const UBYTE* base = object->Pixels + (std::ptrdiff_t(object->SpriteHeight - 1) << shift) +
+                        std::ptrdiff_t(object->Frame) * frameSize;
+    const std::int64_t lastTexelRow =
+        std::int64_t(object->Frame) * object->SpriteHeight + object->SpriteHeight - 1;
+    const std::int64_t words = (vw + 63) >> 6;
+    std::uint64_t* coverageRows = coverage ? coverage->data() : nullptr;
+    for (std::int64_t row = rows.First; row <= rows.Last; ++row) {
+        const std::int64_t v = (v0 + row * rv) >> 8;
+        std::int64_t first = columns.First, last = columns.Last;
+        const std::int64_t texelRow = lastTexelRow - v;
+        if (spans && texelRow >= 0 && texelRow < spanRows) {
+            const SpriteRowSpan span = spans[texelRow];
+            if (span.First > span.Last) continue; // nothing shown in this texel row
+            first = start[std::min<std::int64_t>(span.First, width)];
+            last = start[std::min<std::int64_t>(span.Last + 1, width)] - 1;
+        }
+        if (first > last) continue;
+        UBYTE* d = cb->Pixels + std::ptrdiff_t(cb->ViewTop + row) * cb->BytesPerRow +
+                   std::ptrdiff_t(cb->BytesPerPixel) * cb->ViewLeft;
+        LONG* e = ZBuffer + cb->ViewLeft + std::ptrdiff_t(cb->ViewTop + row) * cb->Width;
+        const UBYTE* texels = base - (std::ptrdiff_t(v) << shift);
+        // Each stretch of [first, last] within one 64-column word that is
+        // not yet covered, left to right.
+        std::uint64_t* covered = coverageRows ? coverageRows + row * words : nullptr;
+        for (std::int64_t w = first >> 6; w <= last >> 6; ++w) {
+            const std::int64_t low = std::max(first, w << 6) - (w << 6);
+            const std::int64_t high = std::min(last, (w << 6) + 63) - (w << 6);
+            std::uint64_t open = (~std::uint64_t(0) >> (63 - high)) & (~std::uint64_t(0) << low);
+            if (covered) open &= ~covered[w];
+            while (open != 0) {
+                const int x = __builtin_ctzll(open);
+                const std::uint64_t after = ~(open >> x);
+                const int n = after == 0 ? 64 - x : __builtin_ctzll(after);
+                const std::int64_t at = (w << 6) + x;
+                const std::uint64_t now =
+                    DrawTexelRun(d + 3 * at, e + at, n, texels, LONG(u0 + at * du), LONG(du), depth,
+                                 object->Palette);
+                if (covered) covered[w] |= now << x;
+                open &= n + x >= 64 ? 0 : ~std::uint64_t(0) << (n + x);
+            }
+        }
+    }
+}
+
 } // namespace
 
 // The rows that can meet the picture are found first (a row's coordinates
-// run between its two ends), then each row's covered pixels by division:
-// per covered row up to four 64-bit divisions; along a row that does not
-// bank only the shown span of its texel row is visited; per visited pixel a
-// depth compare and, for a shown texel, a palette lookup and three byte
-// stores. Which
-// pixels are drawn, and in which order, is exactly the plain walk's whenever
-// no coordinate can wrap; otherwise the plain walk runs.
+// run between its two ends), then each row's covered pixels by division
+// (up to four 64-bit divisions a row) or, without roll, by table; along a
+// row that does not bank only the shown span of its texel row is visited;
+// per visited pixel a depth compare and, for a shown texel, a palette
+// lookup and the stores. Which pixels are drawn, and in which order, is
+// exactly the plain walk's whenever no coordinate can wrap (the covered
+// pixels passed over would fail the depth test); otherwise the plain walk
+// runs.
 void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
-                   const ObjectSpec* object, LONG vLimit, LONG uLimit) {
+                   const ObjectSpec* object, LONG vLimit, LONG uLimit, Coverage* coverage) {
     DrawBillboardColumns(corner, stepAcross, stepDown, depth, object, vLimit, uLimit, 0,
-                         mycb->ViewRight - mycb->ViewLeft);
+                         mycb->ViewRight - mycb->ViewLeft, coverage);
 }
 
 void DrawBillboardColumns(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
                           LONG depth, const ObjectSpec* object, LONG vLimit, LONG uLimit,
-                          LONG firstColumn, LONG endColumn) {
+                          LONG firstColumn, LONG endColumn, Coverage* coverage) {
     const ChunkyDisplay* cb = mycb;
     const std::int64_t vw = cb->ViewRight - cb->ViewLeft;
     const std::int64_t vh = cb->ViewBottom - cb->ViewTop;
@@ -285,6 +384,11 @@ void DrawBillboardColumns(Vector* corner, const Vector* stepAcross, const Vector
     const SpriteRowSpan* spans =
         dv == 0 && object->Sprite ? FindSpriteSpans(object->Sprite, &spanRows) : nullptr;
     const std::int64_t frameRow = std::int64_t(object->Frame) * object->SpriteHeight;
+    if (ru == 0 && dv == 0 && du > 0) {
+        DrawUpright(*corner, du, rv, rows, clip, depth, object, uLimit, spans, spanRows, coverage);
+        corner->Z = LONG(v0 + std::min(rows.Last + 1, vh) * rv);
+        return;
+    }
     bool anyRow = false;
     for (std::int64_t row = rows.First; row <= rows.Last; ++row) {
         const std::int64_t u = u0 + row * ru;
@@ -385,7 +489,8 @@ Span ColumnsReached(const ObjectSetUp& s, const ObjectSpec* object, std::int64_t
 // shown texel, the first in list order among equal depths, whatever the
 // order of drawing, since the depth test is strict; nearest first makes the
 // hidden parts of farther billboards fail the test instead of being painted
-// over.
+// over, and the pixels a nearer billboard has covered are passed over
+// without a test.
 void DrawObjects() {
     struct Drawn {
         ObjectSetUp SetUp;
@@ -397,19 +502,23 @@ void DrawObjects() {
         drawn.push_back({*s, object});
     });
     if (drawn.empty()) return;
+    static thread_local Coverage covered;
+    const LONG vw = mycb->ViewRight - mycb->ViewLeft;
+    covered.assign(std::size_t(mycb->ViewBottom - mycb->ViewTop) * std::size_t((vw + 63) >> 6), 0);
     std::stable_sort(drawn.begin(), drawn.end(),
                      [](const Drawn& a, const Drawn& b) { return a.SetUp.Depth < b.SetUp.Depth; });
     if (Enhanced.Threads <= 1) {
         for (Drawn& d : drawn) {
             DrawBillboard(&d.SetUp.Corner, &d.SetUp.StepAcross, &d.SetUp.StepDown, d.SetUp.Depth,
                           d.Object, ShlWrap(d.Object->SpriteHeight, 8),
-                          ShlWrap(d.Object->SpriteWidth, 8));
+                          ShlWrap(d.Object->SpriteWidth, 8), &covered);
         }
         return;
     }
     // The enhanced mode's workers: bands of columns, every billboard that
-    // reaches a band clipped to it, in the same order.
-    const long vw = mycb->ViewRight - mycb->ViewLeft;
+    // reaches a band clipped to it, in the same order. A band is whole words
+    // of the coverage bits, so the workers share them without a race.
+    static_assert(ObjectColumnsPerTask % 64 == 0);
     const long vh = mycb->ViewBottom - mycb->ViewTop;
     static std::vector<Span> reached; // as drawn
     reached.clear();
@@ -424,7 +533,7 @@ void DrawObjects() {
             DrawBillboardColumns(&corner, &d.SetUp.StepAcross, &d.SetUp.StepDown, d.SetUp.Depth,
                                  d.Object, ShlWrap(d.Object->SpriteHeight, 8),
                                  ShlWrap(d.Object->SpriteWidth, 8), LONG(columns.First),
-                                 LONG(columns.End));
+                                 LONG(columns.End), &covered);
         }
     });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "objects/objects.h"
 #include "render/maths.h"
@@ -41,20 +42,29 @@ bool SetUpObject(const ObjectSpec* object, LONG vw, LONG vh, ObjectSetUp* out);
 void DrawObjectsCInnerLoop(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
                            LONG depth, const ObjectSpec* object, LONG vLimit, LONG uLimit);
 
+// Pixels of the viewport known to hold a depth no farther than the
+// billboard being drawn: one bit a column, 64 columns to a word, each row
+// (ViewRight - ViewLeft + 63) / 64 words, rows top to bottom.
+using Coverage = std::vector<std::uint64_t>;
+
 // The same walk as DrawObjectsCInnerLoop with the same result, faster: each
-// row's covered pixels found by division, and only the shown span of the
-// texel row visited where the row does not bank (sprite_spans.h). Falls back
-// to DrawObjectsCInnerLoop when a coordinate could wrap within the viewport.
-// DrawObjects uses it.
+// row's covered pixels found by division (by table where the billboard has
+// no roll), and only the shown span of the texel row visited where the row
+// does not bank (sprite_spans.h). Falls back to DrawObjectsCInnerLoop when a
+// coordinate could wrap within the viewport. With coverage (null for none),
+// which is only sound while billboards come nearest first over one depth
+// buffer, billboards without roll pass over the pixels it holds and add
+// those they leave no farther than their depth. DrawObjects uses it.
 void DrawBillboard(Vector* corner, const Vector* stepAcross, const Vector* stepDown, LONG depth,
-                   const ObjectSpec* object, LONG vLimit, LONG uLimit);
+                   const ObjectSpec* object, LONG vLimit, LONG uLimit, Coverage* coverage);
 // DrawBillboard drawing only the viewport columns firstColumn .. endColumn - 1
 // (where rows and the object end is still decided over whole rows), so that
 // the enhanced mode's render workers can share a billboard's columns and
 // draw the same bits. The corner is advanced as DrawBillboard advances it.
+// Workers sharing one coverage must own whole 64-column words of it.
 void DrawBillboardColumns(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
                           LONG depth, const ObjectSpec* object, LONG vLimit, LONG uLimit,
-                          LONG firstColumn, LONG endColumn);
+                          LONG firstColumn, LONG endColumn, Coverage* coverage);
 
 // DrawObjects with DrawObjectsCInnerLoop for every object: the reference
 // the tests hold DrawObjects against.

@@ -283,12 +283,15 @@ TEST(DrawObjects, TheViewRectangleBoundsEveryWrite) {
 
 namespace {
 
-// DrawObjects (rows found by division, blocks passed over, nearest first)
-// against the plain pixel-by-pixel walk in list order, on random scenes:
-// random cameras, random depth buffers and billboards of every size, some far
-// enough out that coordinates wrap and the plain walk takes over.
-TEST(DrawObjects, MatchesThePlainWalkOnRandomScenes) {
-    std::mt19937 random(20261222);
+// DrawObjects (rows found by division or by table, nearest first, covered
+// pixels passed over) against the plain pixel-by-pixel walk in list order, on
+// random scenes: random cameras, random depth buffers and billboards of every
+// size, some far enough out that coordinates wrap and the plain walk takes
+// over. Crowded scenes stand the billboards close together in front of the
+// camera, a third of them at the very spot of another (equal depths, where
+// list order decides), so that most pixels are covered several times over.
+void ExpectThePlainWalkOnRandomScenes(std::uint32_t seed, bool crowded) {
+    std::mt19937 random(seed);
     auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
@@ -332,11 +335,21 @@ TEST(DrawObjects, MatchesThePlainWalkOnRandomScenes) {
             o.Length = pick(0, 4) * 16384;
             o.Frame = pick(0, 1);
             if (pick(0, 9) == 0) o.X = pick(0, 1) ? 8000000 : -8000000; // far: coordinates wrap
+            if (crowded) {
+                o.X = pick(3, 12) * 16384 + pick(0, 8191);
+                o.Y = pick(-4, 4) * 8192;
+                o.Z = pick(-1, 1) * 8192;
+                if (&o != &objects[0] && pick(0, 2) == 0) {
+                    const ObjectSpec& other = objects[size_t(pick(0, int(&o - &objects[0]) - 1))];
+                    o.X = other.X, o.Y = other.Y, o.Z = other.Z, o.Length = other.Length;
+                }
+            }
         }
         ViewRecord view{};
         view.Roll = pick(0, 3) == 0 ? pick(0, 2879) : 0;
         view.Pitch = pick(-100, 100);
         view.Yaw = pick(0, 2879);
+        if (crowded) view.Yaw = (pick(-30, 30) + 2880) % 2880; // towards them
         const LONG size = pick(0, 10);
         std::vector<UBYTE> pixels[2];
         std::vector<LONG> depths[2];
@@ -369,7 +382,15 @@ TEST(DrawObjects, MatchesThePlainWalkOnRandomScenes) {
         for (size_t i = 0; i < terrain.size(); ++i)
             drawnPixels += depths[0][i] != terrain[i];
     }
-    EXPECT_GT(drawnPixels, 60 * 500) << "the scenes draw billboards";
+    EXPECT_GT(drawnPixels, 60 * (crowded ? 3000 : 500)) << "the scenes draw billboards";
+}
+
+TEST(DrawObjects, MatchesThePlainWalkOnRandomScenes) {
+    ExpectThePlainWalkOnRandomScenes(20261222, false);
+}
+
+TEST(DrawObjects, MatchesThePlainWalkOnCrowdedScenes) {
+    ExpectThePlainWalkOnRandomScenes(20261223, true);
 }
 
 } // namespace
