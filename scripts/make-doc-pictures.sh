@@ -56,8 +56,8 @@ scene() {
     shift 3
     printf '%s\n' "$@" > "$work/run/events.txt"
     rm -f "$work/run/shots"/*.png
-    (cd "$work/run" && "$build/hamscape" --headless --track "$track" --input events.txt \
-        --frames "$frames" --shot-dir shots --shot-every 1 >/dev/null)
+    (cd "$work/run" && "$build/hamscape" --headless ${SCENE_OPTIONS:-} --track "$track" \
+        --input events.txt --frames "$frames" --shot-dir shots --shot-every 1 >/dev/null)
     [ -n "$out" ] && cp "$work/run/shots/$(printf 'frame-%06d.png' "$frames")" "$out"
     return 0
 }
@@ -110,6 +110,24 @@ balance Canyon.trk "$work/c0.png"
 balance Canyon.trk "$work/c1.png" $pad9 10
 balance Canyon.trk "$work/c2.png" $pad7 8
 montage "$images/colour-balance-more.png" 3 "$work"/c[0-2].png
+
+# The enhanced mode beside the default: the same run as designed (320 x 256,
+# HAM8, enlarged) and enhanced (1280 x 1024, true colour), each shown at
+# 640 x 512. side OUT.png TRACK N [EVENT LINES...]
+side() {
+    local out=$1
+    shift
+    scene "$1" "$2" "$work/designed.png" "${@:3}"
+    SCENE_OPTIONS=--enhanced scene "$1" "$2" "$work/enhanced.png" "${@:3}"
+    pngtopnm "$work/designed.png" | pnmenlarge 2 > "$work/d.ppm"
+    pngtopnm "$work/enhanced.png" | pamscale -width 640 -filter sinc > "$work/e.ppm"
+    pnmcat -lr "$work/d.ppm" "$work/e.ppm" | pnmtopng > "$out"
+}
+side "$images/enhanced-valley-drive.png" Valley.trk 60 "1 key down $up"
+side "$images/enhanced-valley-high.png" Valley.trk 200 "1 key down 0x59" "2 key up 0x59" \
+    "3 key down 0x10" "150 key up 0x10" "160 key down $up"
+side "$images/enhanced-canyon-down.png" Canyon.trk 120 "1 key down 0x59" "2 key up 0x59" \
+    "3 key down 0x10" "40 key up 0x10" "50 move 0 -300" "60 key down $left" "75 key up $left"
 
 # The window with the key overlay (F1), on the valley track, under Xvfb.
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v ffmpeg >/dev/null; then

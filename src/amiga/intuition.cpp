@@ -1,7 +1,8 @@
 // intuition — screens, screen buffers, the engine's window and its pointer.
 //
-// LIMITATIONS: one screen (eight-plane hold-and-modify, shown whole) and one
-// window on it at a time. A shown bitmap is decoded at once (video.h) and
+// LIMITATIONS: one screen (eight-plane hold-and-modify, or a 24-bit true-colour
+// picture as a graphics card shows it; shown whole) and one window on it at a
+// time. A shown bitmap is decoded (or, true colour, copied) at once (video.h) and
 // handed to the back-end; the buffer's safe message follows immediately, as
 // nothing else reads the bitmap afterwards. Window messages carry no time
 // stamps and no qualifiers.
@@ -71,6 +72,20 @@ bool WaitForWindowEvent(MsgPort* port, void*) {
     return false;
 }
 
+// A hold-and-modify screen on eight planes of width / 8 bytes a row, or a
+// true-colour one on a picture of three bytes a pixel.
+bool ScreenFitsBitMap(const BitMap* bitmap, LONG width, LONG height, ULONG mode, ULONG depth) {
+    if (width <= 0 || height <= 0 || height != bitmap->Rows) return false;
+    if (mode == TRUECOLOUR_KEY)
+        return depth == TrueColourDepth && bitmap->Depth == TrueColourDepth && bitmap->Planes[0] &&
+               width * 3 == bitmap->BytesPerRow;
+    return depth == 8 && bitmap->Depth == 8 && (mode & HAM_KEY) && width == bitmap->BytesPerRow * 8;
+}
+
+bool IsTrueColour(const Screen* screen) {
+    return screen->ViewPort.Modes == TRUECOLOUR_KEY;
+}
+
 bool ImageIsBlank(const UWORD* image, LONG height) {
     if (!image) return true;
     // Each row of the image is two words (plane 0 and plane 1 of 16 pixels),
@@ -101,9 +116,7 @@ Screen* OpenScreenTagList(const NewScreen*, const TagItem* tags) {
     const LONG height = static_cast<LONG>(TagValue(tags, SA_Height, 0));
     const ULONG mode = static_cast<ULONG>(TagValue(tags, SA_DisplayID, 0));
     const ULONG depth = static_cast<ULONG>(TagValue(tags, SA_Depth, 0));
-    if (!bitmap || depth != 8 || bitmap->Depth != 8 || !(mode & HAM_KEY)) return nullptr;
-    if (width != bitmap->BytesPerRow * 8 || height != bitmap->Rows || width <= 0 || height <= 0)
-        return nullptr;
+    if (!bitmap || !ScreenFitsBitMap(bitmap, width, height, mode, depth)) return nullptr;
 
     auto* screen = new (std::nothrow) Screen{};
     if (!screen) return nullptr;
@@ -156,10 +169,15 @@ ULONG ChangeScreenBuffer(Screen* screen, ScreenBuffer* buffer) {
     }
     screen->BitMap = buffer->sb_BitMap;
     screen->Shown = buffer;
-    // Only what changed since the picture was last decoded.
-    if (!pictureValid) pictureShows = HostVideoShown{};
-    HostVideo_DecodeHAM8Changes(screen->BitMap, screen->ViewPort.Colours, picture.data(),
-                                static_cast<ULONG>(screen->Width) * 3, pictureShows);
+    if (IsTrueColour(screen)) {
+        // The picture as it stands: nothing to decode.
+        std::memcpy(picture.data(), screen->BitMap->Planes[0], picture.size());
+    } else {
+        // Only what changed since the picture was last decoded.
+        if (!pictureValid) pictureShows = HostVideoShown{};
+        HostVideo_DecodeHAM8Changes(screen->BitMap, screen->ViewPort.Colours, picture.data(),
+                                    static_cast<ULONG>(screen->Width) * 3, pictureShows);
+    }
     pictureValid = true;
     framesShown++;
     HostReplay_FrameShown();
@@ -318,6 +336,8 @@ bool HostIntuition_Screenshot(const char* base) {
     if (!rgb) return false;
     const std::string stem = base;
     const bool png = HostScreenshot_WritePNG((stem + ".png").c_str(), rgb, width, height);
+    // A true-colour screen has no planes to keep: its picture is the PNG.
+    if (IsTrueColour(openScreen)) return png;
     const bool ilbm =
         HostScreenshot_WriteILBM((stem + ".iff").c_str(), openScreen->BitMap,
                                  openScreen->ViewPort.Colours, openScreen->ViewPort.Modes);

@@ -4,7 +4,7 @@
 // the mouse pointer.
 //
 // LIMITATIONS: one screen and one window at a time; the screen is always the
-// whole display (eight-plane hold-and-modify only). Showing a bitmap decodes
+// whole display (eight-plane hold-and-modify, or 24-bit true colour). Showing a bitmap decodes
 // it as the display chips would (video.h) and hands the picture to the
 // back-end chosen at start-up (backend.h), which also supplies the window's
 // events. No menus, gadgets or refresh: the window is only an event port.
@@ -37,6 +37,10 @@ constexpr Tag WA_ReportMouse = TAG_USER + 0x22A;
 
 // Display modes.
 constexpr ULONG HAM_KEY = 0x800; // low resolution, hold-and-modify
+// A graphics card's 24-bit mode: the bitmap's Planes[0] holds the picture as
+// red, green, blue bytes, BytesPerRow = 3 × width, Depth TrueColourDepth.
+constexpr ULONG TRUECOLOUR_KEY = 0x50001000;
+constexpr UBYTE TrueColourDepth = 24;
 
 // Message classes of a window's port.
 constexpr ULONG IDCMP_MOUSEBUTTONS = 0x8;
@@ -93,8 +97,9 @@ struct IntuiMessage {
 struct NewScreen;
 struct NewWindow;
 
-// Opens the screen, showing the bitmap given by SA_BitMap (required, eight
-// planes, SA_DisplayID HAM_KEY), with all colour registers black. Null when
+// Opens the screen, showing the bitmap given by SA_BitMap (required: eight
+// planes with SA_DisplayID HAM_KEY, or a 24-bit picture with TRUECOLOUR_KEY),
+// with all colour registers black. Null when
 // the tags ask for anything else, when no memory, or by a test hook. Called by
 // the screen set-up; the caller owns the screen until CloseScreen.
 Screen* OpenScreenTagList(const NewScreen* newScreen, const TagItem* tags);
@@ -165,8 +170,8 @@ unsigned long HostIntuition_FramesShown();
 // between rows), or null before the first frame. Owned by the host.
 const UBYTE* HostIntuition_Picture(LONG* width, LONG* height);
 // Writes the screenshot pair of the shown screen: <base>.png (the picture)
-// and <base>.iff (the shown bitmap as an ILBM). False when nothing is shown
-// or a file cannot be written.
+// and <base>.iff (the shown bitmap as an ILBM; a true-colour screen has the
+// PNG only). False when nothing is shown or a file cannot be written.
 bool HostIntuition_Screenshot(const char* base);
 
 // Test hooks: make the next screen, window or screen buffer (the n-th from now

@@ -21,3 +21,14 @@ void C2PH_Cleanup(ChunkyDisplay* display);
 ChunkyDisplay* C2PH_NewMemory(LONG width, LONG height, UBYTE* pixels = nullptr);
 void C2PH_HidePointer(ChunkyDisplay* display);
 void C2PH_ShowPointer(ChunkyDisplay* display);
+
+// The enhanced mode's display object: a true-colour screen of width × height
+// pixels, one chunky pixel each, three bytes a pixel, shown without
+// conversion. Null on any failure or for a size outside 1 .. the maximum.
+// Called once by the engine's entry point instead of C2PH_New; released
+// through its Dispose.
+ChunkyDisplay* TrueColour_New(LONG width, LONG height);
+void TrueColour_Cleanup(ChunkyDisplay* display);
+// A 24-bit bitmap's rows are counted in a UWORD, and so are its bytes a row.
+constexpr LONG TrueColourMaxWidth = 65535 / 3;
+constexpr LONG TrueColourMaxHeight = 65535;

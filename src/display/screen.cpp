@@ -39,11 +39,13 @@ const char* Screen_Setup(ChunkyDisplay* display) {
     MyCaos = static_cast<Caos*>(Alloc(CaosSize, PublicCleared));
     if (!MyCaos) return NoCaos;
 
-    // 2. The screen, on the first bitmap.
-    display->Screen =
-        OpenScreenTags(nullptr, SA_Width, display->PlanarWidth, SA_Height, display->PlanarHeight,
-                       SA_DisplayID, HAM_KEY, SA_Depth, 8, SA_BitMap, &display->BitMaps[0],
-                       SA_Quiet, TRUE, SA_AutoScroll, TRUE, TAG_DONE);
+    // 2. The screen, on the first bitmap: hold-and-modify, or true colour
+    // for a 24-bit bitmap.
+    const bool trueColour = display->BitMaps[0].Depth == TrueColourDepth;
+    display->Screen = OpenScreenTags(
+        nullptr, SA_Width, display->PlanarWidth, SA_Height, display->PlanarHeight, SA_DisplayID,
+        trueColour ? TRUECOLOUR_KEY : HAM_KEY, SA_Depth, trueColour ? TrueColourDepth : 8,
+        SA_BitMap, &display->BitMaps[0], SA_Quiet, TRUE, SA_AutoScroll, TRUE, TAG_DONE);
     if (!display->Screen) return NoScreen;
 
     // 3. Colour register 0, where every row starts, is black.

@@ -11,6 +11,7 @@
 #include "input/input_setup.h"
 #include "objects/objects.h"
 #include "render/background.h"
+#include "render/enhanced.h"
 #include "render/osd.h"
 #include "render/renderers.h"
 #include "render/view.h"
@@ -61,7 +62,9 @@ constexpr PipelineStep FlyingFrame[] = {
 int EngineMain() {
     int status = ExitSetupFailed;
     if (Main_Setup()) {
-        mycb = C2PH_New(ScreenWidth, ScreenHeight);
+        // The enhanced mode's display is true colour at the render size.
+        mycb = Enhanced.On ? TrueColour_New(Enhanced.RenderWidth, Enhanced.RenderHeight)
+                           : C2PH_New(ScreenWidth, ScreenHeight);
         if (!mycb) {
             ErrorRequest("Problems with Display Modules!");
         } else if (MainLoop()) {

@@ -60,8 +60,8 @@ ObjectFrame SetUpObjectFrame(LONG vw, LONG vh) {
     f.SinPitch = std::sin(pitch);
     // 9-10. One pixel across and one row down on the projection window,
     // turned with the bank.
-    f.A = {0, vw > 0 ? DivWrap(ViewSpec.ScreenWidth, vw) : 0, 0};
-    f.B = {0, 0, vh > 0 ? DivWrap(NegWrap(ViewSpec.ScreenHeight), vh) : 0};
+    f.A = {0, vw > 0 ? PixelStep(ViewSpec.ScreenWidth, vw) : 0, 0};
+    f.B = {0, 0, vh > 0 ? PixelStep(NegWrap(ViewSpec.ScreenHeight), vh) : 0};
     Rotate(&f.A, BillboardTurn - ViewSpec.Roll, 0, 0);
     Rotate(&f.B, BillboardTurn - ViewSpec.Roll, 0, 0);
     // 11. The top-left pixel: the axis crosses half-way across, a third down.

@@ -32,6 +32,10 @@ struct HostBackend {
     bool (*WaitEvents)();
     // The window's pointer image became invisible (false) or standard (true).
     void (*SetPointerVisible)(bool visible);
+    // After Start, before OpenDisplay: the size in pixels of the window this
+    // back-end would open for a screen of width × height. The enhanced mode's
+    // default render size.
+    void (*WindowSize)(LONG width, LONG height, LONG* windowWidth, LONG* windowHeight);
 };
 
 extern const HostBackend SdlBackend;

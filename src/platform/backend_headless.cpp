@@ -135,8 +135,15 @@ bool WaitEvents() {
 
 void SetPointerVisible(bool) {}
 
+// No window: the screen as a window four times its size would show it.
+constexpr LONG WindowScale = 4;
+void WindowSize(LONG width, LONG height, LONG* windowWidth, LONG* windowHeight) {
+    *windowWidth = width * WindowScale;
+    *windowHeight = height * WindowScale;
+}
+
 } // namespace
 
-const HostBackend HeadlessBackend = {"headless",  Start,        Stop,
-                                     OpenDisplay, CloseDisplay, Present,
-                                     PumpEvents,  WaitEvents,   SetPointerVisible};
+const HostBackend HeadlessBackend = {"headless",        Start,     Stop,       OpenDisplay,
+                                     CloseDisplay,      Present,   PumpEvents, WaitEvents,
+                                     SetPointerVisible, WindowSize};

@@ -207,16 +207,35 @@ void CloseDisplay() {
     SDL_ShowCursor(SDL_ENABLE);
 }
 
+// The window's size for a screen of width × height: the remembered size, or
+// the screen at the largest whole scale that fits the desktop.
+SDL_Point WindowSizeFor(LONG width, LONG height) {
+    const HostOptions& o = Options();
+    const HostSettings& s = Settings();
+    if (s.Width > 0 && s.Height > 0)
+        return {std::max(s.Width, MinWindowWidth), std::max(s.Height, MinWindowHeight)};
+    const int scale = InitialScale(width, height);
+    return {o.Scale == ScaleMode::Aspect ? height * scale * 4 / 3 : width * scale, height * scale};
+}
+
+// Fullscreen fills the desktop; a window has the size it opens with.
+void WindowSize(LONG width, LONG height, LONG* windowWidth, LONG* windowHeight) {
+    SDL_DisplayMode desktop;
+    if (Options().Fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        *windowWidth = desktop.w;
+        *windowHeight = desktop.h;
+        return;
+    }
+    const SDL_Point size = WindowSizeFor(width, height);
+    *windowWidth = size.x;
+    *windowHeight = size.y;
+}
+
 bool OpenDisplay(LONG width, LONG height) {
     const HostOptions& o = Options();
     const HostSettings& s = Settings();
-    const int scale = InitialScale(width, height);
-    int windowWidth = o.Scale == ScaleMode::Aspect ? height * scale * 4 / 3 : width * scale;
-    int windowHeight = height * scale;
-    if (s.Width > 0 && s.Height > 0) {
-        windowWidth = std::max(s.Width, MinWindowWidth);
-        windowHeight = std::max(s.Height, MinWindowHeight);
-    }
+    const SDL_Point size = WindowSizeFor(width, height);
+    const int windowWidth = size.x, windowHeight = size.y;
     const int x = s.HasPosition ? s.X : SDL_WINDOWPOS_CENTERED;
     const int y = s.HasPosition ? s.Y : SDL_WINDOWPOS_CENTERED;
     fullscreen = o.Fullscreen;
@@ -320,7 +339,11 @@ void TakeScreenshot() {
     const std::string base = folder.empty() ? std::string() : HostScreenshot_NextName(folder);
     const Uint32 now = SDL_GetTicks();
     if (!base.empty() && HostIntuition_Screenshot(base.c_str())) {
-        std::printf("hamscape: screenshot %s.png and %s.iff\n", base.c_str(), base.c_str());
+        // The enhanced mode's true-colour screen has no planes to keep as an ILBM.
+        if (Options().Enhanced)
+            std::printf("hamscape: screenshot %s.png\n", base.c_str());
+        else
+            std::printf("hamscape: screenshot %s.png and %s.iff\n", base.c_str(), base.c_str());
         Overlay_SetNote(overlay, "screenshot " + base + ".png", false, now);
         return;
     }
@@ -522,5 +545,5 @@ int HostKeys_RawKeyForKeyName(const char* name) {
     return HostKeys_RawKeyForScancode(code);
 }
 
-const HostBackend SdlBackend = {"sdl",   Start,      Stop,       OpenDisplay,      CloseDisplay,
-                                Present, PumpEvents, WaitEvents, SetPointerVisible};
+const HostBackend SdlBackend = {"sdl",   Start,      Stop,       OpenDisplay,       CloseDisplay,
+                                Present, PumpEvents, WaitEvents, SetPointerVisible, WindowSize};

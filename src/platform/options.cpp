@@ -64,6 +64,46 @@ OptionStep ReadThreads(HostOptions& o, std::string_view name, const char* value,
     return ParseCount(name, value, 1, o.Threads, error, MaxThreads);
 }
 
+// The render size's bounds: from a thumbnail to an 8K screen.
+constexpr long MinRenderSide = 64;
+constexpr long MaxRenderWidth = 7680, MaxRenderHeight = 4320;
+
+// One side of a size: digits only, within least..most.
+bool ParseSide(std::string_view text, long least, long most, long& out) {
+    if (text.empty() || text.size() > 5) return false;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < least || value > most) return false;
+    out = value;
+    return true;
+}
+
+// --render WxH: a size within the render size's bounds, which also turns the
+// enhanced mode on.
+OptionStep ReadRenderSize(HostOptions& o, std::string_view name, const char* value,
+                          std::string& error) {
+    if (!value) return NeedsValue(name, error);
+    const std::string_view size = value;
+    const std::size_t x = size.find('x');
+    long w = 0, h = 0;
+    if (x == std::string_view::npos ||
+        !ParseSide(size.substr(0, x), MinRenderSide, MaxRenderWidth, w) ||
+        !ParseSide(size.substr(x + 1), MinRenderSide, MaxRenderHeight, h)) {
+        const std::string least = std::to_string(MinRenderSide);
+        error = std::string(name) + " wants WIDTHxHEIGHT from " + least + "x" + least + " to " +
+                std::to_string(MaxRenderWidth) + "x" + std::to_string(MaxRenderHeight) +
+                ", not \"" + value + "\"";
+        return OptionStep::Refused;
+    }
+    o.RenderWidth = w;
+    o.RenderHeight = h;
+    o.Enhanced = true;
+    return OptionStep::Next;
+}
+
 OptionStep ReadScale(HostOptions& o, std::string_view name, const char* value, std::string& error) {
     if (!value) return NeedsValue(name, error);
     constexpr struct {
@@ -116,9 +156,21 @@ constexpr Row Rows[] = {
     {"--vsync", nullptr, nullptr, SetFlag<&HostOptions::NoVsync, false>},
     {"--fps", nullptr, "show the frame rate over the window (F2 toggles)",
      SetFlag<&HostOptions::Fps>},
+    {"--enhanced", nullptr,
+     "enhanced mode: the picture in true colour at the render size, the\n"
+     "terrain out to the horizon from any height (docs/fidelity.md);\n"
+     "--no-enhanced: as designed",
+     SetFlag<&HostOptions::Enhanced>},
+    {"--no-enhanced", nullptr, nullptr, SetFlag<&HostOptions::Enhanced, false>},
+    {"--render", "WxH",
+     "the enhanced mode's render size, 64x64 to 7680x4320 (implies\n"
+     "--enhanced); default: the window's size in pixels (headless 1280x1024)",
+     ReadRenderSize},
     {"--threads", "N", "enhanced mode: draw on N threads (1 to 64); default: the cores, at most 8",
      ReadThreads},
-    {"--save-settings", nullptr, "remember this run's scale, smoothing, fullscreen and vsync",
+    {"--save-settings", nullptr,
+     "remember this run's scale, smoothing, fullscreen, vsync and\n"
+     "enhanced mode",
      SetFlag<&HostOptions::SaveSettings>},
     {"--reset-settings", nullptr, "forget the remembered window settings",
      SetFlag<&HostOptions::ResetSettings>},

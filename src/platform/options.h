@@ -24,7 +24,11 @@ struct HostOptions {
     long Threads = 0;           // --threads N: the enhanced mode's render workers (0: the cores)
     bool ResetSettings = false; // --reset-settings: forget the remembered settings
     bool SaveSettings = false;  // --save-settings: remember this run's scale, smoothing,
-                                // fullscreen and vsync
+                                // fullscreen, vsync and enhanced mode
+    bool Enhanced = false; // --enhanced: true colour at the render size, terrain to the horizon
+                           // (--no-enhanced undoes it)
+    long RenderWidth = 0;  // --render WxH (implies --enhanced); 0: the window's size in pixels
+    long RenderHeight = 0;
 };
 
 // The options of this run; defaults until HostParseOptions has run.

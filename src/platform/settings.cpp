@@ -92,6 +92,8 @@ constexpr Key Keys[] = {
      [](const HostSettings& s) { return YesNo(s.Fullscreen); }},
     {"vsync", [](std::string_view v, HostSettings& s) { return ReadBool(v, s.Vsync); },
      [](const HostSettings& s) { return YesNo(s.Vsync); }},
+    {"enhanced", [](std::string_view v, HostSettings& s) { return ReadBool(v, s.Enhanced); },
+     [](const HostSettings& s) { return YesNo(s.Enhanced); }},
     {"hint-shown", [](std::string_view v, HostSettings& s) { return ReadBool(v, s.HintShown); },
      [](const HostSettings& s) { return YesNo(s.HintShown); }},
 };
@@ -211,6 +213,7 @@ void HostSettings_Apply(const HostSettings& s, HostOptions& options) {
     options.Smooth = s.Smooth;
     options.Fullscreen = s.Fullscreen;
     options.NoVsync = !s.Vsync;
+    options.Enhanced = s.Enhanced;
 }
 
 void HostSettings_Take(const HostOptions& options, HostSettings& s) {
@@ -218,4 +221,5 @@ void HostSettings_Take(const HostOptions& options, HostSettings& s) {
     s.Smooth = options.Smooth;
     s.Fullscreen = options.Fullscreen;
     s.Vsync = !options.NoVsync;
+    s.Enhanced = options.Enhanced;
 }

@@ -21,6 +21,7 @@ struct HostSettings {
     bool Smooth = false;
     bool Fullscreen = false;
     bool Vsync = true;
+    bool Enhanced = false;  // the enhanced mode (--enhanced)
     bool HintShown = false; // the "F1: keys" hint has been shown once
 };
 

@@ -5,7 +5,8 @@
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
 // DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h,
-// render/enhanced.h and render/workers.h (the render workers, chosen here).
+// render/enhanced.h (the enhanced mode's choices, set here), render/zbuffer.h (the designed
+// screen's size), render/workers.h (the render workers, chosen here).
 #include <cstdio>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "platform/video_file.h"
 #include "render/enhanced.h"
 #include "render/workers.h"
+#include "render/zbuffer.h"
 
 namespace {
 
@@ -38,6 +40,24 @@ void UseSettings(int argc, char** argv) {
     HostParseOptions(argc, argv, base);
     if (Options().SaveSettings) HostSettings_Take(Options(), Settings());
     HostSettings_Use(true);
+}
+
+// The enhanced mode's choices, once, before the engine starts: all of them
+// with --enhanced, none without.
+void ChooseEnhanced() {
+    const HostOptions& o = Options();
+    Enhanced.On = o.Enhanced;
+    Enhanced.ReachByHeight = o.Enhanced;
+    Enhanced.ClampSkyRows = o.Enhanced;
+    Enhanced.CarryFrameFraction = o.Enhanced;
+    if (!o.Enhanced) return;
+    LONG width = o.RenderWidth, height = o.RenderHeight;
+    // By default the window's size for the designed screen.
+    if (width == 0 || height == 0)
+        HostDisplay_Backend()->WindowSize(DesignedScreenWidth, DesignedScreenHeight, &width,
+                                          &height);
+    Enhanced.RenderWidth = width;
+    Enhanced.RenderHeight = height;
 }
 
 // The render workers, once, before the engine starts: only the enhanced mode
@@ -64,6 +84,7 @@ int main(int argc, char** argv) {
     // Without a display (and without --headless) the back-end has said how to
     // run the program; it ends here, before anything else is opened.
     if (!HostDisplay_Start()) return 1;
+    ChooseEnhanced();
     ChooseThreads();
     status = EngineMain();
     // The engine ends a failed start silently; the host says what failed.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "render/zbuffer.h"
 #include "system/system.h"
 #include "track/track.h"
 
@@ -48,17 +49,19 @@ BackgroundPicture* Background_Create(CONST_STRPTR name, LONG width, LONG height)
     return object;
 }
 
-// Nearest-neighbour scaling of the picture over the display's whole chunky
-// buffer, viewport included. Across, a position with 8 fraction bits steps
-// by the picture width over the display width.
+// Nearest-neighbour scaling of the picture over the designed screen's area
+// of the display (its whole chunky buffer but in the enhanced mode),
+// viewport included. Across, a position with 8 fraction bits steps by the
+// picture width over the area's width.
 void Background_Draw(BackgroundPicture* object, ChunkyDisplay* display) {
-    LONG step = (object->Width << 8) / display->Width;
-    for (LONG y = 0; y < display->Height; ++y) {
-        const UBYTE* source =
-            object->Pixels + (object->Height * y) / display->Height * object->Width;
-        UBYTE* destination = display->Pixels + y * display->BytesPerRow;
+    const ScreenArea area = DesignedScreenArea(display);
+    LONG step = (object->Width << 8) / area.Width;
+    for (LONG y = 0; y < area.Height; ++y) {
+        const UBYTE* source = object->Pixels + (object->Height * y) / area.Height * object->Width;
+        UBYTE* destination = display->Pixels + (area.Top + y) * display->BytesPerRow +
+                             area.Left * display->BytesPerPixel;
         LONG x8 = 0;
-        for (LONG x = 0; x < display->Width; ++x) {
+        for (LONG x = 0; x < area.Width; ++x) {
             const UBYTE* entry = object->Palette + 4 * source[x8 >> 8];
             destination[0] = entry[1];
             destination[1] = entry[2];

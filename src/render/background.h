@@ -23,7 +23,8 @@ extern BackgroundPicture* mybg;
 // Dispose.
 BackgroundPicture* Background_Create(CONST_STRPTR name, LONG width, LONG height);
 // The Draw slot: paints the picture, scaled, over the display's whole chunky
-// buffer, ignoring the viewport.
+// buffer (in the enhanced mode, over the designed screen's area of it, the
+// rest left as it is), ignoring the viewport.
 void Background_Draw(BackgroundPicture* object, ChunkyDisplay* display);
 // The Dispose slot: releases the file image and the object; null does nothing.
 void Background_Dispose(BackgroundPicture* object);

@@ -10,6 +10,8 @@ struct EnhancedSettings {
     bool ClampSkyRows = false;       // sky rows past the picture's last row repeat it, not wrap
     bool CarryFrameFraction = false; // frame times keep their fraction of 1/1024 s
     int Threads = 1;                 // render workers; 1 is the designed single task
+    int RenderWidth = 0;             // with On: the display's size in pixels
+    int RenderHeight = 0;
 };
 
 extern EnhancedSettings Enhanced;

@@ -25,11 +25,22 @@ constexpr LONG PaletteBytes = 1024;
 // Rows a render worker draws at a time in the enhanced mode.
 constexpr long SkyRowsPerTask = 16;
 
-// The colour (three bytes and a spare) of picture coordinates (u, v): column
-// (u >> 8) & 1023, row (v clamped at 0 >> 10) & 127.
-inline const UBYTE* SkyColour(const UBYTE (*colours)[4], const UBYTE* picture, ULONG u, ULONG v) {
+// The last v of the picture's last row, when rows below it repeat it
+// (enhanced mode); otherwise the largest v, which leaves rows wrapping.
+constexpr ULONG LastRowV = 0x1FFFF;
+constexpr ULONG NoRowLimit = 0x7FFFFFFF;
+
+// The row offset of v: v clamped at 0 and at the limit, >> 10, & 127, × 1024.
+inline ULONG RowOffset(ULONG v, ULONG rowLimit) {
     ULONG rowIndex = static_cast<LONG>(v) >= 0 ? v : 0;
-    return colours[picture[(rowIndex & 0x1FC00) + ((u >> 8) & 0x3FF)]];
+    return std::min(rowIndex, rowLimit) & 0x1FC00;
+}
+
+// The colour (three bytes and a spare) of picture coordinates (u, v): column
+// (u >> 8) & 1023, row as RowOffset gives it.
+inline const UBYTE* SkyColour(const UBYTE (*colours)[4], const UBYTE* picture, ULONG u, ULONG v,
+                              ULONG rowLimit) {
+    return colours[picture[RowOffset(v, rowLimit) + ((u >> 8) & 0x3FF)]];
 }
 
 } // namespace
@@ -63,7 +74,7 @@ SkySetUp SetUpSky(LONG vw, LONG vh) {
     return {{h.X, h.Y}, {r.X, r.Y}, {su, sv}};
 }
 
-// Per pixel: two shifts, two masks, a clamp, a picture read, a palette read,
+// Per pixel: two shifts, two masks, two clamps, a picture read, a palette read,
 // one pixel write, two additions and a depth write. No multiplication,
 // division or floating point below the set-up.
 void DrawSky() {
@@ -91,6 +102,7 @@ void DrawSky() {
     const ULONG columnU = ULONG(sky.Column.U), columnV = ULONG(sky.Column.V);
     const ULONG rowU = ULONG(sky.Row.U), rowV = ULONG(sky.Row.V);
     const ULONG firstU = ULONG(sky.Start.U), firstV = ULONG(sky.Start.V);
+    const ULONG rowLimit = Enhanced.ClampSkyRows ? LastRowV : NoRowLimit;
 
     // Rows first .. end - 1; each row is drawn from its own start, so that
     // row ranges can be drawn apart.
@@ -114,7 +126,7 @@ void DrawSky() {
                 // picture row spans several viewport rows, so a row that starts
                 // at the same u in the same picture row as the last level row is
                 // that row's bytes again.
-                const UBYTE* line = picture + (static_cast<LONG>(v) >= 0 ? v & 0x1FC00 : 0);
+                const UBYTE* line = picture + RowOffset(v, rowLimit);
                 if (line == lastLine && u == lastU && vw > 0) {
                     std::memcpy(pixel, lastPixel, 3 * std::size_t(vw));
                     std::fill_n(depth, vw, SkyDepth);
@@ -125,12 +137,12 @@ void DrawSky() {
                     std::memcpy(p, colours[line[(u >> 8) & 0x3FF]], 4);
             } else {
                 for (LONG column = 1; column < vw; ++column, p += 3) {
-                    std::memcpy(p, SkyColour(colours, picture, u, v), 4);
+                    std::memcpy(p, SkyColour(colours, picture, u, v, rowLimit), 4);
                     u += columnU;
                     v += columnV;
                 }
             }
-            std::memcpy(p, SkyColour(colours, picture, u, v), 3);
+            std::memcpy(p, SkyColour(colours, picture, u, v, rowLimit), 3);
             std::fill_n(depth, vw, SkyDepth);
         }
     };

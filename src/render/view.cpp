@@ -5,7 +5,9 @@
 #include "render/view.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "render/enhanced.h"
 #include "render/maths.h"
 #include "track/track.h"
 
@@ -47,4 +49,11 @@ void SetFieldOfVision() {
 
     ViewSpec.HorizontalFov = TruncToLong(horizontal * 8.0);
     ViewSpec.VerticalFov = TruncToLong(vertical * 8.0);
+}
+
+LONG PixelStep(LONG window, LONG pixels) {
+    if (!Enhanced.On || pixels <= 0) return DivWrap(window, pixels);
+    // Half a pixel's worth away from zero, then truncated.
+    const int64_t half = window < 0 ? -int64_t(pixels) : int64_t(pixels);
+    return LONG((2 * int64_t(window) + half) / (2 * int64_t(pixels)));
 }

@@ -35,3 +35,10 @@ void PlaceViewAtStartPoint(const UBYTE* start);
 // Fills in the projection defaults (when FocalLength is 0) and derives the
 // two field-of-vision angles. Called once before the main loop.
 void SetFieldOfVision();
+
+// One pixel's share of a side of the projection window: window units over
+// pixels, truncated as the designed renderers have it, or in the enhanced
+// mode rounded to the nearest unit, so that tall render sizes keep the field
+// of vision to within half a unit a pixel. The terrain and the objects take
+// their steps from here, once a frame.
+LONG PixelStep(LONG window, LONG pixels);

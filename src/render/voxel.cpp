@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #ifdef __x86_64__
 #include <immintrin.h>
 #endif
@@ -28,6 +29,13 @@ constexpr LONG Clearance = 40;
 // Events each octave may spend beyond a quarter of the viewport's height.
 constexpr LONG OctaveExtraEvents = 92;
 constexpr int Octaves = 3;
+
+// Reach by height (enhanced mode): octaves beyond the three are added while
+// the reach falls short of ReachPerHeight times the camera's height above the
+// ground, up to MaxReach ray lengths, which keeps every depth well inside
+// 32 bits (a ray length is the focal length deep).
+constexpr int64_t ReachPerHeight = 256;
+constexpr int64_t MaxReach = 32768;
 
 // Byte offset of the map cell under world (x, y): row (y >> 14) & 1023 of
 // 2048 bytes, column (x >> 14) & 1023 of 2 bytes. Shifts and masks only; the
@@ -60,6 +68,7 @@ struct Frame {
     March FirstRay;
     ULONG FocalLength;
     LONG Budget; // events per octave
+    int Octaves; // three, or more when reaching by height
     LONG Vw, Vh;
     UBYTE* BottomPixel; // bottom row of the leftmost viewport column
     LONG* BottomDepth;
@@ -72,6 +81,25 @@ void KeepCameraAboveGround(const UBYTE* map) {
     LONG height = map[CellOffset(ULONG(ViewSpec.X), ULONG(ViewSpec.Y))];
     LONG lowest = (height + Clearance) << 13;
     if (ViewSpec.Z < lowest) ViewSpec.Z = lowest;
+}
+
+// The farthest distance a column can march, in ray lengths: four, then the
+// budget of each octave at 1, 2, 4, ... ray lengths an event.
+int64_t Reach(LONG budget, int octaves) {
+    return 4 + int64_t(budget) * ((int64_t(1) << octaves) - 1);
+}
+
+// Octaves enough to reach ReachPerHeight times the camera's height above the
+// ground under it, within MaxReach; the designed three when not reaching by
+// height.
+int OctavesFor(const UBYTE* map, LONG budget) {
+    if (!Enhanced.ReachByHeight || ViewSpec.FocalLength <= 0) return Octaves;
+    const int64_t ground = int64_t(map[CellOffset(ULONG(ViewSpec.X), ULONG(ViewSpec.Y))]) << 13;
+    const int64_t wanted = ReachPerHeight * (int64_t(ViewSpec.Z) - ground) / ViewSpec.FocalLength;
+    int octaves = Octaves;
+    while (Reach(budget, octaves) < wanted && Reach(budget, octaves + 1) <= MaxReach)
+        ++octaves;
+    return octaves;
 }
 
 Frame SetUpFrame() {
@@ -88,6 +116,7 @@ Frame SetUpFrame() {
             FromVector(rays.FirstRay),
             ULONG(ViewSpec.FocalLength),
             rays.OctaveEvents,
+            OctavesFor(TrackSpec.TerrainMap, rays.OctaveEvents),
             vw,
             vh,
             display->Pixels + (display->ViewBottom - 1) * display->BytesPerRow +
@@ -122,7 +151,7 @@ ULONG MarchColumn(const Frame& f, March ray, UBYTE* pixel, LONG* depthEntry) {
     ULONG depthStep = f.FocalLength;
     ULONG depth = f.FocalLength << 2;
 
-    for (int octave = 0; octave < Octaves; ++octave) {
+    for (int octave = 0; octave < f.Octaves; ++octave) {
         for (LONG n = 0; n < budget; ++n) {
             if constexpr (CountEvents) ++events;
             const UBYTE* cell = map + CellOffset(sample.X, sample.Y);
@@ -189,8 +218,10 @@ ULONG MarchColumnsOneByOne(const Frame& f, LONG first = 0, LONG end = -1) {
 // of X collect in bits 24..39 and are cleared at every octave's end, before
 // they could reach Y: per octave each packed ray and lift gathers at most
 // Budget carries and the sample point at most Budget × (Budget + 1), less
-// than 1 << 16 while Budget is below 256.
+// than 1 << 16 while Budget is below 256. Longer octaves clear them every
+// LongCarryPeriod events as well: at most 128 × 129 carries between.
 constexpr LONG PackedMaxBudget = 255;
+constexpr LONG LongCarryPeriod = 128;
 constexpr uint64_t PackedCarries = 0x000000FFFF000000ull;
 // Bits 14..23 of X (the map column) and of Y (the map row).
 constexpr uint64_t PackedCell = 0xFFC0000000FFC000ull;
@@ -213,19 +244,21 @@ template <> __attribute__((target("bmi2"))) inline uint64_t PackedCellIndex<true
 
 // The lift and the depth after a distance of d first-octave ray lengths:
 // d × the row step and d × the focal length (wrapping), the same for every
-// column of a frame. Distances reach at most 4 + 7 × Budget.
+// column of a frame. Distances reach at most Reach(Budget, Octaves).
 struct Travel {
     uint64_t LiftXY;
     ULONG LiftZ;
     ULONG Depth;
 };
-constexpr LONG PackedMaxDistance = 4 + 7 * PackedMaxBudget;
 
 // Per event: one map lookup (a bit extraction, or two shifts, two masks and
 // an or), one comparison, then either a palette lookup, a pixel and a depth
 // write, a lift lookup and four additions (draw), or three additions
-// (advance). No multiplication, division or floating point.
-template <bool Bmi2>
+// (advance). No multiplication, division or floating point. Long marches
+// (more than PackedMaxBudget events an octave, or more octaves than three)
+// also clear the carries after every LongCarryPeriod events; the designed
+// ones run the plain loop.
+template <bool Bmi2, bool Long>
 inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* travel, March ray,
                         UBYTE* pixel, LONG* depthEntry) {
     const UBYTE* const map = f.Map;
@@ -240,26 +273,40 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
     const Travel* at = travel + 4;
     LONG rayLength = 1;
 
-    for (int octave = 0; octave < Octaves; ++octave) {
-        for (LONG n = budget; n > 0; --n) {
-            const UBYTE* cell = map + 2 * PackedCellIndex<Bmi2>(sampleXY);
-            if (static_cast<LONG>(sampleZ) < LONG(cell[0]) << 13) {
-                const ULONG colour = colours[cell[1]];
-                std::memcpy(pixel, &colour, 2);
-                pixel[2] = UBYTE(colour >> 16);
-                pixel -= bytesPerRow;
-                rayXY += riseXY;
-                rayZ += riseZ;
-                sampleXY += at->LiftXY;
-                sampleZ += at->LiftZ;
-                *depthEntry = static_cast<LONG>(at->Depth);
-                if (depthEntry == topDepth) return;
-                depthEntry -= width;
-            } else {
-                sampleXY += rayXY;
-                sampleZ += rayZ;
-                at += rayLength;
+    // One event; true once the column is finished.
+    auto event = [&]() {
+        const UBYTE* cell = map + 2 * PackedCellIndex<Bmi2>(sampleXY);
+        if (static_cast<LONG>(sampleZ) < LONG(cell[0]) << 13) {
+            const ULONG colour = colours[cell[1]];
+            std::memcpy(pixel, &colour, 2);
+            pixel[2] = UBYTE(colour >> 16);
+            pixel -= bytesPerRow;
+            rayXY += riseXY;
+            rayZ += riseZ;
+            sampleXY += at->LiftXY;
+            sampleZ += at->LiftZ;
+            *depthEntry = static_cast<LONG>(at->Depth);
+            if (depthEntry == topDepth) return true;
+            depthEntry -= width;
+        } else {
+            sampleXY += rayXY;
+            sampleZ += rayZ;
+            at += rayLength;
+        }
+        return false;
+    };
+    const int octaves = Long ? f.Octaves : Octaves;
+    for (int octave = 0; octave < octaves; ++octave) {
+        if constexpr (Long) {
+            for (LONG left = budget; left > 0; left -= LongCarryPeriod) {
+                for (LONG n = left < LongCarryPeriod ? left : LongCarryPeriod; n > 0; --n)
+                    if (event()) return;
+                sampleXY &= ~PackedCarries;
+                rayXY &= ~PackedCarries;
             }
+        } else {
+            for (LONG n = budget; n > 0; --n)
+                if (event()) return;
         }
         sampleXY &= ~PackedCarries;
         rayXY = (rayXY << 1) & ~PackedCarries;
@@ -272,8 +319,8 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
 
 // What the packed march shares between all columns of a frame.
 struct PackedTables {
-    ULONG Colours[256]; // the working palette as pixel bytes: red, green, blue, 0
-    Travel Distances[PackedMaxDistance + 1];
+    ULONG Colours[256];            // the working palette as pixel bytes: red, green, blue, 0
+    std::vector<Travel> Distances; // up to the frame's reach; grows with it, then stays
 };
 
 void SetUpPackedTables(const Frame& f, PackedTables& t) {
@@ -281,23 +328,34 @@ void SetUpPackedTables(const Frame& f, PackedTables& t) {
         const UBYTE* entry = f.Palette + 4 * k;
         t.Colours[k] = ULONG(entry[1]) | ULONG(entry[2]) << 8 | ULONG(entry[3]) << 16;
     }
+    t.Distances.resize(size_t(Reach(f.Budget, f.Octaves)) + 1);
     March lift{0, 0, 0};
     ULONG depth = 0;
-    for (LONG d = 0; d <= 4 + 7 * f.Budget; ++d) {
-        t.Distances[d] = {Pack(lift.X, lift.Y), lift.Z, depth};
+    for (Travel& d : t.Distances) {
+        d = {Pack(lift.X, lift.Y), lift.Z, depth};
         Add(lift, f.RowStep);
         depth += f.FocalLength;
     }
 }
 
-template <bool Bmi2>
+template <bool Bmi2, bool Long>
 void MarchColumnsPacked(const Frame& f, const PackedTables& t, LONG first, LONG end) {
     March ray = RayOfColumn(f, first);
     for (LONG i = first; i < end; ++i) {
-        MarchPacked<Bmi2>(f, t.Colours, t.Distances, ray, f.BottomPixel + i * f.BytesPerPixel,
-                          f.BottomDepth + i);
+        MarchPacked<Bmi2, Long>(f, t.Colours, t.Distances.data(), ray,
+                                f.BottomPixel + i * f.BytesPerPixel, f.BottomDepth + i);
         Add(ray, f.ColumnStep);
     }
+}
+
+// The designed marches, or the long ones (more than PackedMaxBudget events an
+// octave, or more octaves than three).
+template <bool Bmi2>
+void MarchColumnsPacked(const Frame& f, const PackedTables& t, LONG first, LONG end) {
+    if (f.Budget > PackedMaxBudget || f.Octaves != Octaves)
+        MarchColumnsPacked<Bmi2, true>(f, t, first, end);
+    else
+        MarchColumnsPacked<Bmi2, false>(f, t, first, end);
 }
 
 template <bool Bmi2> void MarchColumnsPacked(const Frame& f) {
@@ -316,7 +374,7 @@ MarchColumnsPackedBmi2(const Frame& f, const PackedTables& t, LONG first, LONG e
 // The fastest march this processor has for columns first .. end - 1; t is
 // set up when the packed march serves.
 void MarchColumnsFast(const Frame& f, const PackedTables& t, LONG first, LONG end) {
-    if (f.Budget > PackedMaxBudget || f.Width <= 0) {
+    if (f.Width <= 0) {
         MarchColumnsOneByOne<false>(f, first, end);
         return;
     }
@@ -337,7 +395,7 @@ constexpr long ColumnsPerTask = 64;
 
 void MarchColumnsFast(const Frame& f) {
     static PackedTables t; // only the engine's thread sets it up
-    if (f.Budget <= PackedMaxBudget && f.Width > 0) SetUpPackedTables(f, t);
+    if (f.Width > 0) SetUpPackedTables(f, t);
     if (Enhanced.Threads <= 1) {
         MarchColumnsFast(f, t, 0, f.Vw);
         return;
@@ -354,9 +412,12 @@ void MarchColumnsFast(const Frame& f) {
 // The three stepping vectors, built in the camera frame and turned into the
 // world frame once a frame.
 VoxelSetUp SetUpVoxel(LONG vw, LONG vh) {
-    Vector forward{ViewSpec.FocalLength, 0, DivWrap(NegWrap(MulWrap(2, ViewSpec.ScreenHeight)), 3)};
-    Vector column{0, DivWrap(NegWrap(ViewSpec.ScreenWidth), vw), 0};
-    Vector row{0, 0, DivWrap(ViewSpec.ScreenHeight, vh)};
+    Vector column{0, PixelStep(NegWrap(ViewSpec.ScreenWidth), vw), 0};
+    Vector row{0, 0, PixelStep(ViewSpec.ScreenHeight, vh)};
+    // The enhanced mode measures the window by its rows, as the objects do,
+    // so that the horizon lies a third of the way down for both.
+    const LONG height = Enhanced.On ? MulWrap(row.Z, vh) : ViewSpec.ScreenHeight;
+    Vector forward{ViewSpec.FocalLength, 0, DivWrap(NegWrap(MulWrap(2, height)), 3)};
     Rotate(&forward, ViewSpec.Roll, ViewSpec.Pitch, ViewSpec.Yaw);
     Rotate(&column, ViewSpec.Roll, ViewSpec.Pitch, ViewSpec.Yaw);
     Rotate(&row, ViewSpec.Roll, ViewSpec.Pitch, ViewSpec.Yaw);
@@ -374,7 +435,7 @@ void DrawVoxel() {
 
 void DrawVoxel_ShiftsAndMasks() {
     const Frame f = SetUpFrame();
-    if (f.Budget > PackedMaxBudget || f.Width <= 0)
+    if (f.Width <= 0)
         MarchColumnsOneByOne<false>(f);
     else
         MarchColumnsPacked<false>(f);

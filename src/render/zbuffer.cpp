@@ -5,6 +5,10 @@
 // false-colour picture.
 #include "render/zbuffer.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "render/enhanced.h"
 #include "system/system.h"
 
 LONG* ZBuffer;
@@ -29,11 +33,28 @@ LONG MakeZBuffer(ChunkyDisplay* display) {
     return ZBuffer ? 1 : 0;
 }
 
+// The part of the display that stands for the designed screen: all of it,
+// or in the enhanced mode (square pixels of any render size) the largest
+// rectangle of the designed screen's shape, centred.
+ScreenArea DesignedScreenArea(const ChunkyDisplay* display) {
+    if (!Enhanced.On) return {0, 0, display->Width, display->Height};
+    const LONG width =
+        std::min<LONG>(display->Width,
+                       LONG(int64_t(display->Height) * DesignedScreenWidth / DesignedScreenHeight));
+    const LONG height =
+        std::min<LONG>(display->Height,
+                       LONG(int64_t(display->Width) * DesignedScreenHeight / DesignedScreenWidth));
+    return {(display->Width - width) / 2, (display->Height - height) / 2, width, height};
+}
+
 void SetDisplaySize(ChunkyDisplay* display, LONG size) {
-    display->ViewLeft = display->Width * size / ViewSizeSteps;
-    display->ViewRight = display->Width - display->ViewLeft;
-    display->ViewTop = display->Height * size / ViewSizeSteps;
-    display->ViewBottom = display->Height - display->ViewTop;
+    const ScreenArea area = DesignedScreenArea(display);
+    const LONG left = area.Width * size / ViewSizeSteps;
+    const LONG top = area.Height * size / ViewSizeSteps;
+    display->ViewLeft = area.Left + left;
+    display->ViewRight = area.Left + area.Width - left;
+    display->ViewTop = area.Top + top;
+    display->ViewBottom = area.Top + area.Height - top;
 }
 
 // Per pixel: three shifts, three masks, three folds; sky (the far value) is

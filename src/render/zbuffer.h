@@ -13,7 +13,19 @@ constexpr LONG SkyDepth = 0x7FFFFFFF;
 extern LONG* ZBuffer;
 
 LONG MakeZBuffer(ChunkyDisplay* display);
-// Sets the view rectangle from the view-size step 0..10.
+// Sets the view rectangle from the view-size step 0..10: each step takes
+// 1/22 of the designed screen's area from each side.
 void SetDisplaySize(ChunkyDisplay* display, LONG size);
+
+// The designed screen, 320 × 256 pixels (a chunky pixel is three of them
+// wide), shown with square pixels: the shape the view keeps at any render size.
+constexpr LONG DesignedScreenWidth = 320;
+constexpr LONG DesignedScreenHeight = 256;
+struct ScreenArea {
+    LONG Left, Top, Width, Height;
+};
+// Where the designed screen lies on the display: the whole display, or in
+// the enhanced mode the largest centred rectangle of the designed shape.
+ScreenArea DesignedScreenArea(const ChunkyDisplay* display);
 // Engine state 2: paints the depth buffer as a false-colour picture.
 void ShowZBuffer();

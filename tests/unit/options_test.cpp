@@ -73,6 +73,53 @@ TEST(Options, RefusesCountsThatNeverEndOrWouldBeClamped) {
     }
 }
 
+TEST(Options, EnhancedModeAndRenderSize) {
+    struct Case {
+        std::vector<const char*> args;
+        int status;
+        bool enhanced;
+        long width, height;
+    };
+    const Case cases[] = {
+        {{}, -1, false, 0, 0},
+        {{"--enhanced"}, -1, true, 0, 0},
+        {{"--render", "1920x1080"}, -1, true, 1920, 1080}, // a size is the enhanced mode's
+        {{"--enhanced", "--render", "64x64"}, -1, true, 64, 64},
+        {{"--render", "7680x4320"}, -1, true, 7680, 4320},
+        {{"--render", "63x64"}, 2, false, 0, 0},
+        {{"--render", "640x4321"}, 2, false, 0, 0},
+        {{"--render", "7681x480"}, 2, false, 0, 0},
+        {{"--render", "640"}, 2, false, 0, 0},
+        {{"--render", "640x"}, 2, false, 0, 0},
+        {{"--render", "x480"}, 2, false, 0, 0},
+        {{"--render", "640X480"}, 2, false, 0, 0},
+        {{"--render", "+640x480"}, 2, false, 0, 0},
+        {{"--render", "640x480x2"}, 2, false, 0, 0},
+        {{"--render", "99999999999x480"}, 2, false, 0, 0},
+        {{"--render"}, 2, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("hamscape")};
+        std::string shown;
+        for (const char* a : c.args) {
+            argv.push_back(const_cast<char*>(a));
+            shown += std::string(" ") + a;
+        }
+        testing::internal::CaptureStderr();
+        const int status = HostParseOptions(static_cast<int>(argv.size()), argv.data());
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << shown;
+        if (c.status == 2) {
+            EXPECT_EQ(printed.find("hamscape: --render"), 0u) << shown << ": " << printed;
+            continue;
+        }
+        EXPECT_EQ(printed, "") << shown;
+        EXPECT_EQ(Options().Enhanced, c.enhanced) << shown;
+        EXPECT_EQ(Options().RenderWidth, c.width) << shown;
+        EXPECT_EQ(Options().RenderHeight, c.height) << shown;
+    }
+}
+
 TEST(Options, ThreadsCountsOnlyWhenGiven) {
     ASSERT_EQ(Parse({}), -1);
     EXPECT_EQ(Options().Threads, 0) << "the default: as many as the cores";

@@ -1,5 +1,6 @@
 // A scene for the renderer tests: an in-memory chunky display of the engine's
-// 320 × 256 screen (C2PH_NewMemory, on the Pixels vector), its depth buffer, a terrain map,
+// 320 × 256 screen, or a true-colour one of any size (C2PH_NewMemory, on the
+// Pixels vector), its depth buffer, a terrain map,
 // a texture palette and a sky picture, all installed in the engine's globals
 // for the lifetime of the scene.
 #pragma once
@@ -29,25 +30,9 @@ struct Rgb {
 
 class Scene {
   public:
-    Scene()
-        : Pixels(DisplayBytesPerRow * DisplayHeight, UntouchedByte), Map(0x200000, 0),
-          TexturePalette(2048, 0), SkyMap(1024 + 1024 * 128, 0),
-          Display(*C2PH_NewMemory(DisplayBytesPerRow, DisplayHeight, Pixels.data())) {
-        savedDisplay = mycb;
-        mycb = &Display;
-        savedTrack = TrackSpec;
-        TrackSpec.TerrainMap = Map.data();
-        TrackSpec.TexturePalette = TexturePalette.data();
-        TrackSpec.SkyMap = SkyMap.data();
-        savedView = ViewSpec;
-        ViewSpec = ViewRecord{};
-        SetFieldOfVision();
-        savedZBuffer = ZBuffer;
-        ZBuffer = nullptr;
-        MakeZBuffer(&Display);
-        for (LONG i = 0; i < DisplayWidth * DisplayHeight; ++i)
-            ZBuffer[i] = UntouchedDepth;
-    }
+    Scene() : Scene(DisplayBytesPerRow, DisplayHeight, true) {}
+    // A true-colour display of width × height pixels, no gap between rows.
+    Scene(LONG width, LONG height) : Scene(3 * width, height, true) {}
     ~Scene() {
         Free(ZBuffer);
         ZBuffer = savedZBuffer;
@@ -60,14 +45,14 @@ class Scene {
     Scene& operator=(const Scene&) = delete;
 
     Rgb Pixel(LONG column, LONG row) const {
-        const UBYTE* p = Pixels.data() + row * DisplayBytesPerRow + column * 3;
+        const UBYTE* p = Pixels.data() + row * Display.BytesPerRow + column * 3;
         return {p[0], p[1], p[2]};
     }
     void SetPixel(LONG column, LONG row, Rgb colour) {
-        UBYTE* p = Pixels.data() + row * DisplayBytesPerRow + column * 3;
+        UBYTE* p = Pixels.data() + row * Display.BytesPerRow + column * 3;
         p[0] = colour.R, p[1] = colour.G, p[2] = colour.B;
     }
-    LONG Depth(LONG column, LONG row) const { return ZBuffer[row * DisplayWidth + column]; }
+    LONG Depth(LONG column, LONG row) const { return ZBuffer[row * Display.Width + column]; }
     void SetViewSize(LONG size) { SetDisplaySize(&Display, size); }
     bool InView(LONG column, LONG row) const {
         return column >= Display.ViewLeft && column < Display.ViewRight && row >= Display.ViewTop &&
@@ -98,6 +83,27 @@ class Scene {
     ChunkyDisplay& Display; // on Pixels
 
   private:
+    // A display of a screenWidth × height screen (screenWidth bytes a row).
+    Scene(LONG screenWidth, LONG height, bool)
+        : Pixels(screenWidth * height, UntouchedByte), Map(0x200000, 0), TexturePalette(2048, 0),
+          SkyMap(1024 + 1024 * 128, 0),
+          Display(*C2PH_NewMemory(screenWidth, height, Pixels.data())) {
+        savedDisplay = mycb;
+        mycb = &Display;
+        savedTrack = TrackSpec;
+        TrackSpec.TerrainMap = Map.data();
+        TrackSpec.TexturePalette = TexturePalette.data();
+        TrackSpec.SkyMap = SkyMap.data();
+        savedView = ViewSpec;
+        ViewSpec = ViewRecord{};
+        SetFieldOfVision();
+        savedZBuffer = ZBuffer;
+        ZBuffer = nullptr;
+        MakeZBuffer(&Display);
+        for (LONG i = 0; i < Display.Width * Display.Height; ++i)
+            ZBuffer[i] = UntouchedDepth;
+    }
+
     ChunkyDisplay* savedDisplay;
     TrackRecord savedTrack;
     ViewRecord savedView;

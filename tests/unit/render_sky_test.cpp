@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/enhanced.h"
 #include "render/frame_setup.h"
 #include "render/renderers.h"
 #include "render_scene.h"
@@ -180,6 +181,45 @@ TEST(DrawSky, EveryPixelFollowsTheStartPointAndSteps) {
                 }
         }
     }
+}
+
+// With the rows clamped (enhanced mode) a pixel past the picture's last row
+// shows that row instead of wrapping to the top; every other pixel shows what
+// it shows without the clamp.
+TEST(DrawSky, ClampedRowsRepeatTheLastRowBelowThePicture) {
+    const Camera cameras[] = {{0, 0, 0}, {0, 300, 500}, {240, 200, 100}, {-600, 700, 2000}};
+    Scene scene;
+    const EnhancedSettings saved = Enhanced;
+    for (LONG size : {0, 4}) {
+        scene.SetViewSize(size);
+        const LONG vw = scene.Display.ViewRight - scene.Display.ViewLeft;
+        const LONG vh = scene.Display.ViewBottom - scene.Display.ViewTop;
+        for (const Camera& camera : cameras) {
+            Aim(camera);
+            Enhanced.ClampSkyRows = false;
+            const std::vector<PictureCell> wrapped = DrawAndDecode(scene);
+            Enhanced.ClampSkyRows = true;
+            const std::vector<PictureCell> clamped = DrawAndDecode(scene);
+            const SkySetUp sky = SetUpSky(vw, vh);
+            LONG below = 0;
+            for (LONG y = 0; y < vh; ++y)
+                for (LONG x = 0; x < vw; ++x) {
+                    const LONG v = sky.Start.V + y * sky.Row.V + x * sky.Column.V;
+                    const bool past = v >= 128 << 10;
+                    below += past;
+                    const PictureCell& on = clamped[y * vw + x];
+                    const PictureCell& off = wrapped[y * vw + x];
+                    const int row = past ? 127 : off.Row;
+                    ASSERT_TRUE(on.Row == row && on.Column == off.Column)
+                        << "size " << size << " roll " << camera.Roll << " pitch " << camera.Pitch
+                        << " pixel " << x << ", " << y << ": expected row " << row << " column "
+                        << off.Column << ", got row " << on.Row << " column " << on.Column;
+                }
+            EXPECT_GT(below, 0) << "size " << size << " pitch " << camera.Pitch
+                                << ": no pixel below the picture";
+        }
+    }
+    Enhanced = saved;
 }
 
 TEST(DrawSky, SetsEveryViewportDepthToFarAndTouchesNothingOutside) {

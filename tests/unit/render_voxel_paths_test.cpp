@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "render/enhanced.h"
 #include "render/frame_setup.h"
 #include "render/renderers.h"
 #include "render_scene.h"
@@ -98,7 +99,8 @@ struct Frame {
 Frame DrawWith(Scene& scene, const Camera& c, void (*draw)()) {
     for (size_t i = 0; i < scene.Pixels.size(); ++i)
         scene.Pixels[i] = UBYTE(i * 7);
-    for (LONG i = 0; i < render_test::DisplayWidth * render_test::DisplayHeight; ++i)
+    const LONG entries = scene.Display.Width * scene.Display.Height;
+    for (LONG i = 0; i < entries; ++i)
         ZBuffer[i] = i & 1 ? render_test::SkyDepth : i * 3;
     ViewSpec.X = c.X, ViewSpec.Y = c.Y, ViewSpec.Z = c.Z;
     ViewSpec.Roll = c.Roll, ViewSpec.Pitch = c.Pitch, ViewSpec.Yaw = c.Yaw;
@@ -106,10 +108,7 @@ Frame DrawWith(Scene& scene, const Camera& c, void (*draw)()) {
     ViewSpec.ScreenWidth = c.ScreenWidth;
     ViewSpec.ScreenHeight = c.ScreenHeight;
     draw();
-    return {scene.Pixels,
-            std::vector<LONG>(ZBuffer,
-                              ZBuffer + render_test::DisplayWidth * render_test::DisplayHeight),
-            ViewSpec.Z};
+    return {scene.Pixels, std::vector<LONG>(ZBuffer, ZBuffer + entries), ViewSpec.Z};
 }
 
 // DrawVoxel as this processor runs it, and the lookup of processors
@@ -126,13 +125,15 @@ void ExpectSameFrame(Scene& scene, const Camera& camera, LONG size, const char* 
         Frame fast = DrawWith(scene, camera, path.Draw);
         const std::string what = Describe(camera, size, landscape) + ", " + path.Name;
         ASSERT_EQ(fast.Z, plain.Z) << what << ": camera height";
+        const size_t bytesPerRow = size_t(scene.Display.BytesPerRow);
+        const size_t width = size_t(scene.Display.Width);
         for (size_t i = 0; i < plain.Pixels.size(); ++i)
             ASSERT_EQ(fast.Pixels[i], plain.Pixels[i])
-                << what << ": byte " << i % 320 << " of row " << i / 320 << ", expected "
-                << int(plain.Pixels[i]) << ", got " << int(fast.Pixels[i]);
+                << what << ": byte " << i % bytesPerRow << " of row " << i / bytesPerRow
+                << ", expected " << int(plain.Pixels[i]) << ", got " << int(fast.Pixels[i]);
         for (size_t i = 0; i < plain.Depths.size(); ++i)
             ASSERT_EQ(fast.Depths[i], plain.Depths[i])
-                << what << ": depth of pixel " << i % 106 << ", " << i / 106 << ", expected "
+                << what << ": depth of pixel " << i % width << ", " << i / width << ", expected "
                 << plain.Depths[i] << ", got " << fast.Depths[i];
     }
 }
@@ -191,6 +192,41 @@ TEST(DrawVoxelPaths, MatchThePlainMarchFromRandomCamerasOverRandomLandscapes) {
             c.ScreenHeight = standard ? 16000 : random.Between(-100000, 100000);
             ExpectSameFrame(scene, c, random.Between(0, 10), LandscapeNames[kind]);
         }
+    }
+}
+
+// Tall views spend more than 255 events an octave, and reaching by height
+// adds octaves: the packed march must still match the plain one.
+TEST(DrawVoxelPaths, MatchThePlainMarchAtLargeRenderSizesAndReachingByHeight) {
+    const struct {
+        LONG Width, Height;
+        bool ReachByHeight;
+        LONG Z; // height steps above the ground
+    } cases[] = {
+        {320, 1024, false, 40},   {320, 1080, true, 40}, {200, 800, true, 3000},
+        {160, 1200, true, 60000}, {640, 512, true, 800}, {64, 2160, false, 40},
+        {64, 2160, true, 500},
+    };
+    Random random{777};
+    for (const auto& c : cases) {
+        Scene scene(c.Width, c.Height);
+        MakeLandscape(scene, Landscape::Hills, random);
+        const EnhancedSettings saved = Enhanced;
+        Enhanced.ReachByHeight = c.ReachByHeight;
+        for (LONG size : {0, 3}) {
+            const Camera camera{LONG(random.Next()),
+                                LONG(random.Next()),
+                                c.Z * Step,
+                                random.Between(-200, 200),
+                                random.Between(-100, 300),
+                                random.Between(-2880, 2880),
+                                16384,
+                                18000,
+                                16000};
+            ExpectSameFrame(scene, camera, size,
+                            c.ReachByHeight ? "hills, reaching by height" : "hills");
+        }
+        Enhanced = saved;
     }
 }
 

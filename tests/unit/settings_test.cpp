@@ -67,6 +67,7 @@ HostSettings Sample() {
     s.Fullscreen = true;
     s.Vsync = false;
     s.HintShown = true;
+    s.Enhanced = true;
     return s;
 }
 
@@ -81,6 +82,7 @@ void ExpectSame(const HostSettings& a, const HostSettings& b) {
     EXPECT_EQ(a.Fullscreen, b.Fullscreen);
     EXPECT_EQ(a.Vsync, b.Vsync);
     EXPECT_EQ(a.HintShown, b.HintShown);
+    EXPECT_EQ(a.Enhanced, b.Enhanced);
 }
 
 TEST_F(SettingsFile, SaveAndLoadGiveBackEverySetting) {
@@ -141,9 +143,12 @@ TEST_F(SettingsFile, ParsingKeepsWhatTheFileDoesNotName) {
 
 TEST(SettingsOverOptions, TheCommandLineCountsForOneRunAndSaveSettingsKeepsIt) {
     HostOptions base;
-    HostSettings remembered = Sample(); // stretch, smooth, fullscreen, no vsync
+    HostSettings remembered = Sample(); // stretch, smooth, fullscreen, no vsync, enhanced
     HostSettings_Apply(remembered, base);
-    ASSERT_EQ(Parse({"--windowed", "--vsync", "--no-smooth", "--scale", "aspect"}, base), -1);
+    ASSERT_EQ(
+        Parse({"--windowed", "--vsync", "--no-smooth", "--scale", "aspect", "--no-enhanced"}, base),
+        -1);
+    EXPECT_FALSE(Options().Enhanced);
     EXPECT_FALSE(Options().Fullscreen);
     EXPECT_FALSE(Options().NoVsync);
     EXPECT_FALSE(Options().Smooth);
@@ -153,6 +158,7 @@ TEST(SettingsOverOptions, TheCommandLineCountsForOneRunAndSaveSettingsKeepsIt) {
     EXPECT_TRUE(Options().Fullscreen) << "without options the remembered values hold";
     EXPECT_TRUE(Options().NoVsync);
     EXPECT_TRUE(Options().Fps);
+    EXPECT_TRUE(Options().Enhanced);
     ASSERT_EQ(Parse({"--windowed", "--save-settings", "--reset-settings"}, base), -1);
     EXPECT_TRUE(Options().SaveSettings);
     EXPECT_TRUE(Options().ResetSettings);
