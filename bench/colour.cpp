@@ -11,11 +11,11 @@
 
 #include "colour/colour_balance.h"
 #include "display/chunky_display.h"
-#include "engine/timing.h"
 #include "flight/flight.h"
 #include "input/input.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
+#include "render/frame_time.h"
 #include "render/maths.h"
 #include "render/osd.h"
 #include "render/renderers.h"

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "amiga/raw_keys.h"
-#include "engine/timing.h"
 #include "flight/flight.h"
 #include "input/input.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
+#include "render/frame_time.h"
 #include "render/osd.h"
 #include "render/renderers.h"
 #include "render/view.h"

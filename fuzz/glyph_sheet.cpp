@@ -14,7 +14,7 @@
 #include "amiga/dos.h"
 #include "amiga/test_hooks.h"
 #include "display/display.h"
-#include "engine/timing.h"
+#include "render/frame_time.h"
 #include "render/osd.h"
 #include "render/view.h"
 #include "render/zbuffer.h"

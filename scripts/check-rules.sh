@@ -28,22 +28,8 @@ report() { # rule text, offending lines
 }
 
 # Known exceptions, one "file:include line" a line as grep prints it; each
-# states why it stands. Remove an entry when its include goes.
-exceptions=(
-    # Vehicles and the on-screen display read the frame time DeltaTime, which
-    # the frame timing in engine/ owns; it moves below the engine together
-    # with the frame-speed work in render/.
-    'render/osd.cpp:#include "engine/timing.h"'
-    'vehicles/driving.cpp:#include "engine/timing.h"'
-    'vehicles/flying.cpp:#include "engine/timing.h"'
-    # The screen fills the display's HandleEvents slot with the window-event
-    # drain at creation, as the engine's design has it.
-    'display/screen.cpp:#include "input/events.h"'
-    # The track loader places the view at the start point and hands the
-    # object text to the object lists, both steps of loading a track.
-    'track/track.cpp:#include "objects/objects.h"'
-    'track/track.cpp:#include "render/view.h"'
-)
+# states why it stands. Remove an entry when its include goes. None today.
+exceptions=()
 
 system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL[^>]*|png\.h|unistd\.h|fcntl\.h|dirent\.h|pthread\.h|poll\.h|termios\.h|dlfcn\.h|sys/[^>]*|gdal[^>]*|libav[^>]*)>'
 for folder in $engine_folders amiga; do

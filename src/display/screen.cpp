@@ -6,7 +6,6 @@
 #include "amiga/dos.h"
 #include "amiga/intuition.h"
 #include "display/c2p.h"
-#include "input/events.h"
 #include "system/system.h"
 
 Caos* MyCaos = nullptr;

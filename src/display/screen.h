@@ -24,3 +24,10 @@ void SwapScreenBuffers(ChunkyDisplay* display);
 void SwapScreenBuffers68k(ChunkyDisplay* display, ScreenBuffer* buffer);
 // Makes port the reply port of the buffer's safe message.
 void PutPortInScreenBuffer(MsgPort* port, ScreenBuffer* buffer);
+
+// The display's HandleEvents operation, installed by Screen_Setup and called
+// by SwapScreenBuffers68k after every swap: takes every queued window message
+// and applies it to myic; pauses while the window is inactive. signals is
+// unused. Defined by the window events (input/events.cpp), which read the
+// window this file opens.
+void Screen_HandleIDCMP(ChunkyDisplay* display, ULONG signals);

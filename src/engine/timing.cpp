@@ -6,7 +6,6 @@
 #include "render/enhanced.h"
 
 TimingRecord TimingContext = {};
-LONG DeltaTime = 0;
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "amiga/exec.h"
 #include "amiga/timer.h"
+#include "render/frame_time.h"
 
 struct TimingRecord {
     MsgPort* Port;
@@ -14,10 +15,8 @@ struct TimingRecord {
 
 // Owned by the functions below; nothing else writes it.
 extern TimingRecord TimingContext;
-// Duration of the previous frame in 1/1024 s, at most 256. Written once a
-// pass by HandleInput (engine/main.cpp); read by driving, flying and the
-// on-screen display during the same pass.
-extern LONG DeltaTime;
+// DeltaTime, the frame time that HandleInput writes from Timing_Elapsed,
+// is declared in render/frame_time.h for the readers below the engine.
 
 // Called by Main_Setup before the track loads: opens timer.device's VBLANK
 // unit through its own port and request, waits 200 microseconds, and starts

@@ -1,11 +1,8 @@
 // Window events: draining the display window's port into the input object.
 #pragma once
 
-#include "display/chunky_display.h"
+#include "display/screen.h" // Screen_HandleIDCMP, defined here
 
-// The display's HandleEvents operation: takes every queued window message and
-// applies it to myic; pauses while the window is inactive. signals is unused.
-void Screen_HandleIDCMP(ChunkyDisplay* display, ULONG signals);
 // Adds a mouse motion to myic.
 void UpdateMouse(LONG dx, LONG dy);
 // Applies one mouse button transition (SELECTDOWN ... MIDDLEUP) to myic.

@@ -1,16 +1,21 @@
 // The sprite and object lists: the built-in car entries, sprite lookup by
-// name and the release of both lists.
+// name and the release of both lists; and the steps a track load hands to
+// the view and the lists.
 #include <cstdlib>
 
 #include "colour/hue_shift.h"
 #include "objects/objects.h"
 #include "objects/sprite_spans.h"
+#include "render/view.h"
 #include "system/system.h"
 #include "track/track.h"
 #include "vehicles/vehicles.h"
 
 List SpriteList = {};
 List ObjectList = {};
+
+const TrackLoadSteps LoadSteps = {PlaceViewAtStartPoint, Objects_Cleanup, Objects_Setup,
+                                  ParseObjectSpecs};
 
 namespace {
 

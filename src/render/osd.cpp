@@ -5,7 +5,7 @@
 #include "render/osd.h"
 
 #include "display/chunky_display.h"
-#include "engine/timing.h"
+#include "render/frame_time.h"
 #include "render/view.h"
 #include "system/system.h"
 #include "track/track.h"

@@ -9,6 +9,7 @@
 
 #include "render/enhanced.h"
 #include "render/maths.h"
+#include "track/track.h"
 
 ViewRecord ViewSpec;
 
@@ -24,6 +25,12 @@ constexpr LONG DefaultScreenHeight = 16000;
 constexpr LONG DefaultScreenWidth = 18000;
 
 } // namespace
+
+void PlaceViewAtStartPoint(const UBYTE* start) {
+    ViewSpec.X = StartCoordinate(ReadBE32Signed(start + SpPt_ViewX));
+    ViewSpec.Y = StartCoordinate(ReadBE32Signed(start + SpPt_ViewY));
+    ViewSpec.Yaw = StartYaw(ReadBE32Signed(start + SpPt_ViewAngle));
+}
 
 void SetFieldOfVision() {
     if (ViewSpec.FocalLength == 0) {

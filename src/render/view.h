@@ -27,6 +27,11 @@ struct ViewRecord {
 // angles), the input step (WavePhase), the colour balance keys.
 extern ViewRecord ViewSpec;
 
+// Step 13 of loading a track: the start point (the "SpPt" data, whose words
+// track/track.h names) places the view's X, Y and Yaw. Called by LoadTrack
+// through its LoadSteps.
+void PlaceViewAtStartPoint(const UBYTE* start);
+
 // Fills in the projection defaults (when FocalLength is 0) and derives the
 // two field-of-vision angles. Called once before the main loop.
 void SetFieldOfVision();

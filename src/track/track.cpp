@@ -8,8 +8,6 @@
 
 #include "amiga/dos.h"
 #include "amiga/fault.h"
-#include "objects/objects.h"
-#include "render/view.h"
 #include "system/system.h"
 #include "track/terrain_map.h"
 
@@ -214,19 +212,17 @@ LONG LoadTrack(STRPTR name) {
                       trackName.c_str(), static_cast<unsigned long>(LumpLength(start)),
                       static_cast<unsigned long>(StartPointSize));
     TrackSpec.StartPoint = start;
-    ViewSpec.X = StartCoordinate(ReadBE32Signed(start + SpPt_ViewX));
-    ViewSpec.Y = StartCoordinate(ReadBE32Signed(start + SpPt_ViewY));
-    ViewSpec.Yaw = StartYaw(ReadBE32Signed(start + SpPt_ViewAngle));
+    LoadSteps.PlaceView(start);
 
     // 14. The sprite, object and car lists.
-    Objects_Cleanup();
-    if (!Objects_Setup()) return 0;
+    LoadSteps.ObjectsCleanup();
+    if (!LoadSteps.ObjectsSetup()) return 0;
 
     // 15. The object text, when the track has one.
     SetExtension(name, ".obs");
     Release(TrackSpec.ObjectSpecs);
     TrackSpec.ObjectSpecs = LoadFile(name, 0);
-    if (TrackSpec.ObjectSpecs) ParseObjectSpecs(TrackSpec.ObjectSpecs);
+    if (TrackSpec.ObjectSpecs) LoadSteps.ParseObjects(TrackSpec.ObjectSpecs);
 
     return 1;
 }
@@ -241,5 +237,5 @@ void FreeTrack() {
     Release(TrackSpec.TexturePalette);
     Release(TrackSpec.ObjectSpecs);
     TrackSpec.StartPoint = nullptr;
-    Objects_Cleanup();
+    LoadSteps.ObjectsCleanup();
 }

@@ -57,6 +57,20 @@ LONG LoadTrack(STRPTR name);
 // Releases every block of TrackSpec and the object lists.
 void FreeTrack();
 
+// The steps of LoadTrack and FreeTrack that belong to the subsystems above
+// the track, in LoadTrack's order: the view placed at the start point (step
+// 13, render/view.h), the object lists emptied and made anew (14, also the
+// end of FreeTrack) and the object text parsed (15, objects/objects.h).
+// Defined by the object lists (objects/lists.cpp), which reach both; the
+// loader calls them here without reaching up.
+struct TrackLoadSteps {
+    void (*PlaceView)(const UBYTE* startPoint); // PlaceViewAtStartPoint
+    void (*ObjectsCleanup)();                   // Objects_Cleanup
+    LONG (*ObjectsSetup)();                     // Objects_Setup
+    void (*ParseObjects)(UBYTE* text);          // ParseObjectSpecs
+};
+extern const TrackLoadSteps LoadSteps;
+
 // Lump identifiers, as big-endian words.
 constexpr ULONG ID_VTRK = 0x5654726B; // "VTrk"
 constexpr ULONG ID_SKYM = 0x536B794D; // "SkyM"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "amiga/raw_keys.h"
-#include "engine/timing.h"
 #include "input/input.h"
+#include "render/frame_time.h"
 #include "render/maths.h"
 #include "render/view.h"
 #include "vehicles/car_private.h"

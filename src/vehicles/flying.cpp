@@ -1,8 +1,8 @@
 // Free flight: a bank-to-turn camera flown with the cursor keys, Q and A,
 // comma and full stop, and the mouse.
 #include "amiga/raw_keys.h"
-#include "engine/timing.h"
 #include "input/input.h"
+#include "render/frame_time.h"
 #include "render/maths.h"
 #include "render/view.h"
 #include "vehicles/vehicles.h"

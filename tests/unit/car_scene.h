@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/timing.h"
 #include "input/input.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
+#include "render/frame_time.h"
 #include "render/view.h"
 #include "track/track.h"
 #include "unit/track_fixture.h"

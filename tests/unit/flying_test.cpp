@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/timing.h"
 #include "input/input.h"
 #include "input/input_setup.h"
+#include "render/frame_time.h"
 #include "render/view.h"
 #include "vehicles/vehicles.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,25 @@ TEST(Options, ThreadsCountsOnlyWhenGiven) {
 
 TEST(Options, HelpEndsWithStatus0) {
     EXPECT_EQ(Parse({"--help"}), 0);
+}
+
+// The help's words, the table's rows and the free text between them alike,
+// name only options the parser takes.
+TEST(Options, EveryOptionTheHelpNamesIsOneTheParserTakes) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Parse({"--help"}), 0);
+    const std::string help = testing::internal::GetCapturedStdout();
+    const std::regex option("--[a-z][a-z-]*");
+    int named = 0;
+    for (auto word = std::sregex_iterator(help.begin(), help.end(), option);
+         word != std::sregex_iterator(); ++word, ++named) {
+        const std::string name = word->str();
+        testing::internal::CaptureStderr();
+        Parse({name.c_str()});
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.find("unknown option"), std::string::npos) << printed;
+    }
+    EXPECT_GT(named, 20) << help;
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amiga/test_hooks.h"
-#include "engine/timing.h"
+#include "render/frame_time.h"
 #include "render/osd.h"
 #include "system/system.h"
 #include "unit/render_scene.h"

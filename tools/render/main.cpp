@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         render_tool::ParseRenderOptions(argc, argv, error);
     if (!options) return Fail(error);
     if (options->Help) {
-        std::fputs(render_tool::Usage, stdout);
+        std::fputs(render_tool::Usage().c_str(), stdout);
         return 0;
     }
     const render_tool::FrameRequest& request = options->Request;

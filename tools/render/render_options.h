@@ -9,7 +9,8 @@
 
 namespace render_tool {
 
-extern const char* const Usage;
+// The help text of --help.
+std::string Usage();
 
 struct RenderOptions {
     FrameRequest Request;   // the track and the camera

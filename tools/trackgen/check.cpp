@@ -424,21 +424,6 @@ class Checker {
 
 } // namespace
 
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '\\') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, c == '\\' ? "\\\\" : "\\x%02X", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 TrackPlace PlaceOf(const fs::path& drawer) {
     std::error_code error;
     fs::path absolute = fs::weakly_canonical(fs::absolute(drawer.empty() ? "." : drawer), error);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/option_table.h" // Printable
+
 namespace trackgen {
 
 struct CheckReport {
@@ -37,9 +39,5 @@ TrackPlace PlaceOf(const std::filesystem::path& folder);
 // (letter case ignored: an exact match first, else the first in name order).
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
                                                     const std::string& name);
-
-// Text with every control byte (and "\") escaped, so that any lump name or
-// path prints on one readable line.
-std::string Printable(std::string_view text);
 
 } // namespace trackgen

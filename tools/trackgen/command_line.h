@@ -13,7 +13,8 @@
 
 namespace trackgen {
 
-extern const char* const kUsage;
+// The help text of --help (and of a run without options).
+std::string Usage();
 
 struct Options {
     std::optional<std::string> demo, style, out, name, height, colour, check, preview, view,

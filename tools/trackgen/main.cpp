@@ -149,12 +149,12 @@ int Run(int argc, char** argv) {
     Options o;
     std::string error;
     if (argc < 2) {
-        std::fputs(kUsage, stderr);
+        std::fputs(Usage().c_str(), stderr);
         return 2;
     }
     if (!ParseCommandLine(argc, argv, o, error)) return Fail(error);
     if (o.help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(Usage().c_str(), stdout);
         return 0;
     }
     if (o.check) return RunCheck(*o.check);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,20 @@ TEST(RenderOptions, RefusesWhatTheRendererCannotTakeWithOneReason) {
         EXPECT_FALSE(Parse(c.args, error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// The help's words name only options the parser takes.
+TEST(RenderOptions, EveryOptionTheHelpNamesIsOneTheParserTakes) {
+    const std::string help = render_tool::Usage();
+    const std::regex option("--[a-z][a-z-]*");
+    int named = 0;
+    for (auto word = std::sregex_iterator(help.begin(), help.end(), option);
+         word != std::sregex_iterator(); ++word, ++named) {
+        std::string error;
+        Parse({word->str().c_str()}, error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
+    }
+    EXPECT_GT(named, 10) << help;
 }
 
 } // namespace
