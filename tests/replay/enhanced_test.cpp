@@ -16,6 +16,7 @@
 #include "render/enhanced.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
+#include "replay/demo_tracks.h"
 #include "unit/track_fixture.h"
 
 namespace {
@@ -32,17 +33,8 @@ struct GroundReport {
     double TopThirdTerrain = 0;
 };
 
-class EnhancedFlight : public ::testing::Test {
+class EnhancedFlight : public DemoTracks {
   protected:
-    TempFolder folder;
-
-    void SetUp() override {
-        const std::string command = std::string(TRACKGEN_EXE) + " --demo " +
-                                    (folder.Path() / "RData").string() + " > " +
-                                    (folder.Path() / "trackgen.log").string();
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-
     // Runs the engine as the start-up code does, headless, enhanced or not,
     // and reads the depth buffer before the clean-up releases it.
     GroundReport Run(const std::string& track, const std::string& script, bool enhanced) {

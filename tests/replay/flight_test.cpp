@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/options.h"
 #include "render/view.h"
+#include "replay/demo_tracks.h"
 #include "unit/track_fixture.h"
 #include "vehicles/vehicles.h"
 
@@ -57,17 +58,8 @@ struct DrivenCar {
     LONG X, Y, Z, Heading, TargetHeading, Frame;
 };
 
-class Flight : public ::testing::Test {
+class Flight : public DemoTracks {
   protected:
-    TempFolder folder;
-
-    void SetUp() override {
-        const std::string command = std::string(TRACKGEN_EXE) + " --demo " +
-                                    (folder.Path() / "RData").string() + " > " +
-                                    (folder.Path() / "trackgen.log").string();
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-
     // Runs the engine as the program's start-up code does, headless, and
     // returns its exit status. The player car as the last frame left it is
     // kept in car (the steps of EngineMain, read before the clean-up).

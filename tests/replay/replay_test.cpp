@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "replay/demo_tracks.h"
 #include "unit/track_fixture.h"
 
 namespace {
@@ -48,17 +49,8 @@ std::map<unsigned long, std::uint64_t> FrameHashes(const fs::path& folder) {
     return hashes;
 }
 
-class Replays : public ::testing::Test {
+class Replays : public DemoTracks {
   protected:
-    TempFolder folder;
-
-    void SetUp() override {
-        const std::string command = std::string(TRACKGEN_EXE) + " --demo " +
-                                    (folder.Path() / "RData").string() + " > " +
-                                    (folder.Path() / "trackgen.log").string();
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-
     // Runs the program headless in the fixture's folder; its exit status.
     // What it printed on stderr is kept in errors.
     int Run(const std::string& arguments) {
