@@ -25,22 +25,104 @@ constexpr LONG PaletteBytes = 1024;
 // Rows a render worker draws at a time in the enhanced mode.
 constexpr long SkyRowsPerTask = 16;
 
-// The last v of the picture's last row, when rows below it repeat it
-// (enhanced mode); otherwise the largest v, which leaves rows wrapping.
+// The last v of the picture's last row, where rows below it repeat it
+// (enhanced mode) instead of wrapping.
 constexpr ULONG LastRowV = 0x1FFFF;
-constexpr ULONG NoRowLimit = 0x7FFFFFFF;
 
-// The row offset of v: v clamped at 0 and at the limit, >> 10, & 127, × 1024.
-inline ULONG RowOffset(ULONG v, ULONG rowLimit) {
-    ULONG rowIndex = static_cast<LONG>(v) >= 0 ? v : 0;
-    return std::min(rowIndex, rowLimit) & 0x1FC00;
+// The row offset of v: v clamped at 0 (and with Clamp at the last row),
+// >> 10, & 127, × 1024.
+template <bool Clamp> inline ULONG RowOffset(ULONG v) {
+    const ULONG rowIndex = static_cast<LONG>(v) >= 0 ? v : 0;
+    return (Clamp ? std::min(rowIndex, LastRowV) : rowIndex) & 0x1FC00;
 }
 
 // The colour (three bytes and a spare) of picture coordinates (u, v): column
 // (u >> 8) & 1023, row as RowOffset gives it.
-inline const UBYTE* SkyColour(const UBYTE (*colours)[4], const UBYTE* picture, ULONG u, ULONG v,
-                              ULONG rowLimit) {
-    return colours[picture[RowOffset(v, rowLimit) + ((u >> 8) & 0x3FF)]];
+template <bool Clamp>
+inline const UBYTE* SkyColour(const UBYTE (*colours)[4], const UBYTE* picture, ULONG u, ULONG v) {
+    return colours[picture[RowOffset<Clamp>(v) + ((u >> 8) & 0x3FF)]];
+}
+
+// What every row of a frame's sky needs, settled once a frame.
+struct SkyFrame {
+    const UBYTE* Picture;
+    UBYTE* TopLeft; // the viewport's top-left pixel
+    LONG* TopDepth;
+    LONG BytesPerRow, Width, Vw;
+    // The coordinates run as wrapping 32-bit values.
+    ULONG ColumnU, ColumnV, RowU, RowV, FirstU, FirstV;
+};
+
+// Draws viewport rows first .. end - 1, each from its own start, so that row
+// ranges can be drawn apart.
+template <bool Clamp>
+[[gnu::always_inline]] inline void DrawSkyRows(const SkyFrame& f, const UBYTE (*colours)[4],
+                                               LONG first, LONG end) {
+    // Locals, so that the pixel writes cannot make the compiler read the
+    // frame again.
+    const UBYTE* const picture = f.Picture;
+    const LONG bytesPerRow = f.BytesPerRow, width = f.Width, vw = f.Vw;
+    const ULONG columnU = f.ColumnU, columnV = f.ColumnV, rowU = f.RowU, rowV = f.RowV;
+    UBYTE* pixel = f.TopLeft + first * bytesPerRow;
+    LONG* depth = f.TopDepth + first * width;
+    ULONG startU = f.FirstU + ULONG(first) * rowU, startV = f.FirstV + ULONG(first) * rowV;
+    // The last level row drawn: its picture row, its first u and its pixels.
+    const UBYTE* lastLine = nullptr;
+    ULONG lastU = 0;
+    const UBYTE* lastPixel = nullptr;
+    for (LONG row = first; row < end; ++row, pixel += bytesPerRow, depth += width) {
+        ULONG u = startU, v = startV;
+        startU += rowU;
+        startV += rowV;
+        // Four bytes a pixel; the fourth lands on the next pixel, which is
+        // written next. The row's last pixel gets exactly three.
+        UBYTE* p = pixel;
+        if (columnV == 0) {
+            // Level rows (no roll): one picture row for the whole row. A
+            // picture row spans several viewport rows, so a row that starts
+            // at the same u in the same picture row as the last level row is
+            // that row's bytes again.
+            const UBYTE* line = picture + RowOffset<Clamp>(v);
+            if (line == lastLine && u == lastU && vw > 0) {
+                std::memcpy(pixel, lastPixel, 3 * std::size_t(vw));
+                std::fill_n(depth, vw, SkyDepth);
+                continue;
+            }
+            lastLine = line, lastU = u, lastPixel = pixel;
+            for (LONG column = 1; column < vw; ++column, p += 3, u += columnU)
+                std::memcpy(p, colours[line[(u >> 8) & 0x3FF]], 4);
+        } else {
+            for (LONG column = 1; column < vw; ++column, p += 3) {
+                std::memcpy(p, SkyColour<Clamp>(colours, picture, u, v), 4);
+                u += columnU;
+                v += columnV;
+            }
+        }
+        std::memcpy(p, SkyColour<Clamp>(colours, picture, u, v), 3);
+        std::fill_n(depth, vw, SkyDepth);
+    }
+}
+
+template <bool Clamp> void DrawSkyFrame(const SkyFrame& f, LONG vh) {
+    // The working palette, read afresh every frame, as the bytes of a pixel:
+    // red, green, blue (and a fourth that a pixel write may spill).
+    UBYTE colours[256][4];
+    for (int k = 0; k < 256; ++k) {
+        const UBYTE* entry = TrackSpec.SkyMap + 4 * k;
+        colours[k][0] = entry[1];
+        colours[k][1] = entry[2];
+        colours[k][2] = entry[3];
+        colours[k][3] = 0;
+    }
+    if (Enhanced.Threads <= 1) {
+        DrawSkyRows<Clamp>(f, colours, 0, vh);
+        return;
+    }
+    // The enhanced mode's workers: bands of rows.
+    Workers_ForEach(Workers_Parts(vh, SkyRowsPerTask), [&](int index) {
+        const WorkRange rows = Workers_Part(vh, SkyRowsPerTask, index);
+        DrawSkyRows<Clamp>(f, colours, LONG(rows.First), LONG(rows.End));
+    });
 }
 
 } // namespace
@@ -82,77 +164,21 @@ void DrawSky() {
     LONG vw = display->ViewRight - display->ViewLeft;
     LONG vh = display->ViewBottom - display->ViewTop;
     SkySetUp sky = SetUpSky(vw, vh);
-
-    // The working palette, read afresh every frame, as the bytes of a pixel:
-    // red, green, blue (and a fourth that a pixel write may spill).
-    UBYTE colours[256][4];
-    for (int k = 0; k < 256; ++k) {
-        const UBYTE* entry = TrackSpec.SkyMap + 4 * k;
-        colours[k][0] = entry[1];
-        colours[k][1] = entry[2];
-        colours[k][2] = entry[3];
-        colours[k][3] = 0;
-    }
-    const UBYTE* picture = TrackSpec.SkyMap + PaletteBytes;
-    UBYTE* const topLeft = display->Pixels + display->ViewTop * display->BytesPerRow +
-                           display->ViewLeft * display->BytesPerPixel;
-    LONG* const topDepth = ZBuffer + display->ViewTop * display->Width + display->ViewLeft;
-    const LONG bytesPerRow = display->BytesPerRow, width = display->Width;
-    // The coordinates run as wrapping 32-bit values.
-    const ULONG columnU = ULONG(sky.Column.U), columnV = ULONG(sky.Column.V);
-    const ULONG rowU = ULONG(sky.Row.U), rowV = ULONG(sky.Row.V);
-    const ULONG firstU = ULONG(sky.Start.U), firstV = ULONG(sky.Start.V);
-    const ULONG rowLimit = Enhanced.ClampSkyRows ? LastRowV : NoRowLimit;
-
-    // Rows first .. end - 1; each row is drawn from its own start, so that
-    // row ranges can be drawn apart.
-    auto drawRows = [&](LONG first, LONG end) {
-        UBYTE* pixel = topLeft + first * bytesPerRow;
-        LONG* depth = topDepth + first * width;
-        ULONG startU = firstU + ULONG(first) * rowU, startV = firstV + ULONG(first) * rowV;
-        // The last level row drawn: its picture row, its first u and its pixels.
-        const UBYTE* lastLine = nullptr;
-        ULONG lastU = 0;
-        const UBYTE* lastPixel = nullptr;
-        for (LONG row = first; row < end; ++row, pixel += bytesPerRow, depth += width) {
-            ULONG u = startU, v = startV;
-            startU += rowU;
-            startV += rowV;
-            // Four bytes a pixel; the fourth lands on the next pixel, which is
-            // written next. The row's last pixel gets exactly three.
-            UBYTE* p = pixel;
-            if (columnV == 0) {
-                // Level rows (no roll): one picture row for the whole row. A
-                // picture row spans several viewport rows, so a row that starts
-                // at the same u in the same picture row as the last level row is
-                // that row's bytes again.
-                const UBYTE* line = picture + RowOffset(v, rowLimit);
-                if (line == lastLine && u == lastU && vw > 0) {
-                    std::memcpy(pixel, lastPixel, 3 * std::size_t(vw));
-                    std::fill_n(depth, vw, SkyDepth);
-                    continue;
-                }
-                lastLine = line, lastU = u, lastPixel = pixel;
-                for (LONG column = 1; column < vw; ++column, p += 3, u += columnU)
-                    std::memcpy(p, colours[line[(u >> 8) & 0x3FF]], 4);
-            } else {
-                for (LONG column = 1; column < vw; ++column, p += 3) {
-                    std::memcpy(p, SkyColour(colours, picture, u, v, rowLimit), 4);
-                    u += columnU;
-                    v += columnV;
-                }
-            }
-            std::memcpy(p, SkyColour(colours, picture, u, v, rowLimit), 3);
-            std::fill_n(depth, vw, SkyDepth);
-        }
-    };
-    if (Enhanced.Threads <= 1) {
-        drawRows(0, vh);
-        return;
-    }
-    // The enhanced mode's workers: bands of rows.
-    Workers_ForEach(Workers_Parts(vh, SkyRowsPerTask), [&](int index) {
-        const WorkRange rows = Workers_Part(vh, SkyRowsPerTask, index);
-        drawRows(LONG(rows.First), LONG(rows.End));
-    });
+    const SkyFrame f{TrackSpec.SkyMap + PaletteBytes,
+                     display->Pixels + display->ViewTop * display->BytesPerRow +
+                         display->ViewLeft * display->BytesPerPixel,
+                     ZBuffer + display->ViewTop * display->Width + display->ViewLeft,
+                     display->BytesPerRow,
+                     display->Width,
+                     vw,
+                     ULONG(sky.Column.U),
+                     ULONG(sky.Column.V),
+                     ULONG(sky.Row.U),
+                     ULONG(sky.Row.V),
+                     ULONG(sky.Start.U),
+                     ULONG(sky.Start.V)};
+    if (Enhanced.ClampSkyRows)
+        DrawSkyFrame<true>(f, vh);
+    else
+        DrawSkyFrame<false>(f, vh);
 }
