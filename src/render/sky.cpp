@@ -45,8 +45,8 @@ inline const UBYTE* SkyColour(const UBYTE (*colours)[4], const UBYTE* picture, U
 
 // What every row of a frame's sky needs, settled once a frame.
 struct SkyFrame {
-    const UBYTE* Picture;
-    UBYTE* TopLeft; // the viewport's top-left pixel
+    const UBYTE* SkyMap; // the palette, then the picture
+    UBYTE* TopLeft;      // the viewport's top-left pixel
     LONG* TopDepth;
     LONG BytesPerRow, Width, Vw;
     // The coordinates run as wrapping 32-bit values.
@@ -60,7 +60,7 @@ template <bool Clamp>
                                                LONG first, LONG end) {
     // Locals, so that the pixel writes cannot make the compiler read the
     // frame again.
-    const UBYTE* const picture = f.Picture;
+    const UBYTE* const picture = f.SkyMap + PaletteBytes;
     const LONG bytesPerRow = f.BytesPerRow, width = f.Width, vw = f.Vw;
     const ULONG columnU = f.ColumnU, columnV = f.ColumnV, rowU = f.RowU, rowV = f.RowV;
     UBYTE* pixel = f.TopLeft + first * bytesPerRow;
@@ -83,7 +83,7 @@ template <bool Clamp>
             // at the same u in the same picture row as the last level row is
             // that row's bytes again.
             const UBYTE* line = picture + RowOffset<Clamp>(v);
-            if (line == lastLine && u == lastU && vw > 0) {
+            if (lastPixel && line == lastLine && u == lastU && vw > 0) {
                 std::memcpy(pixel, lastPixel, 3 * std::size_t(vw));
                 std::fill_n(depth, vw, SkyDepth);
                 continue;
@@ -108,7 +108,7 @@ template <bool Clamp> void DrawSkyFrame(const SkyFrame& f, LONG vh) {
     // red, green, blue (and a fourth that a pixel write may spill).
     UBYTE colours[256][4];
     for (int k = 0; k < 256; ++k) {
-        const UBYTE* entry = TrackSpec.SkyMap + 4 * k;
+        const UBYTE* entry = f.SkyMap + 4 * k;
         colours[k][0] = entry[1];
         colours[k][1] = entry[2];
         colours[k][2] = entry[3];
@@ -164,7 +164,7 @@ void DrawSky() {
     LONG vw = display->ViewRight - display->ViewLeft;
     LONG vh = display->ViewBottom - display->ViewTop;
     SkySetUp sky = SetUpSky(vw, vh);
-    const SkyFrame f{TrackSpec.SkyMap + PaletteBytes,
+    const SkyFrame f{TrackSpec.SkyMap,
                      display->Pixels + display->ViewTop * display->BytesPerRow +
                          display->ViewLeft * display->BytesPerPixel,
                      ZBuffer + display->ViewTop * display->Width + display->ViewLeft,
