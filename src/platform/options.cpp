@@ -64,10 +64,6 @@ OptionStep ReadThreads(HostOptions& o, std::string_view name, const char* value,
     return ParseCount(name, value, 1, o.Threads, error, MaxThreads);
 }
 
-// The render size's bounds: from a thumbnail to an 8K screen.
-constexpr long MinRenderSide = 64;
-constexpr long MaxRenderWidth = 7680, MaxRenderHeight = 4320;
-
 // One side of a size: digits only, within least..most.
 bool ParseSide(std::string_view text, long least, long most, long& out) {
     if (text.empty() || text.size() > 5) return false;

@@ -31,6 +31,10 @@ struct HostOptions {
     long RenderHeight = 0;
 };
 
+// The render size's bounds: from a thumbnail to an 8K screen.
+constexpr long MinRenderSide = 64;
+constexpr long MaxRenderWidth = 7680, MaxRenderHeight = 4320;
+
 // The options of this run; defaults until HostParseOptions has run.
 HostOptions& Options();
 

@@ -117,6 +117,21 @@ bool ParseStep(const std::vector<std::string_view>& w, ReplayStep& step) {
     return false;
 }
 
+// The enhanced mode's render size, WxH in decimal, within the bounds --render
+// takes.
+bool RenderSize(std::string_view word, long& width, long& height) {
+    const std::size_t x = word.find('x');
+    std::int64_t w = 0, h = 0;
+    if (x == word.npos || word.find_first_not_of("0123456789x") != word.npos ||
+        word.find('x', x + 1) != word.npos ||
+        !Number(word.substr(0, x), MinRenderSide, MaxRenderWidth, w) ||
+        !Number(word.substr(x + 1), MinRenderSide, MaxRenderHeight, h))
+        return false;
+    width = long(w);
+    height = long(h);
+    return true;
+}
+
 std::string LineError(std::size_t line, const char* why) {
     return "line " + std::to_string(line) + ": " + why;
 }
@@ -172,6 +187,8 @@ bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::st
         } else if (header && w[0] == "track" && w.size() >= 2) {
             out.Track = std::string(line.substr(line.find(' ') + 1));
         } else if (header && w[0] == "track-hash" && w.size() == 2 && Hash(w[1], out.TrackHash)) {
+        } else if (header && w[0] == "enhanced" && w.size() == 2 && out.Format >= 2 &&
+                   RenderSize(w[1], out.RenderWidth, out.RenderHeight)) {
         } else if (header && w[0] == "steps" && w.size() == 1) {
             header = false;
         } else if (!header) {
@@ -200,12 +217,19 @@ bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::st
 std::string HostReplay_Format(const Replay& r) {
     std::string text;
     char line[96];
-    std::snprintf(line, sizeof line, "%s %u\n", Magic, ReplayFormat);
+    const bool enhanced = r.RenderWidth > 0 && r.RenderHeight > 0;
+    std::snprintf(line, sizeof line, "%s %u\n", Magic,
+                  enhanced ? ReplayFormat : ReplayFormatDesigned);
     text += line;
     if (!r.Program.empty()) text += "program " + r.Program + "\n";
     text += "track " + r.Track + "\n";
-    std::snprintf(line, sizeof line, "track-hash %016" PRIx64 "\nsteps\n", r.TrackHash);
+    std::snprintf(line, sizeof line, "track-hash %016" PRIx64 "\n", r.TrackHash);
     text += line;
+    if (enhanced) {
+        std::snprintf(line, sizeof line, "enhanced %ldx%ld\n", r.RenderWidth, r.RenderHeight);
+        text += line;
+    }
+    text += "steps\n";
     for (const ReplayStep& s : r.Steps) {
         switch (s.Kind) {
         case ReplayStep::Clock:
@@ -308,6 +332,10 @@ bool HostReplay_Start() {
             return false;
         }
         o.Track = replay.Track;
+        // The mode the run was recorded in, whatever the options say.
+        o.Enhanced = replay.RenderWidth > 0;
+        o.RenderWidth = replay.RenderWidth;
+        o.RenderHeight = replay.RenderHeight;
         mode = Mode::Play;
     } else if (!o.Record.empty()) {
         replay.Program = ProgramVersion;
@@ -343,6 +371,12 @@ bool HostReplay_Recording() {
 
 void HostReplay_Abandon() {
     if (mode == Mode::Play) mode = Mode::Off;
+}
+
+void HostReplay_ModeChosen(long renderWidth, long renderHeight) {
+    if (mode != Mode::Record) return;
+    replay.RenderWidth = renderWidth;
+    replay.RenderHeight = renderHeight;
 }
 
 void HostReplay_TrackChosen(const std::string& drawer, const std::string& file) {

@@ -18,8 +18,11 @@
 
 #include "amiga/exec.h"
 
-// The format version this program writes and the newest it reads.
-constexpr unsigned ReplayFormat = 1;
+// The newest format version this program reads. Version 2 adds the enhanced
+// mode's render size; runs in the designed mode are written as version 1, so
+// that older programs still play them.
+constexpr unsigned ReplayFormat = 2;
+constexpr unsigned ReplayFormatDesigned = 1;
 
 // One step of a run, in the order the engine met it.
 struct ReplayStep {
@@ -35,6 +38,8 @@ struct Replay {
     std::string Program;       // the version of the program that recorded it
     std::string Track;         // the track as the requester was answered, relative to RData/
     std::uint64_t TrackHash{}; // HostReplay_TrackHash of that track's files
+    long RenderWidth = 0;      // the enhanced mode's render size; 0 x 0: the designed mode
+    long RenderHeight = 0;
     std::vector<ReplayStep> Steps;
 };
 
@@ -48,7 +53,8 @@ std::string HostReplay_Format(const Replay& replay);
 std::uint64_t HostReplay_TrackHash(const std::string& track);
 
 // Called by the start-up code before the engine: reads --play (taking its
-// track), or prepares --record. False when the run cannot go on; the reason
+// track and its mode, designed or enhanced at its render size, over the
+// options), or prepares --record. False when the run cannot go on; the reason
 // has been printed.
 bool HostReplay_Start();
 // Called after the engine: writes --record's file. False when the run lost
@@ -59,6 +65,10 @@ bool HostReplay_Recording();
 // The user ends a playback early (closes the window): from now on live
 // messages go through again, and the run is not out of step.
 void HostReplay_Abandon();
+
+// The start-up code's choice of mode, before the engine: the enhanced mode's
+// render size, or 0 x 0 for the designed mode.
+void HostReplay_ModeChosen(long renderWidth, long renderHeight);
 
 // Hooks of the OS stand-ins. The track the requester answered with.
 void HostReplay_TrackChosen(const std::string& drawer, const std::string& file);

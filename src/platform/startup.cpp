@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     if (!HostDisplay_Start()) return 1;
     ChooseEnhanced();
     ChooseThreads();
+    HostReplay_ModeChosen(Enhanced.On ? Enhanced.RenderWidth : 0,
+                          Enhanced.On ? Enhanced.RenderHeight : 0);
     status = EngineMain();
     // The engine ends a failed start silently; the host says what failed.
     const std::string fault = HostFault_Text();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/replay.h"
 #include "replay/demo_tracks.h"
 #include "unit/track_fixture.h"
 
@@ -47,6 +49,13 @@ std::map<unsigned long, std::uint64_t> FrameHashes(const fs::path& folder) {
         hashes[std::stoul(name.substr(6))] = Fnv1a(ReadText(entry.path()));
     }
     return hashes;
+}
+
+// A replay's text before its check line, with the check line that matches.
+std::string Checked(const std::string& body) {
+    char line[32];
+    std::snprintf(line, sizeof line, "end %016llx\n", static_cast<unsigned long long>(Fnv1a(body)));
+    return body + line;
 }
 
 class Replays : public DemoTracks {
@@ -101,6 +110,40 @@ TEST_F(Replays, PlaybackShowsEveryRecordedFrame) {
         EXPECT_EQ(played.at(frame), hash) << "frame " << frame << " differs";
 }
 
+// A replay keeps the mode it was recorded in: played back with the options
+// of the other mode, it shows the recorded pictures at the recorded size.
+TEST_F(Replays, PlaybackKeepsTheRecordedMode) {
+    std::ofstream(folder.Path() / "drive.txt") << Drive;
+    struct Case {
+        const char* Record;
+        const char* Play;
+        const char* FirstLine;
+    };
+    const Case cases[] = {
+        {"--enhanced --render 320x200 --threads 2", "--render 640x480", "hamscape replay 2"},
+        {"", "--enhanced --render 640x480", "hamscape replay 1"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder.Path() / "live");
+        fs::remove_all(folder.Path() / "played");
+        fs::create_directories(folder.Path() / "live");
+        ASSERT_EQ(Run(std::string("--track Valley.trk --input drive.txt --record mode.replay "
+                                  "--shot-every 10 --shot-dir live ") +
+                      c.Record),
+                  0)
+            << errors;
+        const std::string text = ReadText(folder.Path() / "mode.replay");
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.FirstLine) << c.Record;
+        const auto live = FrameHashes(folder.Path() / "live");
+        ASSERT_GE(live.size(), 8u) << c.Record;
+        fs::create_directories(folder.Path() / "played");
+        ASSERT_EQ(
+            Run(std::string("--play mode.replay --shot-every 10 --shot-dir played ") + c.Play), 0)
+            << errors;
+        EXPECT_EQ(FrameHashes(folder.Path() / "played"), live) << c.Record;
+    }
+}
+
 TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
     std::ofstream(folder.Path() / "drive.txt") << Drive;
     ASSERT_EQ(Run("--track Valley.trk --input drive.txt --record good.replay"), 0) << errors;
@@ -110,7 +153,16 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
     std::string altered = good;
     altered[firstStep + 3] = altered[firstStep + 3] == '9' ? '8' : '9';
     std::string newer = good;
-    newer.replace(0, good.find('\n'), "hamscape replay 2");
+    newer.replace(0, good.find('\n'), "hamscape replay " + std::to_string(ReplayFormat + 1));
+    // The enhanced mode's line belongs to version 2 only, and holds a size
+    // --render would take.
+    const std::size_t steps = good.find("\nsteps\n") + 1;
+    const auto withLine = [&](const char* version, const char* line) {
+        std::string text = good;
+        text.insert(steps, line);
+        text.replace(0, text.find('\n'), version);
+        return Checked(text.substr(0, text.rfind("end ")));
+    };
 
     struct Case {
         const char* Name;
@@ -123,6 +175,12 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
         {"altered", altered, "damaged"},
         {"newer", newer, "newer hamscape"},
         {"not a replay", "hello\nend 0000000000000000\n", "not a hamscape replay"},
+        {"enhanced in version 1", withLine("hamscape replay 1", "enhanced 640x512\n"),
+         "not a line of a replay's head"},
+        {"enhanced too small", withLine("hamscape replay 2", "enhanced 32x512\n"),
+         "not a line of a replay's head"},
+        {"enhanced in hexadecimal", withLine("hamscape replay 2", "enhanced 0x100x512\n"),
+         "not a line of a replay's head"},
     };
     for (const Case& c : cases) {
         std::ofstream(folder.Path() / "bad.replay", std::ios::binary) << c.Text;
