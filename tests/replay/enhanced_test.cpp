@@ -8,10 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "amiga/timer.h"
 #include "display/display.h"
 #include "engine/main.h"
-#include "platform/backend.h"
 #include "platform/options.h"
 #include "render/enhanced.h"
 #include "render/view.h"
@@ -38,38 +36,18 @@ class EnhancedFlight : public DemoTracks {
     // Runs the engine as the start-up code does, headless, enhanced or not,
     // and reads the depth buffer before the clean-up releases it.
     GroundReport Run(const std::string& track, const std::string& script, bool enhanced) {
-        std::ofstream(folder.Path() / "script.txt") << script;
-        fs::remove_all(folder.Path() / "shots");
-        fs::create_directory(folder.Path() / "shots");
-        Options() = HostOptions{};
-        Options().Headless = true;
-        Options().Track = track;
-        Options().InputScript = (folder.Path() / "script.txt").string();
-        Options().ShotDir = (folder.Path() / "shots").string();
-        Options().ShotEvery = 40;
         const EnhancedSettings saved = Enhanced;
         Enhanced.On = Enhanced.ReachByHeight = Enhanced.ClampSkyRows = enhanced;
         Enhanced.RenderWidth = RenderWidth;
         Enhanced.RenderHeight = RenderHeight;
-        ViewSpec = ViewRecord{};
-        DisplaySize = 4;
         GroundReport report;
-        InTrackDir here(folder.Path());
-        EXPECT_TRUE(here.Ok());
-        HostClock_UseVirtual(true);
-        EXPECT_TRUE(HostDisplay_Start());
-        if (Main_Setup()) {
+        RunHeadless(track, script, 40, [&] {
             mycb = enhanced ? TrueColour_New(RenderWidth, RenderHeight) : C2PH_New(320, 256);
-            if (mycb) {
-                const LONG width = mycb->Width, height = mycb->Height;
-                EXPECT_TRUE(MainLoop());
-                report = Measure(width, height);
-            }
-        }
-        Main_Cleanup();
-        HostDisplay_Stop();
-        HostClock_UseVirtual(false);
-        Options() = HostOptions{};
+            if (!mycb) return;
+            const LONG width = mycb->Width, height = mycb->Height;
+            EXPECT_TRUE(MainLoop());
+            report = Measure(width, height);
+        });
         Enhanced = saved;
         return report;
     }

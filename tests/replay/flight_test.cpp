@@ -11,11 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "amiga/timer.h"
 #include "display/display.h"
 #include "engine/main.h"
 #include "objects/objects.h"
-#include "platform/backend.h"
 #include "platform/options.h"
 #include "render/view.h"
 #include "replay/demo_tracks.h"
@@ -64,38 +62,20 @@ class Flight : public DemoTracks {
     // returns its exit status. The player car as the last frame left it is
     // kept in car (the steps of EngineMain, read before the clean-up).
     int Run(const std::string& track, const std::string& script) {
-        std::ofstream(folder.Path() / "script.txt") << script;
-        fs::create_directory(folder.Path() / "shots");
-        Options() = HostOptions{};
-        Options().Headless = true;
-        Options().Track = track;
-        Options().InputScript = (folder.Path() / "script.txt").string();
-        Options().ShotDir = (folder.Path() / "shots").string();
-        Options().ShotEvery = 1;
-        ViewSpec = ViewRecord{};
-        DisplaySize = 4;
-        InTrackDir here(folder.Path());
-        EXPECT_TRUE(here.Ok());
-        HostClock_UseVirtual(true);
-        EXPECT_TRUE(HostDisplay_Start());
         int status = 1;
-        if (Main_Setup()) {
+        RunHeadless(track, script, 1, [&] {
             mycb = C2PH_New(320, 256);
             if (mycb && MainLoop()) status = 0;
-        }
-        if (CarList.lh_Head && CarList.lh_Head->ln_Succ) {
-            const auto* first = reinterpret_cast<const CarSpec*>(CarList.lh_Head);
-            car = {first->X,
-                   first->Y,
-                   first->Z,
-                   first->Heading,
-                   first->TargetHeading,
-                   first->Object->Frame};
-        }
-        Main_Cleanup();
-        HostDisplay_Stop();
-        HostClock_UseVirtual(false);
-        Options() = HostOptions{};
+            if (CarList.lh_Head && CarList.lh_Head->ln_Succ) {
+                const auto* first = reinterpret_cast<const CarSpec*>(CarList.lh_Head);
+                car = {first->X,
+                       first->Y,
+                       first->Z,
+                       first->Heading,
+                       first->TargetHeading,
+                       first->Object->Frame};
+            }
+        });
         if (const char* keep = std::getenv("HAMSCAPE_KEEP_SHOTS"))
             fs::copy(folder.Path() / "shots", keep,
                      fs::copy_options::overwrite_existing | fs::copy_options::recursive);
