@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <vector>
 #ifdef __x86_64__
 #include <immintrin.h>
@@ -362,6 +363,270 @@ template <bool Bmi2> void MarchColumnsDesigned(const Frame& f) {
     }
 }
 
+// The designed march in lanes: Lanes columns marched side by side, one event
+// of every lane in turn, with no branch on an event's outcome, so that the
+// lanes' map lookups overlap instead of waiting behind a mispredicted branch.
+// Every lane spends the frame's Budget events an octave, so the octave ends
+// are shared. A lane's Z and its distance travelled share one 64-bit value
+// (Z in the high half, the distance in first-octave ray lengths in the low
+// half), compared with the ground's height shifted into the high half; its
+// ray's Z and the octave's ray length share another in the same way. Each
+// event writes the lane's next entry (the distance and the map cell) whether
+// it draws or not, and only a draw moves on to the next entry; the entries
+// become pixels and depths at the column's end (a depth is the distance times
+// the focal length, as in the travel table).
+struct LaneLifts {
+    uint64_t XY[PackedMaxDistance + 1]; // d × the row step, packed
+    uint64_t Z[PackedMaxDistance + 1];  // d × the row step's Z, in the high half
+};
+constexpr LONG LaneEntries = Octaves * PackedMaxBudget + 1;
+
+void FillLaneLifts(const Frame& f, LaneLifts& lifts) {
+    March lift{0, 0, 0};
+    const size_t count = size_t(Reach(f.Budget, Octaves)) + 1;
+    for (size_t d = 0; d < count; ++d) {
+        lifts.XY[d] = Pack(lift.X, lift.Y);
+        lifts.Z[d] = uint64_t(lift.Z) << 32;
+        Add(lift, f.RowStep);
+    }
+}
+
+// The first n entries of a lane as the bottom n pixels and depths of a column.
+void WriteLane(const Frame& f, const ULONG* colours, const ULONG* entries, LONG n, UBYTE* pixel,
+               LONG* depthEntry) {
+    for (LONG row = 0; row < n; ++row) {
+        const ULONG entry = entries[row];
+        const ULONG colour = colours[(entry >> 8) & 0xFF];
+        std::memcpy(pixel, &colour, 2);
+        pixel[2] = UBYTE(colour >> 16);
+        *depthEntry = static_cast<LONG>((entry >> 16) * f.FocalLength);
+        pixel -= f.BytesPerRow;
+        depthEntry -= f.Width;
+    }
+}
+
+// Columns first .. first + Lanes - 1 (those past the viewport's right edge
+// march the last column again and are not written).
+template <bool Bmi2, int Lanes>
+inline void MarchLanes(const Frame& f, const ULONG* colours, const LaneLifts& lifts, LONG first,
+                       ULONG (*entries)[LaneEntries]) {
+    const UBYTE* const map = f.Map;
+    uint64_t xy[Lanes], z[Lanes], rayXY[Lanes], rayZ[Lanes];
+    ULONG* next[Lanes];
+    for (int k = 0; k < Lanes; ++k) {
+        const March ray = RayOfColumn(f, first + k < f.Vw ? first + k : f.Vw - 1);
+        rayXY[k] = Pack(ray.X, ray.Y);
+        rayZ[k] = uint64_t(ray.Z) << 32 | 1;
+        xy[k] = (Pack(f.Camera.X, f.Camera.Y) + (rayXY[k] << 2)) & ~PackedCarries;
+        z[k] = uint64_t((ray.Z << 2) + f.Camera.Z) << 32 | 4;
+        next[k] = entries[k];
+    }
+    uint64_t riseXY = Pack(f.RowStep.X, f.RowStep.Y), riseZ = uint64_t(f.RowStep.Z) << 32;
+    for (int octave = 0; octave < Octaves; ++octave) {
+        for (LONG n = f.Budget; n > 0; --n) {
+#pragma GCC unroll 16
+            for (int k = 0; k < Lanes; ++k) {
+                uint16_t cell;
+                std::memcpy(&cell, map + 2 * PackedCellIndex<Bmi2>(xy[k]), 2);
+                const uint64_t at = uint32_t(z[k]);
+                *next[k] = ULONG(at << 16 | cell);
+                const int64_t ground = int64_t(uint64_t(cell & 0xFF) << 45);
+                uint64_t stepXY = rayXY[k], stepZ = rayZ[k], liftXY = 0, liftZ = 0, drew = 0;
+                // cmov, so that the compiler cannot turn the choice into a branch.
+                asm("cmp %[ground], %[z]\n\t"
+                    "cmovl %[lxy], %[sxy]\n\t"
+                    "cmovl %[lz], %[sz]\n\t"
+                    "cmovl %[rxy], %[axy]\n\t"
+                    "cmovl %[rz], %[az]\n\t"
+                    "setl %b[drew]"
+                    : [sxy] "+r"(stepXY), [sz] "+r"(stepZ), [axy] "+r"(liftXY),
+                      [az] "+r"(liftZ), [drew] "+q"(drew)
+                    : [ground] "r"(ground), [z] "r"(z[k]), [lxy] "m"(lifts.XY[at]),
+                      [lz] "m"(lifts.Z[at]), [rxy] "rm"(riseXY), [rz] "rm"(riseZ)
+                    : "cc");
+                xy[k] += stepXY;
+                z[k] += stepZ;
+                rayXY[k] += liftXY;
+                rayZ[k] += liftZ;
+                next[k] += drew;
+            }
+        }
+        for (int k = 0; k < Lanes; ++k) {
+            xy[k] &= ~PackedCarries;
+            rayXY[k] = (rayXY[k] << 1) & ~PackedCarries;
+            rayZ[k] <<= 1;
+        }
+        riseXY = (riseXY << 1) & ~PackedCarries;
+        riseZ <<= 1;
+    }
+    for (int k = 0; k < Lanes && first + k < f.Vw; ++k) {
+        const LONG drawn = LONG(next[k] - entries[k]);
+        WriteLane(f, colours, entries[k], drawn < f.Vh ? drawn : f.Vh,
+                  f.BottomPixel + (first + k) * f.BytesPerPixel, f.BottomDepth + first + k);
+    }
+}
+
+template <bool Bmi2, int Lanes> void MarchColumnsInLanes(const Frame& f) {
+    ULONG colours[256];
+    LaneLifts lifts;
+    ULONG entries[Lanes][LaneEntries];
+    FillColours(f, colours);
+    FillLaneLifts(f, lifts);
+    for (LONG first = 0; first < f.Vw; first += Lanes)
+        MarchLanes<Bmi2, Lanes>(f, colours, lifts, first, entries);
+}
+
+#ifdef HAMSCAPE_VOXEL_BMI2
+// The designed march eight columns at a time in the 32-bit lanes of AVX2
+// vectors, with the plain march's wrapping X, Y and Z, and no branch on an
+// event's outcome: the eight lanes' cells are gathered at once, and the
+// outcome only chooses between the two steps by masks. Every event records
+// each lane's map cell and distance travelled (in first-octave ray lengths)
+// and which lanes drew; at the end the records of the events that drew become
+// each column's pixels and depths, bottom up (a depth is the distance times
+// the focal length, as in the travel table). Each gather reads the aligned
+// four bytes holding the cell, so that no read leaves the map.
+constexpr int VectorLanes = 8;
+constexpr LONG VectorEvents = Octaves * PackedMaxBudget;
+
+// Groups vectors of eight lanes marched side by side.
+template <int Groups> struct VectorRecord {
+    alignas(32) ULONG Entries[VectorEvents][Groups * VectorLanes]; // the cell, and the distance << 16
+    UBYTE Drew[Groups][VectorEvents + 64]; // bit k: lane k drew; read 64 events at a time
+};
+
+__attribute__((target("avx2"))) inline __m256i Broadcast(ULONG v) {
+    return _mm256_set1_epi32(int(v));
+}
+
+// One vector of eight lanes' march.
+struct VectorLanesState {
+    __m256i SampleX, SampleY, SampleZ, RayX, RayY, RayZ, LiftX, LiftY, LiftZ, At;
+};
+
+// Columns first .. first + 8 Groups - 1 into the record (lanes past the
+// viewport's right edge march the last column again).
+template <int Groups>
+__attribute__((target("avx2"))) void MarchVectorColumns(const Frame& f, LONG first,
+                                                        VectorRecord<Groups>& record) {
+    VectorLanesState s[Groups];
+    __m256i riseX = Broadcast(f.RowStep.X), riseY = Broadcast(f.RowStep.Y),
+            riseZ = Broadcast(f.RowStep.Z);
+    for (int g = 0; g < Groups; ++g) {
+        alignas(32) ULONG x[VectorLanes], y[VectorLanes], z[VectorLanes];
+        for (int k = 0; k < VectorLanes; ++k) {
+            const LONG column = first + g * VectorLanes + k;
+            const March ray = RayOfColumn(f, column < f.Vw ? column : f.Vw - 1);
+            x[k] = ray.X, y[k] = ray.Y, z[k] = ray.Z;
+        }
+        VectorLanesState& l = s[g];
+        l.RayX = _mm256_load_si256(reinterpret_cast<const __m256i*>(x));
+        l.RayY = _mm256_load_si256(reinterpret_cast<const __m256i*>(y));
+        l.RayZ = _mm256_load_si256(reinterpret_cast<const __m256i*>(z));
+        // Four ray lengths in front of the camera.
+        l.SampleX = _mm256_add_epi32(_mm256_slli_epi32(l.RayX, 2), Broadcast(f.Camera.X));
+        l.SampleY = _mm256_add_epi32(_mm256_slli_epi32(l.RayY, 2), Broadcast(f.Camera.Y));
+        l.SampleZ = _mm256_add_epi32(_mm256_slli_epi32(l.RayZ, 2), Broadcast(f.Camera.Z));
+        l.LiftX = _mm256_slli_epi32(riseX, 2), l.LiftY = _mm256_slli_epi32(riseY, 2);
+        l.LiftZ = _mm256_slli_epi32(riseZ, 2);
+        l.At = Broadcast(4);
+    }
+    __m256i rayLength = Broadcast(1);
+    const __m256i rowBits = Broadcast(0x1FF800), columnBits = Broadcast(0x7FC),
+                  halfBit = Broadcast(16), cellBits = Broadcast(0xFFFF);
+    const int* const map = reinterpret_cast<const int*>(f.Map);
+    LONG event = 0;
+    for (int octave = 0; octave < Octaves; ++octave) {
+        for (LONG n = f.Budget; n > 0; --n, ++event) {
+            for (int g = 0; g < Groups; ++g) {
+                VectorLanesState& l = s[g];
+                const __m256i offset = _mm256_or_si256(
+                    _mm256_and_si256(_mm256_srli_epi32(l.SampleY, 3), rowBits),
+                    _mm256_and_si256(_mm256_srli_epi32(l.SampleX, 13), columnBits));
+                const __m256i word = _mm256_i32gather_epi32(map, offset, 1);
+                const __m256i half = _mm256_and_si256(_mm256_srli_epi32(l.SampleX, 10), halfBit);
+                const __m256i cell = _mm256_and_si256(_mm256_srlv_epi32(word, half), cellBits);
+                const __m256i ground = _mm256_srli_epi32(_mm256_slli_epi32(cell, 24), 11);
+                const __m256i draw = _mm256_cmpgt_epi32(ground, l.SampleZ);
+                _mm256_store_si256(
+                    reinterpret_cast<__m256i*>(record.Entries[event] + g * VectorLanes),
+                    _mm256_or_si256(cell, _mm256_slli_epi32(l.At, 16)));
+                record.Drew[g][event] = UBYTE(_mm256_movemask_ps(_mm256_castsi256_ps(draw)));
+                l.SampleX = _mm256_add_epi32(l.SampleX, _mm256_blendv_epi8(l.RayX, l.LiftX, draw));
+                l.SampleY = _mm256_add_epi32(l.SampleY, _mm256_blendv_epi8(l.RayY, l.LiftY, draw));
+                l.SampleZ = _mm256_add_epi32(l.SampleZ, _mm256_blendv_epi8(l.RayZ, l.LiftZ, draw));
+                l.RayX = _mm256_add_epi32(l.RayX, _mm256_and_si256(draw, riseX));
+                l.RayY = _mm256_add_epi32(l.RayY, _mm256_and_si256(draw, riseY));
+                l.RayZ = _mm256_add_epi32(l.RayZ, _mm256_and_si256(draw, riseZ));
+                l.LiftX = _mm256_add_epi32(l.LiftX, _mm256_andnot_si256(draw, riseX));
+                l.LiftY = _mm256_add_epi32(l.LiftY, _mm256_andnot_si256(draw, riseY));
+                l.LiftZ = _mm256_add_epi32(l.LiftZ, _mm256_andnot_si256(draw, riseZ));
+                l.At = _mm256_add_epi32(l.At, _mm256_andnot_si256(draw, rayLength));
+            }
+        }
+        for (int g = 0; g < Groups; ++g) {
+            VectorLanesState& l = s[g];
+            l.RayX = _mm256_slli_epi32(l.RayX, 1), l.RayY = _mm256_slli_epi32(l.RayY, 1);
+            l.RayZ = _mm256_slli_epi32(l.RayZ, 1);
+        }
+        riseX = _mm256_slli_epi32(riseX, 1), riseY = _mm256_slli_epi32(riseY, 1);
+        riseZ = _mm256_slli_epi32(riseZ, 1);
+        rayLength = _mm256_slli_epi32(rayLength, 1);
+    }
+}
+
+// Lane k's drawing events of the record, in order, as the bottom pixels and
+// depths of its column: the lane's bits of 64 events at a time gathered by
+// bit extraction, then one step per drawing event.
+template <int Groups>
+__attribute__((target("bmi2"))) void WriteLaneOfRecord(const Frame& f, const ULONG* colours,
+                                                       const VectorRecord<Groups>& record,
+                                                       LONG events, int k, UBYTE* pixel,
+                                                       LONG* depthEntry) {
+    const UBYTE* const drew = record.Drew[k / VectorLanes];
+    const uint64_t laneBits = 0x0101010101010101ull << (k % VectorLanes);
+    LONG rowsLeft = f.Vh;
+    for (LONG first = 0; first < events; first += 64) {
+        uint64_t bits = 0;
+        for (int j = 0; j < 8; ++j) {
+            uint64_t word;
+            std::memcpy(&word, drew + first + 8 * j, 8);
+            bits |= _pext_u64(word, laneBits) << (8 * j);
+        }
+        if (events - first < 64) bits &= (uint64_t(1) << (events - first)) - 1;
+        for (; bits != 0; bits &= bits - 1) {
+            const ULONG entry = record.Entries[first + __builtin_ctzll(bits)][k];
+            const ULONG colour = colours[(entry >> 8) & 0xFF];
+            std::memcpy(pixel, &colour, 2);
+            pixel[2] = UBYTE(colour >> 16);
+            *depthEntry = static_cast<LONG>((entry >> 16) * f.FocalLength);
+            if (--rowsLeft == 0) return;
+            pixel -= f.BytesPerRow;
+            depthEntry -= f.Width;
+        }
+    }
+}
+
+template <int Groups> __attribute__((target("avx2,bmi2"))) void MarchColumnsInVectors(const Frame& f) {
+    ULONG colours[256];
+    FillColours(f, colours);
+    static VectorRecord<Groups> record; // only the engine's thread marches this way
+    const LONG events = Octaves * f.Budget;
+    constexpr int lanes = Groups * VectorLanes;
+    for (LONG first = 0; first < f.Vw; first += lanes) {
+        MarchVectorColumns<Groups>(f, first, record);
+        for (int k = 0; k < lanes && first + k < f.Vw; ++k)
+            WriteLaneOfRecord(f, colours, record, events, k,
+                              f.BottomPixel + (first + k) * f.BytesPerPixel, f.BottomDepth + first + k);
+    }
+}
+
+bool HasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
 template <bool Bmi2, bool Long>
 void MarchColumnsPacked(const Frame& f, const PackedTables& t, LONG first, LONG end) {
     March ray = RayOfColumn(f, first);
@@ -400,6 +665,22 @@ MarchColumnsPackedBmi2(const Frame& f, const PackedTables& t, LONG first, LONG e
 __attribute__((target("bmi2"), flatten)) void MarchColumnsDesignedBmi2(const Frame& f) {
     MarchColumnsDesigned<true>(f);
 }
+__attribute__((target("bmi2"), flatten)) void MarchColumnsInLanesBmi2(const Frame& f) {
+    static const int lanes = getenv("LANES") ? atoi(getenv("LANES")) : 8;
+    switch (lanes) {
+    case 4: MarchColumnsInLanes<true, 4>(f); break;
+    case 6: MarchColumnsInLanes<true, 6>(f); break;
+    case 8: MarchColumnsInLanes<true, 8>(f); break;
+    case 10: MarchColumnsInLanes<true, 10>(f); break;
+    case 12: MarchColumnsInLanes<true, 12>(f); break;
+    case 16: MarchColumnsInLanes<true, 16>(f); break;
+    case 98: MarchColumnsInVectors<1>(f); break;
+    case 99: MarchColumnsInVectors<2>(f); break;
+    case 97: MarchColumnsInVectors<3>(f); break;
+    case 96: MarchColumnsInVectors<4>(f); break;
+    default: MarchColumnsDesigned<true>(f);
+    }
+}
 #endif
 
 bool HasBmi2() {
@@ -436,7 +717,7 @@ void MarchColumnsFast(const Frame& f) {
     if (Enhanced.Threads <= 1 && f.Width > 0 && Designed(f)) {
 #ifdef HAMSCAPE_VOXEL_BMI2
         if (HasBmi2()) {
-            MarchColumnsDesignedBmi2(f);
+            MarchColumnsInLanesBmi2(f);
             return;
         }
 #endif
