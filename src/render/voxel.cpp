@@ -575,6 +575,104 @@ __attribute__((target("avx2"))) void MarchVectorColumns(const Frame& f, LONG fir
     }
 }
 
+// Columns first .. first + 8 Groups - 1 into the record (lanes past the
+// viewport's right edge march the last column again).
+template <int Groups>
+__attribute__((target("avx2"))) void MarchVectorColumnsDirect(const Frame& f, LONG first,
+                                                        ULONG (*entries)[LaneEntries], LONG* drawn) {
+    VectorLanesState s[Groups];
+    __m256i offsets[Groups]; // of each lane's next entry, from entries[0]
+    __m256i riseX = Broadcast(f.RowStep.X), riseY = Broadcast(f.RowStep.Y),
+            riseZ = Broadcast(f.RowStep.Z);
+    for (int g = 0; g < Groups; ++g) {
+        alignas(32) ULONG x[VectorLanes], y[VectorLanes], z[VectorLanes];
+        for (int k = 0; k < VectorLanes; ++k) {
+            const LONG column = first + g * VectorLanes + k;
+            const March ray = RayOfColumn(f, column < f.Vw ? column : f.Vw - 1);
+            x[k] = ray.X, y[k] = ray.Y, z[k] = ray.Z;
+        }
+        VectorLanesState& l = s[g];
+        l.RayX = _mm256_load_si256(reinterpret_cast<const __m256i*>(x));
+        l.RayY = _mm256_load_si256(reinterpret_cast<const __m256i*>(y));
+        l.RayZ = _mm256_load_si256(reinterpret_cast<const __m256i*>(z));
+        // Four ray lengths in front of the camera.
+        l.SampleX = _mm256_add_epi32(_mm256_slli_epi32(l.RayX, 2), Broadcast(f.Camera.X));
+        l.SampleY = _mm256_add_epi32(_mm256_slli_epi32(l.RayY, 2), Broadcast(f.Camera.Y));
+        l.SampleZ = _mm256_add_epi32(_mm256_slli_epi32(l.RayZ, 2), Broadcast(f.Camera.Z));
+        l.LiftX = _mm256_slli_epi32(riseX, 2), l.LiftY = _mm256_slli_epi32(riseY, 2);
+        l.LiftZ = _mm256_slli_epi32(riseZ, 2);
+        l.At = Broadcast(4);
+        offsets[g] = _mm256_mullo_epi32(
+            _mm256_add_epi32(Broadcast(g * VectorLanes), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+            Broadcast(LaneEntries * 4));
+    }
+    __m256i rayLength = Broadcast(1);
+    const __m256i rowBits = Broadcast(0x1FF800), columnBits = Broadcast(0x7FC),
+                  halfBit = Broadcast(16), cellBits = Broadcast(0xFFFF);
+    const int* const map = reinterpret_cast<const int*>(f.Map);
+    LONG event = 0;
+    for (int octave = 0; octave < Octaves; ++octave) {
+        for (LONG n = f.Budget; n > 0; --n, ++event) {
+            for (int g = 0; g < Groups; ++g) {
+                VectorLanesState& l = s[g];
+                const __m256i offset = _mm256_or_si256(
+                    _mm256_and_si256(_mm256_srli_epi32(l.SampleY, 3), rowBits),
+                    _mm256_and_si256(_mm256_srli_epi32(l.SampleX, 13), columnBits));
+                const __m256i word = _mm256_i32gather_epi32(map, offset, 1);
+                const __m256i half = _mm256_and_si256(_mm256_srli_epi32(l.SampleX, 10), halfBit);
+                const __m256i cell = _mm256_and_si256(_mm256_srlv_epi32(word, half), cellBits);
+                const __m256i ground = _mm256_srli_epi32(_mm256_slli_epi32(cell, 24), 11);
+                const __m256i draw = _mm256_cmpgt_epi32(ground, l.SampleZ);
+                alignas(32) ULONG entry[VectorLanes], at[VectorLanes];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(entry),
+                                   _mm256_or_si256(cell, _mm256_slli_epi32(l.At, 16)));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets[g]);
+                for (int k = 0; k < VectorLanes; ++k)
+                    std::memcpy(reinterpret_cast<UBYTE*>(entries) + at[k], entry + k, 4);
+                offsets[g] = _mm256_sub_epi32(offsets[g], _mm256_slli_epi32(draw, 2));
+                l.SampleX = _mm256_add_epi32(l.SampleX, _mm256_blendv_epi8(l.RayX, l.LiftX, draw));
+                l.SampleY = _mm256_add_epi32(l.SampleY, _mm256_blendv_epi8(l.RayY, l.LiftY, draw));
+                l.SampleZ = _mm256_add_epi32(l.SampleZ, _mm256_blendv_epi8(l.RayZ, l.LiftZ, draw));
+                l.RayX = _mm256_add_epi32(l.RayX, _mm256_and_si256(draw, riseX));
+                l.RayY = _mm256_add_epi32(l.RayY, _mm256_and_si256(draw, riseY));
+                l.RayZ = _mm256_add_epi32(l.RayZ, _mm256_and_si256(draw, riseZ));
+                l.LiftX = _mm256_add_epi32(l.LiftX, _mm256_andnot_si256(draw, riseX));
+                l.LiftY = _mm256_add_epi32(l.LiftY, _mm256_andnot_si256(draw, riseY));
+                l.LiftZ = _mm256_add_epi32(l.LiftZ, _mm256_andnot_si256(draw, riseZ));
+                l.At = _mm256_add_epi32(l.At, _mm256_andnot_si256(draw, rayLength));
+            }
+        }
+        for (int g = 0; g < Groups; ++g) {
+            VectorLanesState& l = s[g];
+            l.RayX = _mm256_slli_epi32(l.RayX, 1), l.RayY = _mm256_slli_epi32(l.RayY, 1);
+            l.RayZ = _mm256_slli_epi32(l.RayZ, 1);
+        }
+        riseX = _mm256_slli_epi32(riseX, 1), riseY = _mm256_slli_epi32(riseY, 1);
+        riseZ = _mm256_slli_epi32(riseZ, 1);
+        rayLength = _mm256_slli_epi32(rayLength, 1);
+    }
+    for (int g = 0; g < Groups; ++g) {
+        alignas(32) ULONG at[VectorLanes];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets[g]);
+        for (int k = 0; k < VectorLanes; ++k)
+            drawn[g * VectorLanes + k] = LONG(at[k] / 4 - ULONG(g * VectorLanes + k) * LaneEntries);
+    }
+}
+
+template <int Groups> __attribute__((target("avx2,bmi2"))) void MarchColumnsInVectorsDirect(const Frame& f) {
+    ULONG colours[256];
+    FillColours(f, colours);
+    constexpr int lanes = Groups * VectorLanes;
+    static ULONG entries[lanes][LaneEntries]; // only the engine's thread marches this way
+    LONG drawn[lanes];
+    for (LONG first = 0; first < f.Vw; first += lanes) {
+        MarchVectorColumnsDirect<Groups>(f, first, entries, drawn);
+        for (int k = 0; k < lanes && first + k < f.Vw; ++k)
+            WriteLane(f, colours, entries[k], drawn[k] < f.Vh ? drawn[k] : f.Vh,
+                      f.BottomPixel + (first + k) * f.BytesPerPixel, f.BottomDepth + first + k);
+    }
+}
+
 // Lane k's drawing events of the record, in order, as the bottom pixels and
 // depths of its column: the lane's bits of 64 events at a time gathered by
 // bit extraction, then one step per drawing event.
@@ -678,6 +776,9 @@ __attribute__((target("bmi2"), flatten)) void MarchColumnsInLanesBmi2(const Fram
     case 99: MarchColumnsInVectors<2>(f); break;
     case 97: MarchColumnsInVectors<3>(f); break;
     case 96: MarchColumnsInVectors<4>(f); break;
+    case 81: MarchColumnsInVectorsDirect<1>(f); break;
+    case 82: MarchColumnsInVectorsDirect<2>(f); break;
+    case 83: MarchColumnsInVectorsDirect<3>(f); break;
     default: MarchColumnsDesigned<true>(f);
     }
 }
