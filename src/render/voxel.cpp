@@ -673,6 +673,139 @@ template <int Groups> __attribute__((target("avx2,bmi2"))) void MarchColumnsInVe
     }
 }
 
+// The colour bytes of sixteen lanes an event (lane g * 8 + i at byte
+// (i & 3) + 4 g + 8 (i >> 2), the order the packing leaves them in) and
+// which lanes drew; the distances follow from the events' order.
+struct CompactRecord {
+    UBYTE Colours[VectorEvents][16];
+    UBYTE Drew[2][VectorEvents + 64];
+};
+
+// Columns first .. first + 8 Groups - 1 into the record (lanes past the
+// viewport's right edge march the last column again).
+constexpr int Groups = 2;
+__attribute__((target("avx2"))) void MarchVectorColumnsCompact(const Frame& f, LONG first,
+                                                        CompactRecord& record) {
+    VectorLanesState s[Groups];
+    __m256i riseX = Broadcast(f.RowStep.X), riseY = Broadcast(f.RowStep.Y),
+            riseZ = Broadcast(f.RowStep.Z);
+    for (int g = 0; g < Groups; ++g) {
+        alignas(32) ULONG x[VectorLanes], y[VectorLanes], z[VectorLanes];
+        for (int k = 0; k < VectorLanes; ++k) {
+            const LONG column = first + g * VectorLanes + k;
+            const March ray = RayOfColumn(f, column < f.Vw ? column : f.Vw - 1);
+            x[k] = ray.X, y[k] = ray.Y, z[k] = ray.Z;
+        }
+        VectorLanesState& l = s[g];
+        l.RayX = _mm256_load_si256(reinterpret_cast<const __m256i*>(x));
+        l.RayY = _mm256_load_si256(reinterpret_cast<const __m256i*>(y));
+        l.RayZ = _mm256_load_si256(reinterpret_cast<const __m256i*>(z));
+        // Four ray lengths in front of the camera.
+        l.SampleX = _mm256_add_epi32(_mm256_slli_epi32(l.RayX, 2), Broadcast(f.Camera.X));
+        l.SampleY = _mm256_add_epi32(_mm256_slli_epi32(l.RayY, 2), Broadcast(f.Camera.Y));
+        l.SampleZ = _mm256_add_epi32(_mm256_slli_epi32(l.RayZ, 2), Broadcast(f.Camera.Z));
+        l.LiftX = _mm256_slli_epi32(riseX, 2), l.LiftY = _mm256_slli_epi32(riseY, 2);
+        l.LiftZ = _mm256_slli_epi32(riseZ, 2);
+        l.At = Broadcast(4);
+    }
+    __m256i rayLength = Broadcast(1);
+    const __m256i rowBits = Broadcast(0x1FF800), columnBits = Broadcast(0x7FC),
+                  halfBit = Broadcast(16), cellBits = Broadcast(0xFFFF);
+    const int* const map = reinterpret_cast<const int*>(f.Map);
+    LONG event = 0;
+    for (int octave = 0; octave < Octaves; ++octave) {
+        for (LONG n = f.Budget; n > 0; --n, ++event) {
+            __m256i colour[Groups];
+            for (int g = 0; g < Groups; ++g) {
+                VectorLanesState& l = s[g];
+                const __m256i offset = _mm256_or_si256(
+                    _mm256_and_si256(_mm256_srli_epi32(l.SampleY, 3), rowBits),
+                    _mm256_and_si256(_mm256_srli_epi32(l.SampleX, 13), columnBits));
+                const __m256i word = _mm256_i32gather_epi32(map, offset, 1);
+                const __m256i half = _mm256_and_si256(_mm256_srli_epi32(l.SampleX, 10), halfBit);
+                const __m256i cell = _mm256_and_si256(_mm256_srlv_epi32(word, half), cellBits);
+                const __m256i ground = _mm256_srli_epi32(_mm256_slli_epi32(cell, 24), 11);
+                const __m256i draw = _mm256_cmpgt_epi32(ground, l.SampleZ);
+                colour[g] = _mm256_srli_epi32(cell, 8);
+                record.Drew[g][event] = UBYTE(_mm256_movemask_ps(_mm256_castsi256_ps(draw)));
+                l.SampleX = _mm256_add_epi32(l.SampleX, _mm256_blendv_epi8(l.RayX, l.LiftX, draw));
+                l.SampleY = _mm256_add_epi32(l.SampleY, _mm256_blendv_epi8(l.RayY, l.LiftY, draw));
+                l.SampleZ = _mm256_add_epi32(l.SampleZ, _mm256_blendv_epi8(l.RayZ, l.LiftZ, draw));
+                l.RayX = _mm256_add_epi32(l.RayX, _mm256_and_si256(draw, riseX));
+                l.RayY = _mm256_add_epi32(l.RayY, _mm256_and_si256(draw, riseY));
+                l.RayZ = _mm256_add_epi32(l.RayZ, _mm256_and_si256(draw, riseZ));
+                l.LiftX = _mm256_add_epi32(l.LiftX, _mm256_andnot_si256(draw, riseX));
+                l.LiftY = _mm256_add_epi32(l.LiftY, _mm256_andnot_si256(draw, riseY));
+                l.LiftZ = _mm256_add_epi32(l.LiftZ, _mm256_andnot_si256(draw, riseZ));
+                l.At = _mm256_add_epi32(l.At, _mm256_andnot_si256(draw, rayLength));
+            }
+            const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(colour[0], colour[1]),
+                                                      _mm256_setzero_si256());
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(record.Colours[event]),
+                             _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0x08)));
+        }
+        for (int g = 0; g < Groups; ++g) {
+            VectorLanesState& l = s[g];
+            l.RayX = _mm256_slli_epi32(l.RayX, 1), l.RayY = _mm256_slli_epi32(l.RayY, 1);
+            l.RayZ = _mm256_slli_epi32(l.RayZ, 1);
+        }
+        riseX = _mm256_slli_epi32(riseX, 1), riseY = _mm256_slli_epi32(riseY, 1);
+        riseZ = _mm256_slli_epi32(riseZ, 1);
+        rayLength = _mm256_slli_epi32(rayLength, 1);
+    }
+}
+
+// Lane k's drawing events as its column's bottom pixels and depths. An
+// event's distance is four plus the ray lengths of the events before it
+// (travelled[e]) less those of the lane's draws before it.
+__attribute__((target("bmi2"))) void WriteLaneOfCompact(const Frame& f, const ULONG* colours,
+                                                        const CompactRecord& record,
+                                                        const ULONG* travelled, LONG events, int k,
+                                                        UBYTE* pixel, LONG* depthEntry) {
+    const UBYTE* const drew = record.Drew[k / VectorLanes];
+    const int i = k % VectorLanes, byte = (i & 3) + 4 * (k / VectorLanes) + 8 * (i >> 2);
+    const uint64_t laneBits = 0x0101010101010101ull << i;
+    LONG rowsLeft = f.Vh;
+    ULONG drawnLength = 0;
+    for (LONG first = 0; first < events; first += 64) {
+        uint64_t bits = 0;
+        for (int j = 0; j < 8; ++j) {
+            uint64_t word;
+            std::memcpy(&word, drew + first + 8 * j, 8);
+            bits |= _pext_u64(word, laneBits) << (8 * j);
+        }
+        if (events - first < 64) bits &= (uint64_t(1) << (events - first)) - 1;
+        for (; bits != 0; bits &= bits - 1) {
+            const LONG e = first + __builtin_ctzll(bits);
+            const ULONG colour = colours[record.Colours[e][byte]];
+            std::memcpy(pixel, &colour, 2);
+            pixel[2] = UBYTE(colour >> 16);
+            *depthEntry = static_cast<LONG>((4 + travelled[e] - drawnLength) * f.FocalLength);
+            drawnLength += travelled[e + 1] - travelled[e];
+            if (--rowsLeft == 0) return;
+            pixel -= f.BytesPerRow;
+            depthEntry -= f.Width;
+        }
+    }
+}
+
+__attribute__((target("avx2,bmi2"))) void MarchColumnsInVectorsCompact(const Frame& f) {
+    ULONG colours[256];
+    FillColours(f, colours);
+    static CompactRecord record; // only the engine's thread marches this way
+    const LONG events = Octaves * f.Budget;
+    ULONG travelled[VectorEvents + 1];
+    for (LONG e = 0; e <= events; ++e)
+        travelled[e] = e == 0 ? 0 : travelled[e - 1] + (ULONG(1) << ((e - 1) / f.Budget));
+    constexpr int lanes = 2 * VectorLanes;
+    for (LONG first = 0; first < f.Vw; first += lanes) {
+        MarchVectorColumnsCompact(f, first, record);
+        for (int k = 0; k < lanes && first + k < f.Vw; ++k)
+            WriteLaneOfCompact(f, colours, record, travelled, events, k,
+                               f.BottomPixel + (first + k) * f.BytesPerPixel, f.BottomDepth + first + k);
+    }
+}
+
 // Lane k's drawing events of the record, in order, as the bottom pixels and
 // depths of its column: the lane's bits of 64 events at a time gathered by
 // bit extraction, then one step per drawing event.
@@ -766,6 +899,8 @@ __attribute__((target("bmi2"), flatten)) void MarchColumnsDesignedBmi2(const Fra
 __attribute__((target("bmi2"), flatten)) void MarchColumnsInLanesBmi2(const Frame& f) {
     static const int lanes = getenv("LANES") ? atoi(getenv("LANES")) : 8;
     switch (lanes) {
+    case 2: MarchColumnsInLanes<true, 2>(f); break;
+    case 3: MarchColumnsInLanes<true, 3>(f); break;
     case 4: MarchColumnsInLanes<true, 4>(f); break;
     case 6: MarchColumnsInLanes<true, 6>(f); break;
     case 8: MarchColumnsInLanes<true, 8>(f); break;
@@ -776,6 +911,7 @@ __attribute__((target("bmi2"), flatten)) void MarchColumnsInLanesBmi2(const Fram
     case 99: MarchColumnsInVectors<2>(f); break;
     case 97: MarchColumnsInVectors<3>(f); break;
     case 96: MarchColumnsInVectors<4>(f); break;
+    case 70: MarchColumnsInVectorsCompact(f); break;
     case 81: MarchColumnsInVectorsDirect<1>(f); break;
     case 82: MarchColumnsInVectorsDirect<2>(f); break;
     case 83: MarchColumnsInVectorsDirect<3>(f); break;
