@@ -82,9 +82,10 @@ void DecodeRowReference(const BitMap* bitmap, ULONG row, const ULONG colours[256
 // and each output byte is the data of a known earlier pixel: the picture is a
 // fixed gather from the row's data bytes, done 32 output bytes at a time.
 //
-// The gather reads the row's data bytes, shifted into bits 2..7, from a buffer
-// that starts with two extra bytes, register 0's green and blue, which the
-// first pixel shows before any modify of those components.
+// The gather reads the row's data bytes, shifted into bits 2..7 and with
+// register 0's low bits of the component each pixel modifies in bits 0..1,
+// from a buffer that starts with two extra bytes, register 0's green and
+// blue, which the first pixel shows before any modify of those components.
 struct FixedPatternTable {
     ULONG width = 0;                   // pixels per row it was built for
     std::vector<UBYTE> plane6, plane7; // the control bytes of one row
@@ -117,27 +118,71 @@ const FixedPatternTable& TableFor(ULONG bytesPerRow) {
     return table;
 }
 
-bool RowHasFixedPattern(const BitMap* bitmap, ULONG row, const FixedPatternTable& table) {
-    const ULONG offset = row * bitmap->BytesPerRow;
-    return std::memcmp(bitmap->Planes[6] + offset, table.plane6.data(), bitmap->BytesPerRow) == 0 &&
-           std::memcmp(bitmap->Planes[7] + offset, table.plane7.data(), bitmap->BytesPerRow) == 0;
+// Whether planes 6 and 7 of a row hold the pattern: 32 bytes of both at a
+// time, then 4 (rows are a multiple of 4 bytes here).
+__attribute__((target("avx2"))) bool RowHasFixedPattern(const BitMap* bitmap, ULONG row,
+                                                        const FixedPatternTable& table) {
+    const ULONG bytes = bitmap->BytesPerRow, offset = row * bytes;
+    const UBYTE* p6 = bitmap->Planes[6] + offset;
+    const UBYTE* p7 = bitmap->Planes[7] + offset;
+    ULONG i = 0;
+    __m256i differ = _mm256_setzero_si256();
+    const auto* q6 = reinterpret_cast<const __m256i*>(table.plane6.data());
+    const auto* q7 = reinterpret_cast<const __m256i*>(table.plane7.data());
+    for (; i + 32 <= bytes; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p6 + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p7 + i));
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(a, _mm256_loadu_si256(q6 + i / 32)));
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(b, _mm256_loadu_si256(q7 + i / 32)));
+    }
+    ULONG rest = 0;
+    for (; i < bytes; i += 4) {
+        ULONG a, b, c, d;
+        std::memcpy(&a, p6 + i, 4);
+        std::memcpy(&b, table.plane6.data() + i, 4);
+        std::memcpy(&c, p7 + i, 4);
+        std::memcpy(&d, table.plane7.data() + i, 4);
+        rest |= (a ^ b) | (c ^ d);
+    }
+    return rest == 0 && _mm256_testz_si256(differ, differ);
 }
 
-// Planes 0..5 of a row to one byte per pixel (data bits in bits 2..7), 32
-// pixels (four bytes of each plane) at a time, after the two leading bytes;
-// the spans firstSpan .. endSpan - 1 of 32 pixels.
-__attribute__((target("avx2"))) void SpreadRow(const BitMap* bitmap, ULONG row,
-                                               const ULONG colours[256], UBYTE* data,
-                                               ULONG firstSpan, ULONG endSpan) {
-    const ULONG rowOffset = row * bitmap->BytesPerRow;
+// What register 0 gives a row of the fixed pattern: the two leading bytes,
+// and per phase of a span (span % 3) the low bits of each of its 32 pixels'
+// components, in the order red, green, blue from the row's first pixel
+// (32 ≡ 2, mod 3).
+struct RowStart {
+    UBYTE lead[2];
+    alignas(32) UBYTE low[3][32];
+};
+
+RowStart RowStartOf(const ULONG colours[256]) {
     const Rgb start = Register(colours, 0);
-    data[0] = start.g & 0xFC;
-    data[1] = start.b & 0xFC;
+    const UBYTE low[3] = {static_cast<UBYTE>(start.r & 3), static_cast<UBYTE>(start.g & 3),
+                          static_cast<UBYTE>(start.b & 3)};
+    RowStart r;
+    r.lead[0] = start.g;
+    r.lead[1] = start.b;
+    for (int phase = 0; phase < 3; phase++)
+        for (int k = 0; k < 32; k++)
+            r.low[phase][k] = low[(2 * phase + k) % 3];
+    return r;
+}
+
+// Planes 0..5 of a row to one byte per pixel (data bits in bits 2..7, the low
+// bits of RowStart), 32 pixels (four bytes of each plane) at a time, after the
+// two leading bytes; the spans firstSpan .. endSpan - 1 of 32 pixels.
+__attribute__((target("avx2"))) void SpreadRow(const BitMap* bitmap, ULONG row,
+                                               const RowStart& start, UBYTE* data, ULONG firstSpan,
+                                               ULONG endSpan) {
+    const ULONG rowOffset = row * bitmap->BytesPerRow;
+    data[0] = start.lead[0];
+    data[1] = start.lead[1];
     const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, //
                                             2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
     const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x0102040810204080ull));
     for (ULONG q = 4 * firstSpan; q < 4 * endSpan; q += 4) {
-        __m256i acc = _mm256_setzero_si256();
+        __m256i acc = _mm256_load_si256(reinterpret_cast<const __m256i*>(start.low[q / 4 % 3]));
         for (int p = 0; p < 6; p++) {
             int word;
             std::memcpy(&word, bitmap->Planes[p] + rowOffset + q, 4);
@@ -151,75 +196,66 @@ __attribute__((target("avx2"))) void SpreadRow(const BitMap* bitmap, ULONG row,
 }
 
 // The gather by spans of 32 pixels (96 output bytes, three stores of 32).
-// The sources repeat every 96 pixels (the pattern's 3 pixels against a span's
-// 32), so each of the three phases of a span holds fixed windows: per store
-// the first source byte of each half, relative to the span's first data byte,
-// and the shuffle within the two halves. Register 0's low bits go with the
-// red, green, blue order of each half: a half of 16 bytes starts one component
-// on from the half before.
+// The 32 bytes of a store show about 11 pixels, whose sources lie within 16
+// data bytes: one window, read into both halves, and a shuffle. The sources
+// repeat every 96 pixels (the pattern's 3 pixels against a span's 32), so the
+// windows and shuffles of the three phases of a span (span % 3) are fixed:
+// per store the window's first byte relative to the span's first data byte,
+// and the shuffle within it.
 struct SpanGather {
-    UBYTE window[3][6];                // [phase][half]: first source byte - 32 × span
+    UBYTE window[3][3];                // [phase][store]: first source byte - 32 × span
     alignas(32) UBYTE order[3][3][32]; // [phase][store]: source byte - window
 };
 
 SpanGather MakeSpanGather() {
     SpanGather g{};
     for (ULONG phase = 0; phase < 3; phase++)
-        for (ULONG half = 0; half < 6; half++) {
-            const ULONG first = 96 * phase + 16 * half; // output byte, from the row's start
+        for (ULONG store = 0; store < 3; store++) {
+            const ULONG first = 96 * phase + 32 * store; // output byte, from the row's start
             ULONG low = ~0u;
-            for (ULONG k = 0; k < 16; k++)
+            for (ULONG k = 0; k < 32; k++)
                 low = std::min(low, SourceIndex((first + k) / 3, (first + k) % 3));
-            g.window[phase][half] = static_cast<UBYTE>(low - 32 * phase);
-            for (ULONG k = 0; k < 16; k++)
-                g.order[phase][half / 2][16 * (half % 2) + k] =
-                    static_cast<UBYTE>(SourceIndex((first + k) / 3, (first + k) % 3) - low);
+            g.window[phase][store] = static_cast<UBYTE>(low - 32 * phase);
+            for (ULONG k = 0; k < 32; k++) {
+                // A shuffle picks within its own half: both halves hold the window.
+                const ULONG from = SourceIndex((first + k) / 3, (first + k) % 3) - low;
+                g.order[phase][store][k] = static_cast<UBYTE>(from < 16 ? from : 0x80);
+            }
         }
     return g;
 }
 
-const SpanGather& SpanGatherTable() {
-    static const SpanGather g = MakeSpanGather();
-    return g;
-}
-
-// Register 0's low bits for the three stores of a span, in component order.
-struct LowBits {
-    alignas(32) UBYTE store[3][32];
-};
-
-LowBits LowBitsOf(const ULONG colours[256]) {
-    const Rgb start = Register(colours, 0);
-    const UBYTE low[3] = {static_cast<UBYTE>(start.r & 3), static_cast<UBYTE>(start.g & 3),
-                          static_cast<UBYTE>(start.b & 3)};
-    LowBits lows;
-    for (int j = 0; j < 3; j++)
-        for (int k = 0; k < 32; k++)
-            lows.store[j][k] = low[(2 * j + k) % 3]; // 32 ≡ 2 (mod 3)
-    return lows;
-}
-
-// The gather over the spans firstSpan .. endSpan - 1 of 32 pixels.
-__attribute__((target("avx2"))) void GatherRow(const LowBits& lows, const UBYTE* data, UBYTE* out,
-                                               ULONG firstSpan, ULONG endSpan) {
-    const SpanGather& g = SpanGatherTable();
-    __m256i low[3];
-    for (int j = 0; j < 3; j++)
-        low[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(lows.store[j]));
-    for (ULONG s = firstSpan; s < endSpan; s++) {
-        const ULONG phase = s % 3;
-        const UBYTE* span = data + 32 * s;
-        const UBYTE* window = g.window[phase];
-        for (int j = 0; j < 3; j++) {
-            const __m256i v =
-                _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(span + window[2 * j + 1]),
-                                    reinterpret_cast<const __m128i*>(span + window[2 * j]));
-            const __m256i order =
-                _mm256_load_si256(reinterpret_cast<const __m256i*>(g.order[phase][j]));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 96 * s + 32 * j),
-                                _mm256_or_si256(_mm256_shuffle_epi8(v, order), low[j]));
-        }
+// One span of the gather, its phase known.
+template <int Phase>
+__attribute__((target("avx2"))) inline void GatherSpan(const SpanGather& g, const UBYTE* span,
+                                                       UBYTE* out) {
+    for (int j = 0; j < 3; j++) {
+        const __m256i v = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(span + g.window[Phase][j])));
+        const __m256i order =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(g.order[Phase][j]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * j),
+                            _mm256_shuffle_epi8(v, order));
     }
+}
+
+// The gather over the spans firstSpan .. endSpan - 1 of 32 pixels, three
+// spans (one of each phase) a step.
+__attribute__((target("avx2"))) void GatherRow(const UBYTE* data, UBYTE* out, ULONG firstSpan,
+                                               ULONG endSpan) {
+    static const SpanGather g = MakeSpanGather();
+    using Span = void (*)(const SpanGather&, const UBYTE*, UBYTE*);
+    static constexpr Span phases[3] = {GatherSpan<0>, GatherSpan<1>, GatherSpan<2>};
+    ULONG s = firstSpan;
+    for (; s < endSpan && s % 3 != 0; s++)
+        phases[s % 3](g, data + 32 * s, out + 96 * s);
+    for (; s + 3 <= endSpan; s += 3) {
+        GatherSpan<0>(g, data + 32 * s, out + 96 * s);
+        GatherSpan<1>(g, data + 32 * s + 32, out + 96 * s + 96);
+        GatherSpan<2>(g, data + 32 * s + 64, out + 96 * s + 192);
+    }
+    for (; s < endSpan; s++)
+        phases[s % 3](g, data + 32 * s, out + 96 * s);
 }
 
 bool HasVectorForm() {
@@ -256,7 +292,7 @@ void DecodeSpans(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb, ULO
         const ULONG rowBytes = table.width + 2 + 32; // two leading bytes, room for the last read
         std::vector<UBYTE> data(Batch * rowBytes);
         bool fixed[Batch];
-        const LowBits lows = LowBitsOf(colours);
+        const RowStart start = RowStartOf(colours);
         for (ULONG top = 0; top < bitmap->Rows; top += Batch) {
             const ULONG count = std::min<ULONG>(Batch, bitmap->Rows - top);
             for (ULONG k = 0; k < count; k++) {
@@ -266,7 +302,7 @@ void DecodeSpans(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb, ULO
                 fixed[k] = RowHasFixedPattern(bitmap, row, table);
                 fixedRows[row] = fixed[k];
                 if (fixed[k])
-                    SpreadRow(bitmap, row, colours, data.data() + k * rowBytes, a ? a - 1 : 0, b);
+                    SpreadRow(bitmap, row, start, data.data() + k * rowBytes, a ? a - 1 : 0, b);
             }
             for (ULONG k = 0; k < count; k++) {
                 const ULONG row = top + k;
@@ -274,7 +310,7 @@ void DecodeSpans(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb, ULO
                 if (a >= b) continue;
                 UBYTE* out = rgb + row * stride;
                 if (fixed[k])
-                    GatherRow(lows, data.data() + k * rowBytes, out, a, b);
+                    GatherRow(data.data() + k * rowBytes, out, a, b);
                 else
                     DecodeRowReference(bitmap, row, colours, out);
             }
