@@ -1,6 +1,7 @@
 // The display module's hot loops: GoC2P over the whole screen and over the
 // default view (step 4), and the HAM8 decode of a whole screen, each beside a
-// memcpy of the same number of bytes in the same run.
+// memcpy of the same number of bytes in the same run; the decode of what
+// changed between two screens, as ChangeScreenBuffer does it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -95,6 +96,34 @@ void BM_HAM8Decode_WholeScreen_Reference(benchmark::State& state) {
     Decode(state, HostVideo_DecodeHAM8Reference);
 }
 
+// ChangeScreenBuffer's decode of what changed, two bitmaps taking turns as
+// the display's do: with the whole screen changed in every frame (random
+// data in the view of size 0), and with nothing changed.
+void BM_HAM8DecodeChanges(benchmark::State& state) {
+    const bool change = state.range(0) != 0;
+    Screen320 s[2];
+    std::mt19937 rng(2);
+    for (Screen320& screen : s) {
+        screen.d.ViewRight = 106;
+        screen.d.ViewBottom = 256;
+        if (change)
+            for (UBYTE& b : screen.chunky)
+                b = static_cast<UBYTE>(rng());
+        GoC2P(&screen.d);
+    }
+    ULONG colours[256] = {};
+    std::vector<UBYTE> rgb(320 * 256 * 3);
+    HostVideoShown shown;
+    int frame = 0;
+    for (auto _ : state) {
+        HostVideo_DecodeHAM8Changes(&s[frame].d.BitMaps[0], colours, rgb.data(), 960, shown);
+        frame ^= 1;
+        benchmark::DoNotOptimize(rgb.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(change ? "every span changed" : "nothing changed");
+}
+
 } // namespace
 
 BENCHMARK(BM_GoC2P_WholeScreen);
@@ -104,4 +133,5 @@ BENCHMARK(Yardstick_Memcpy)->Name("Memcpy_ChunkyBuffer")->Arg(ChunkyBufferBytes)
 BENCHMARK(Yardstick_Memcpy)->Name("Memcpy_DefaultView")->Arg(256 * 164);
 BENCHMARK(BM_HAM8Decode_WholeScreen);
 BENCHMARK(BM_HAM8Decode_WholeScreen_Reference);
+BENCHMARK(BM_HAM8DecodeChanges)->Arg(1)->Arg(0);
 BENCHMARK(Yardstick_Memcpy)->Name("Memcpy_ScreenPicture")->Arg(ScreenPictureBytes);

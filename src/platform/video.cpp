@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -79,16 +80,15 @@ void DecodeRowReference(const BitMap* bitmap, ULONG row, const ULONG colours[256
 // red, green, blue by column, from column 0). Such a row holds no register
 // loads, so every component keeps register 0's low two bits all along the row,
 // and each output byte is the data of a known earlier pixel: the picture is a
-// fixed gather from the row's data bytes, done sixteen output bytes at a time.
+// fixed gather from the row's data bytes, done 32 output bytes at a time.
 //
-// The gather reads the row's data bytes, shifted into bits 2..7, from a buffer
-// that starts with two extra bytes, register 0's green and blue, which the
-// first pixel shows before any modify of those components.
+// The gather reads the row's data bytes, shifted into bits 2..7 and with
+// register 0's low bits of the component each pixel modifies in bits 0..1,
+// from a buffer that starts with two extra bytes, register 0's green and
+// blue, which the first pixel shows before any modify of those components.
 struct FixedPatternTable {
-    ULONG width = 0;                            // pixels per row it was built for
-    std::vector<UBYTE> plane6, plane7;          // the control bytes of one row
-    std::vector<UWORD> base;                    // per 16 output bytes: first source byte
-    std::vector<std::array<UBYTE, 16>> shuffle; // per 16 output bytes: source byte - base
+    ULONG width = 0;                   // pixels per row it was built for
+    std::vector<UBYTE> plane6, plane7; // the control bytes of one row
 };
 
 // The source byte (in the padded data buffer) of component c of pixel x.
@@ -115,42 +115,74 @@ const FixedPatternTable& TableFor(ULONG bytesPerRow) {
         table.plane6[i] = HamPlane6Pattern[i % 3];
         table.plane7[i] = HamPlane7Pattern[i % 3];
     }
-    const ULONG chunks = 3 * width / 16; // a multiple of 3: width is a multiple of 16
-    table.base.assign(chunks, 0);
-    table.shuffle.assign(chunks, {});
-    for (ULONG m = 0; m < chunks; m++) {
-        ULONG low = ~0u;
-        for (ULONG k = 0; k < 16; k++)
-            low = std::min(low, SourceIndex((16 * m + k) / 3, (16 * m + k) % 3));
-        table.base[m] = static_cast<UWORD>(low);
-        for (ULONG k = 0; k < 16; k++)
-            table.shuffle[m][k] =
-                static_cast<UBYTE>(SourceIndex((16 * m + k) / 3, (16 * m + k) % 3) - low);
-    }
     return table;
 }
 
-bool RowHasFixedPattern(const BitMap* bitmap, ULONG row, const FixedPatternTable& table) {
-    const ULONG offset = row * bitmap->BytesPerRow;
-    return std::memcmp(bitmap->Planes[6] + offset, table.plane6.data(), bitmap->BytesPerRow) == 0 &&
-           std::memcmp(bitmap->Planes[7] + offset, table.plane7.data(), bitmap->BytesPerRow) == 0;
+// Whether planes 6 and 7 of a row hold the pattern: 32 bytes of both at a
+// time, then 4 (rows are a multiple of 4 bytes here).
+__attribute__((target("avx2"))) bool RowHasFixedPattern(const BitMap* bitmap, ULONG row,
+                                                        const FixedPatternTable& table) {
+    const ULONG bytes = bitmap->BytesPerRow, offset = row * bytes;
+    const UBYTE* p6 = bitmap->Planes[6] + offset;
+    const UBYTE* p7 = bitmap->Planes[7] + offset;
+    ULONG i = 0;
+    __m256i differ = _mm256_setzero_si256();
+    const auto* q6 = reinterpret_cast<const __m256i*>(table.plane6.data());
+    const auto* q7 = reinterpret_cast<const __m256i*>(table.plane7.data());
+    for (; i + 32 <= bytes; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p6 + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p7 + i));
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(a, _mm256_loadu_si256(q6 + i / 32)));
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(b, _mm256_loadu_si256(q7 + i / 32)));
+    }
+    ULONG rest = 0;
+    for (; i < bytes; i += 4) {
+        ULONG a, b, c, d;
+        std::memcpy(&a, p6 + i, 4);
+        std::memcpy(&b, table.plane6.data() + i, 4);
+        std::memcpy(&c, p7 + i, 4);
+        std::memcpy(&d, table.plane7.data() + i, 4);
+        rest |= (a ^ b) | (c ^ d);
+    }
+    return rest == 0 && _mm256_testz_si256(differ, differ);
 }
 
-// Planes 0..5 of a row to one byte per pixel (data bits in bits 2..7), 32
-// pixels (four bytes of each plane) at a time, after the two leading bytes;
-// the spans firstSpan .. endSpan - 1 of 32 pixels.
-__attribute__((target("avx2"))) void SpreadRow(const BitMap* bitmap, ULONG row,
-                                               const ULONG colours[256], UBYTE* data,
-                                               ULONG firstSpan, ULONG endSpan) {
-    const ULONG rowOffset = row * bitmap->BytesPerRow;
+// What register 0 gives a row of the fixed pattern: the two leading bytes,
+// and per phase of a span (span % 3) the low bits of each of its 32 pixels'
+// components, in the order red, green, blue from the row's first pixel
+// (32 ≡ 2, mod 3).
+struct RowStart {
+    UBYTE lead[2];
+    alignas(32) UBYTE low[3][32];
+};
+
+RowStart RowStartOf(const ULONG colours[256]) {
     const Rgb start = Register(colours, 0);
-    data[0] = start.g & 0xFC;
-    data[1] = start.b & 0xFC;
+    const UBYTE low[3] = {static_cast<UBYTE>(start.r & 3), static_cast<UBYTE>(start.g & 3),
+                          static_cast<UBYTE>(start.b & 3)};
+    RowStart r;
+    r.lead[0] = start.g;
+    r.lead[1] = start.b;
+    for (int phase = 0; phase < 3; phase++)
+        for (int k = 0; k < 32; k++)
+            r.low[phase][k] = low[(2 * phase + k) % 3];
+    return r;
+}
+
+// Planes 0..5 of a row to one byte per pixel (data bits in bits 2..7, the low
+// bits of RowStart), 32 pixels (four bytes of each plane) at a time, after the
+// two leading bytes; the spans firstSpan .. endSpan - 1 of 32 pixels.
+__attribute__((target("avx2"))) void SpreadRow(const BitMap* bitmap, ULONG row,
+                                               const RowStart& start, UBYTE* data, ULONG firstSpan,
+                                               ULONG endSpan) {
+    const ULONG rowOffset = row * bitmap->BytesPerRow;
+    data[0] = start.lead[0];
+    data[1] = start.lead[1];
     const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, //
                                             2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
     const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x0102040810204080ull));
     for (ULONG q = 4 * firstSpan; q < 4 * endSpan; q += 4) {
-        __m256i acc = _mm256_setzero_si256();
+        __m256i acc = _mm256_load_si256(reinterpret_cast<const __m256i*>(start.low[q / 4 % 3]));
         for (int p = 0; p < 6; p++) {
             int word;
             std::memcpy(&word, bitmap->Planes[p] + rowOffset + q, 4);
@@ -163,41 +195,67 @@ __attribute__((target("avx2"))) void SpreadRow(const BitMap* bitmap, ULONG row,
     }
 }
 
-// Register 0's low bits, lined up with the red, green, blue order of sixteen
-// output bytes: three phases, as 16 is one more than a multiple of 3.
-struct LowBits {
-    alignas(16) UBYTE phase[3][16];
+// The gather by spans of 32 pixels (96 output bytes, three stores of 32).
+// The 32 bytes of a store show about 11 pixels, whose sources lie within 16
+// data bytes: one window, read into both halves, and a shuffle. The sources
+// repeat every 96 pixels (the pattern's 3 pixels against a span's 32), so the
+// windows and shuffles of the three phases of a span (span % 3) are fixed:
+// per store the window's first byte relative to the span's first data byte,
+// and the shuffle within it.
+struct SpanGather {
+    UBYTE window[3][3];                // [phase][store]: first source byte - 32 × span
+    alignas(32) UBYTE order[3][3][32]; // [phase][store]: source byte - window
 };
 
-LowBits LowBitsOf(const ULONG colours[256]) {
-    const Rgb start = Register(colours, 0);
-    const UBYTE low[3] = {static_cast<UBYTE>(start.r & 3), static_cast<UBYTE>(start.g & 3),
-                          static_cast<UBYTE>(start.b & 3)};
-    LowBits lows;
-    for (int ph = 0; ph < 3; ph++)
-        for (int k = 0; k < 16; k++)
-            lows.phase[ph][k] = low[(ph + k) % 3];
-    return lows;
+SpanGather MakeSpanGather() {
+    SpanGather g{};
+    for (ULONG phase = 0; phase < 3; phase++)
+        for (ULONG store = 0; store < 3; store++) {
+            const ULONG first = 96 * phase + 32 * store; // output byte, from the row's start
+            ULONG low = ~0u;
+            for (ULONG k = 0; k < 32; k++)
+                low = std::min(low, SourceIndex((first + k) / 3, (first + k) % 3));
+            g.window[phase][store] = static_cast<UBYTE>(low - 32 * phase);
+            for (ULONG k = 0; k < 32; k++) {
+                // A shuffle picks within its own half: both halves hold the window.
+                const ULONG from = SourceIndex((first + k) / 3, (first + k) % 3) - low;
+                g.order[phase][store][k] = static_cast<UBYTE>(from < 16 ? from : 0x80);
+            }
+        }
+    return g;
 }
 
-// The gather: sixteen output bytes per step, over the spans firstSpan ..
-// endSpan - 1 of 32 pixels (six chunks each).
-__attribute__((target("avx2"))) void GatherRow(const LowBits& lows, const FixedPatternTable& table,
-                                               const UBYTE* data, UBYTE* out, ULONG firstSpan,
-                                               ULONG endSpan) {
-    const __m128i low[3] = {_mm_load_si128(reinterpret_cast<const __m128i*>(lows.phase[0])),
-                            _mm_load_si128(reinterpret_cast<const __m128i*>(lows.phase[1])),
-                            _mm_load_si128(reinterpret_cast<const __m128i*>(lows.phase[2]))};
-    const UWORD* base = table.base.data();
-    const auto* shuffle = reinterpret_cast<const __m128i*>(table.shuffle.data());
-    for (ULONG m = 6 * firstSpan; m < 6 * endSpan; m += 3) {
-        // Chunks come in threes (the row's output is a multiple of 48 bytes).
-        for (ULONG k = 0; k < 3; k++) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + base[m + k]));
-            v = _mm_or_si128(_mm_shuffle_epi8(v, _mm_loadu_si128(shuffle + m + k)), low[k]);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * (m + k)), v);
-        }
+// One span of the gather, its phase known.
+template <int Phase>
+__attribute__((target("avx2"))) inline void GatherSpan(const SpanGather& g, const UBYTE* span,
+                                                       UBYTE* out) {
+    for (int j = 0; j < 3; j++) {
+        const __m256i v = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(span + g.window[Phase][j])));
+        const __m256i order =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(g.order[Phase][j]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * j),
+                            _mm256_shuffle_epi8(v, order));
     }
+}
+
+// The gather over the spans firstSpan .. endSpan - 1 of 32 pixels, three
+// spans (one of each phase) a step.
+__attribute__((target("avx2"))) void GatherRow(const UBYTE* data, UBYTE* out, ULONG firstSpan,
+                                               ULONG endSpan) {
+    static const SpanGather g = MakeSpanGather();
+    using Span = void (*)(const SpanGather&, const UBYTE*, UBYTE*);
+    static constexpr Span phases[3] = {GatherSpan<0>, GatherSpan<1>, GatherSpan<2>};
+    ULONG s = firstSpan;
+    for (; s < endSpan && s % 3 != 0; s++)
+        phases[s % 3](g, data + 32 * s, out + 96 * s);
+    for (; s + 3 <= endSpan; s += 3) {
+        GatherSpan<0>(g, data + 32 * s, out + 96 * s);
+        GatherSpan<1>(g, data + 32 * s + 32, out + 96 * s + 96);
+        GatherSpan<2>(g, data + 32 * s + 64, out + 96 * s + 192);
+    }
+    for (; s < endSpan; s++)
+        phases[s % 3](g, data + 32 * s, out + 96 * s);
 }
 
 bool HasVectorForm() {
@@ -234,7 +292,7 @@ void DecodeSpans(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb, ULO
         const ULONG rowBytes = table.width + 2 + 32; // two leading bytes, room for the last read
         std::vector<UBYTE> data(Batch * rowBytes);
         bool fixed[Batch];
-        const LowBits lows = LowBitsOf(colours);
+        const RowStart start = RowStartOf(colours);
         for (ULONG top = 0; top < bitmap->Rows; top += Batch) {
             const ULONG count = std::min<ULONG>(Batch, bitmap->Rows - top);
             for (ULONG k = 0; k < count; k++) {
@@ -244,7 +302,7 @@ void DecodeSpans(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb, ULO
                 fixed[k] = RowHasFixedPattern(bitmap, row, table);
                 fixedRows[row] = fixed[k];
                 if (fixed[k])
-                    SpreadRow(bitmap, row, colours, data.data() + k * rowBytes, a ? a - 1 : 0, b);
+                    SpreadRow(bitmap, row, start, data.data() + k * rowBytes, a ? a - 1 : 0, b);
             }
             for (ULONG k = 0; k < count; k++) {
                 const ULONG row = top + k;
@@ -252,7 +310,7 @@ void DecodeSpans(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb, ULO
                 if (a >= b) continue;
                 UBYTE* out = rgb + row * stride;
                 if (fixed[k])
-                    GatherRow(lows, table, data.data() + k * rowBytes, out, a, b);
+                    GatherRow(data.data() + k * rowBytes, out, a, b);
                 else
                     DecodeRowReference(bitmap, row, colours, out);
             }
@@ -268,61 +326,88 @@ void DecodeSpans(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb, ULO
         }
 }
 
-// differ[row × spans + span] becomes non-zero where the four bytes of that
-// span differ between bitmap and the copy in any plane; the copy takes the
-// bitmap's bytes. Plane by plane, each one a single sweep.
-void MarkChangedSpansPlain(const BitMap* bitmap, UBYTE* copy, ULONG* differ) {
-    const ULONG words = bitmap->BytesPerRow / 4 * bitmap->Rows;
+// Bit w of changed (bit w % 8 of byte w / 8) is set where the four bytes of
+// span w (row × spans + span) differ between bitmap and the copy in any plane;
+// the copy takes the bitmap's bytes where they differ. All eight planes of a
+// span are compared before its bit is set, so an unchanged copy is only read.
+bool MarkChangedSpan(const UBYTE* const planes[8], UBYTE* copy, ULONG words, ULONG w) {
+    ULONG change = 0;
     for (ULONG p = 0; p < 8; p++) {
-        const UBYTE* now = bitmap->Planes[p];
-        UBYTE* before = copy + p * words * 4;
-        for (ULONG w = 0; w < words; w++) {
-            ULONG a, b;
-            std::memcpy(&a, now + 4 * w, 4);
-            std::memcpy(&b, before + 4 * w, 4);
-            std::memcpy(before + 4 * w, &a, 4);
-            differ[w] = (p == 0 ? 0 : differ[w]) | (a ^ b);
-        }
+        UBYTE* before = copy + (p * words + w) * 4;
+        ULONG a, b;
+        std::memcpy(&a, planes[p] + 4 * w, 4);
+        std::memcpy(&b, before, 4);
+        if (a != b) std::memcpy(before, &a, 4);
+        change |= a ^ b;
+    }
+    return change != 0;
+}
+
+void MarkChangedSpansPlain(const BitMap* bitmap, UBYTE* copy, UBYTE* changed, ULONG w = 0) {
+    const ULONG words = bitmap->BytesPerRow / 4 * bitmap->Rows;
+    for (; w < words; w++) {
+        if (w % 8 == 0) changed[w / 8] = 0;
+        if (MarkChangedSpan(bitmap->Planes, copy, words, w)) changed[w / 8] |= UBYTE(1u << (w % 8));
     }
 }
 
 #if defined(__x86_64__)
 // The same, eight spans at a time.
 __attribute__((target("avx2"))) void MarkChangedSpansVector(const BitMap* bitmap, UBYTE* copy,
-                                                            ULONG* differ) {
+                                                            UBYTE* changed) {
     const ULONG words = bitmap->BytesPerRow / 4 * bitmap->Rows;
-    for (ULONG p = 0; p < 8; p++) {
-        const UBYTE* now = bitmap->Planes[p];
-        UBYTE* before = copy + p * words * 4;
-        ULONG w = 0;
-        for (; w + 8 <= words; w += 8) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + 4 * w));
-            auto* b = reinterpret_cast<__m256i*>(before + 4 * w);
-            auto* d = reinterpret_cast<__m256i*>(differ + w);
-            const __m256i change = _mm256_xor_si256(a, _mm256_loadu_si256(b));
-            _mm256_storeu_si256(b, a);
-            _mm256_storeu_si256(d,
-                                p == 0 ? change : _mm256_or_si256(change, _mm256_loadu_si256(d)));
+    const UBYTE* planes[8];
+    std::copy(bitmap->Planes, bitmap->Planes + 8, planes);
+    ULONG w = 0;
+    for (; w + 8 <= words; w += 8) {
+        __m256i change = _mm256_setzero_si256();
+        for (ULONG p = 0; p < 8; p++) {
+            const __m256i a =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(planes[p] + 4 * w));
+            auto* b = reinterpret_cast<__m256i*>(copy + (p * words + w) * 4);
+            const __m256i x = _mm256_xor_si256(a, _mm256_loadu_si256(b));
+            if (!_mm256_testz_si256(x, x)) _mm256_storeu_si256(b, a);
+            change = _mm256_or_si256(change, x);
         }
-        for (; w < words; w++) {
-            ULONG a, b;
-            std::memcpy(&a, now + 4 * w, 4);
-            std::memcpy(&b, before + 4 * w, 4);
-            std::memcpy(before + 4 * w, &a, 4);
-            differ[w] = (p == 0 ? 0 : differ[w]) | (a ^ b);
-        }
+        const __m256i same = _mm256_cmpeq_epi32(change, _mm256_setzero_si256());
+        changed[w / 8] = UBYTE(~_mm256_movemask_ps(_mm256_castsi256_ps(same)));
     }
+    MarkChangedSpansPlain(bitmap, copy, changed, w);
 }
 #endif
 
-void MarkChangedSpans(const BitMap* bitmap, UBYTE* copy, ULONG* differ) {
+void MarkChangedSpans(const BitMap* bitmap, UBYTE* copy, UBYTE* changed) {
 #if defined(__x86_64__)
     if (HasVectorForm()) {
-        MarkChangedSpansVector(bitmap, copy, differ);
+        MarkChangedSpansVector(bitmap, copy, changed);
         return;
     }
 #endif
-    MarkChangedSpansPlain(bitmap, copy, differ);
+    MarkChangedSpansPlain(bitmap, copy, changed);
+}
+
+// The first and one past the last set bit of bits begin .. end - 1; first is
+// end when none is set. bits has eight bytes to spare past the last bit.
+void SetBitsSpan(const UBYTE* bits, ULONG begin, ULONG end, ULONG& first, ULONG& last) {
+    first = last = end;
+    if (end - begin <= 56) {
+        // One load holds them all.
+        std::uint64_t v;
+        std::memcpy(&v, bits + begin / 8, 8);
+        v = (v >> (begin % 8)) & ((std::uint64_t{1} << (end - begin)) - 1);
+        if (v == 0) return;
+        first = begin + ULONG(__builtin_ctzll(v));
+        last = begin + 64 - ULONG(__builtin_clzll(v));
+        return;
+    }
+    for (ULONG byte = begin / 8; byte * 8 < end; byte++) {
+        unsigned v = bits[byte];
+        if (byte * 8 < begin) v &= ~0u << (begin - byte * 8);
+        if (byte * 8 + 8 > end) v &= (1u << (end - byte * 8)) - 1;
+        if (v == 0) continue;
+        if (first == end) first = byte * 8 + ULONG(__builtin_ctz(v));
+        last = byte * 8 + 32 - ULONG(__builtin_clz(v));
+    }
 }
 
 } // namespace
@@ -356,16 +441,13 @@ void HostVideo_DecodeHAM8Changes(const BitMap* bitmap, const ULONG colours[256],
     // the copy takes the new bytes on the way.
     const ULONG spans = bytesPerRow / 4;
     std::vector<UBYTE> first(rows, 0), last(rows, 0);
-    std::vector<ULONG> changes(spans * rows);
-    MarkChangedSpans(bitmap, shown.Planes.data(), changes.data());
+    shown.Changes.resize((spans * rows + 7) / 8 + 8);
+    MarkChangedSpans(bitmap, shown.Planes.data(), shown.Changes.data());
     for (ULONG row = 0; row < rows; row++) {
-        const ULONG* differ = changes.data() + row * spans;
-        ULONG a = 0, b = spans;
-        while (a < spans && differ[a] == 0)
-            a++;
-        if (a == spans) continue;
-        while (differ[b - 1] == 0)
-            b--;
+        ULONG a, b;
+        SetBitsSpan(shown.Changes.data(), row * spans, row * spans + spans, a, b);
+        if (a == b) continue;
+        a -= row * spans, b -= row * spans;
         // A row shown with register loads or foreign control bits may show
         // their effect anywhere to its end; elsewhere a change reaches two
         // pixels into the next span (the held components).

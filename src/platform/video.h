@@ -30,6 +30,7 @@ struct HostVideoShown {
     std::vector<UBYTE> Planes;
     std::vector<UBYTE> FixedRows;
     std::array<ULONG, 256> Colours{};
+    std::vector<UBYTE> Changes; // working space: a bit per span of 32 pixels, set if it changed
     UWORD BytesPerRow = 0, Rows = 0;
 };
 

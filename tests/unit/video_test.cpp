@@ -135,29 +135,46 @@ TEST(HAM8Decode, FixedPatternRowsStartFromRegister0) {
     ExpectRow(Decode(t, colours, 0, false), expected, "decode");
 }
 
+// Many random screens and register sets, of several widths (one span of 32
+// pixels up to 18, every phase of the gather): rows of the pattern with now
+// and then a foreign control bit or a register load, and planes of random
+// bytes throughout.
 TEST(HAM8Decode, FastFormMatchesTheReferenceOnWholeScreens) {
+    struct Case {
+        UWORD bytesPerRow, rows;
+        bool randomPlanes;
+    };
+    const Case cases[] = {{40, 256, false}, {40, 256, true}, {4, 9, false},   {8, 17, false},
+                          {12, 5, true},    {44, 31, false}, {72, 12, false}, {64, 20, true}};
     std::mt19937 rng(5);
-    for (int round = 0; round < 4; round++) {
-        std::array<ULONG, 256> colours{};
-        for (ULONG& c : colours)
-            c = rng() & 0xFFFFFF;
-        TestBitMap t(40, 256);
-        for (int y = 0; y < 256; y++) {
-            std::vector<unsigned> data(320);
-            for (unsigned& v : data)
-                v = rng() & 63;
-            t.SetPattern(y, data);
-            // Every few rows a foreign control bit or a register load.
-            if (y % 7 == round) t.Set(int(rng() % 320), y, rng() & 0xFF);
+    for (const Case& c : cases)
+        for (int round = 0; round < 4; round++) {
+            std::array<ULONG, 256> colours{};
+            for (ULONG& colour : colours)
+                colour = rng() & 0xFFFFFF;
+            TestBitMap t(c.bytesPerRow, c.rows);
+            const int width = c.bytesPerRow * 8;
+            if (c.randomPlanes)
+                for (UBYTE& b : t.memory)
+                    b = UBYTE(rng());
+            else
+                for (int y = 0; y < c.rows; y++) {
+                    std::vector<unsigned> data(static_cast<size_t>(width));
+                    for (unsigned& v : data)
+                        v = rng() & 63;
+                    t.SetPattern(y, data);
+                    // Every few rows a foreign control bit or a register load.
+                    if (y % 7 == round) t.Set(int(rng() % unsigned(width)), y, rng() & 0xFF);
+                }
+            const size_t stride = size_t(width) * 3, size = stride * c.rows;
+            std::vector<UBYTE> fast(size), reference(size);
+            HostVideo_DecodeHAM8(&t.bm, colours.data(), fast.data(), ULONG(stride));
+            HostVideo_DecodeHAM8Reference(&t.bm, colours.data(), reference.data(), ULONG(stride));
+            for (size_t i = 0; i < size; i++)
+                ASSERT_EQ(fast[i], reference[i])
+                    << c.bytesPerRow << " bytes a row, round " << round << ", row " << i / stride
+                    << ", byte " << i % stride;
         }
-        const size_t size = 320 * 3 * 256;
-        std::vector<UBYTE> fast(size), reference(size);
-        HostVideo_DecodeHAM8(&t.bm, colours.data(), fast.data(), 960);
-        HostVideo_DecodeHAM8Reference(&t.bm, colours.data(), reference.data(), 960);
-        for (size_t i = 0; i < size; i++)
-            ASSERT_EQ(fast[i], reference[i])
-                << "round " << round << ", row " << i / 960 << ", byte " << i % 960;
-    }
 }
 
 // Shown frame after shown frame, two bitmaps taking turns as the display's
