@@ -266,10 +266,11 @@ struct Travel {
 // (advance). No multiplication, division or floating point. Long marches
 // (more than PackedMaxBudget events an octave, or more octaves than three)
 // also clear the carries after every LongCarryPeriod events; the designed
-// ones run the plain loop. Returns the rows left above the column.
+// ones run the plain loop. Returns the depth entry of the lowest row left
+// above the column (one row above the top when none is left).
 template <bool Bmi2, bool Long>
-inline LONG MarchPacked(const Frame& f, const ULONG* colours, const Travel* travel, March ray,
-                        UBYTE* pixel, LONG* depthEntry) {
+inline LONG* MarchPacked(const Frame& f, const ULONG* colours, const Travel* travel, March ray,
+                         UBYTE* pixel, LONG* depthEntry) {
     const UBYTE* const map = f.Map;
     const LONG bytesPerRow = f.BytesPerRow, width = f.Width, budget = f.Budget;
     // The column is finished when the top row's depth has been written.
@@ -302,7 +303,7 @@ inline LONG MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
                 sampleXY += at->LiftXY;
                 sampleZ += at->LiftZ;
                 *depthEntry = static_cast<LONG>(at->Depth);
-                if (depthEntry == topDepth) return 0;
+                if (depthEntry == topDepth) return depthEntry - width;
                 depthEntry -= width;
             } else {
                 sampleXY += rayXY;
@@ -317,7 +318,12 @@ inline LONG MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
         riseZ <<= 1;
         rayLength <<= 1;
     }
-    return LONG((depthEntry - topDepth) / width) + 1;
+    return depthEntry;
+}
+
+// The rows a column left above it, from the depth entry MarchPacked returned.
+inline LONG RowsLeft(const Frame& f, LONG column, const LONG* end) {
+    return LONG((end - (f.BottomDepth + column)) / f.Width) + f.Vh;
 }
 
 // What the packed march shares between all columns of a frame.
@@ -366,8 +372,10 @@ template <bool Bmi2> void MarchColumnsDesigned(const Frame& f) {
     FillDistances(f, travel, size_t(Reach(f.Budget, Octaves)) + 1);
     March ray = f.FirstRay;
     for (LONG i = 0; i < f.Vw; ++i) {
-        f.SkyRows[i] = MarchPacked<Bmi2, false>(
-            f, colours, travel, ray, f.BottomPixel + i * f.BytesPerPixel, f.BottomDepth + i);
+        f.SkyRows[i] = RowsLeft(f, i,
+                                MarchPacked<Bmi2, false>(f, colours, travel, ray,
+                                                         f.BottomPixel + i * f.BytesPerPixel,
+                                                         f.BottomDepth + i));
         Add(ray, f.ColumnStep);
     }
 }
@@ -376,9 +384,10 @@ template <bool Bmi2, bool Long>
 void MarchColumnsPacked(const Frame& f, const PackedTables& t, LONG first, LONG end) {
     March ray = RayOfColumn(f, first);
     for (LONG i = first; i < end; ++i) {
-        f.SkyRows[i] =
-            MarchPacked<Bmi2, Long>(f, t.Colours, t.Distances.data(), ray,
-                                    f.BottomPixel + i * f.BytesPerPixel, f.BottomDepth + i);
+        f.SkyRows[i] = RowsLeft(f, i,
+                                MarchPacked<Bmi2, Long>(f, t.Colours, t.Distances.data(), ray,
+                                                        f.BottomPixel + i * f.BytesPerPixel,
+                                                        f.BottomDepth + i));
         Add(ray, f.ColumnStep);
     }
 }
