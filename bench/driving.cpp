@@ -72,10 +72,10 @@ Track& TheTrack() {
 using Step = void (*)();
 // Engine states 1 and 3, after the time step.
 constexpr Step DrivingFrame[] = {HandleInput_Driving, UpdateCars, PutCameraBehindCar,
-                                 UpdateCarObjects,    DrawSky,    DrawVoxel,
+                                 UpdateCarObjects,    DrawVoxel,  DrawSkyAboveTerrain,
                                  DrawObjects,         DrawOSD};
-constexpr Step FlyingFrame[] = {HandleInput_Flying, UpdateCarObjects, DrawSky,
-                                DrawVoxel,          DrawObjects,      DrawOSD};
+constexpr Step FlyingFrame[] = {HandleInput_Flying,  UpdateCarObjects, DrawVoxel,
+                                DrawSkyAboveTerrain, DrawObjects,      DrawOSD};
 
 template <std::size_t N> void RunPath(benchmark::State& state, const Step (&frame)[N]) {
     Track& track = TheTrack();

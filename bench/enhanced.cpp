@@ -73,8 +73,8 @@ struct Step {
     void (*Run)();
 };
 constexpr Step FrameSteps[] = {{"UpdateCarObjects", UpdateCarObjects},
-                               {"DrawSky", DrawSky},
                                {"DrawVoxel", DrawVoxel},
+                               {"DrawSkyAboveTerrain", DrawSkyAboveTerrain},
                                {"DrawObjects", DrawObjects},
                                {"DrawOSD", DrawOSD}};
 constexpr std::size_t StepCount = std::size(FrameSteps);

@@ -35,27 +35,31 @@ constexpr LONG MaximumDeltaTime = 256; // a quarter of a second, in 1/1024 s
 constexpr int ExitNormal = 0;
 constexpr int ExitSetupFailed = 1;
 
-// The frame pipelines, by engine state.
+// The frame pipelines, by engine state. The terrain is drawn before the sky,
+// and the sky only in the rows the terrain leaves open: the same pixels and
+// depths as the sky drawn whole and the terrain over it, without the sky
+// pixels the terrain would cover.
 constexpr PipelineStep DrivingFrame[] = {{"HandleInput", HandleInput},
                                          {"UpdateCars", UpdateCars},
                                          {"PutCameraBehindCar", PutCameraBehindCar},
                                          {"UpdateCarObjects", UpdateCarObjects},
-                                         {"DrawSky", DrawSky},
                                          {"DrawVoxel", DrawVoxel},
+                                         {"DrawSkyAboveTerrain", DrawSkyAboveTerrain},
                                          {"DrawObjects", DrawObjects},
                                          {"DrawOSD", DrawOSD}};
 constexpr PipelineStep DepthViewFrame[] = {{"HandleInput", HandleInput},
                                            {"UpdateCars", UpdateCars},
                                            {"PutCameraBehindCar", PutCameraBehindCar},
                                            {"UpdateCarObjects", UpdateCarObjects},
-                                           {"DrawSky", DrawSky},
                                            {"DrawVoxel", DrawVoxel},
+                                           {"DrawSkyAboveTerrain", DrawSkyAboveTerrain},
                                            {"DrawObjects", DrawObjects},
                                            {"ShowZBuffer", ShowZBuffer},
                                            {"DrawOSD", DrawOSD}};
 constexpr PipelineStep FlyingFrame[] = {
-    {"HandleInput", HandleInput}, {"UpdateCarObjects", UpdateCarObjects}, {"DrawSky", DrawSky},
-    {"DrawVoxel", DrawVoxel},     {"DrawObjects", DrawObjects},           {"DrawOSD", DrawOSD}};
+    {"HandleInput", HandleInput}, {"UpdateCarObjects", UpdateCarObjects},
+    {"DrawVoxel", DrawVoxel},     {"DrawSkyAboveTerrain", DrawSkyAboveTerrain},
+    {"DrawObjects", DrawObjects}, {"DrawOSD", DrawOSD}};
 
 } // namespace
 

@@ -3,6 +3,8 @@
 // their pixel loops, open to tests and benchmarks.
 #pragma once
 
+#include <vector>
+
 #include "amiga/exec.h"
 #include "render/maths.h"
 
@@ -44,3 +46,13 @@ void DrawVoxel_OneByOne();
 // Draws the terrain with DrawVoxel's march as it runs on processors without
 // the bit-extract instruction (BMI2): the map lookup by shifts and masks.
 void DrawVoxel_ShiftsAndMasks();
+
+// What the last DrawVoxel left to the sky: for each of its Vw viewport columns
+// the rows above the terrain, counted from the top row (every march fills its
+// column from the bottom row up without a gap). Written by DrawVoxel (each
+// column at its end), read by DrawSkyAboveTerrain.
+struct TerrainTops {
+    LONG Vw = -1, Vh = -1;
+    std::vector<LONG> SkyRows;
+};
+extern TerrainTops TerrainTop;

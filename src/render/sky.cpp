@@ -53,11 +53,61 @@ struct SkyFrame {
     ULONG ColumnU, ColumnV, RowU, RowV, FirstU, FirstV;
 };
 
-// Draws viewport rows first .. end - 1, each from its own start, so that row
-// ranges can be drawn apart.
+// Which columns of a row the sky draws: all of the rows above Full, and below
+// it those where the terrain left the row open (SkyRows, one a column).
+struct SkyLimit {
+    LONG Full;           // rows drawn whole
+    LONG End;            // rows below are all terrain
+    const LONG* SkyRows; // used for rows Full .. End - 1
+};
+
+// Calls span(first, end) for each run of the row's columns the sky draws.
+template <typename Span>
+[[gnu::always_inline]] inline void ForEachSpan(const SkyLimit& limit, LONG row, LONG vw,
+                                               Span span) {
+    if (row < limit.Full) {
+        span(0, vw);
+        return;
+    }
+    const LONG* const open = limit.SkyRows;
+    for (LONG c = 0;;) {
+        while (c < vw && open[c] <= row)
+            ++c;
+        if (c >= vw) return;
+        const LONG first = c;
+        while (c < vw && open[c] > row)
+            ++c;
+        span(first, c);
+    }
+}
+
+// Four bytes a pixel; the fourth lands on the next pixel, which is written
+// next. The span's last pixel gets exactly three.
+[[gnu::always_inline]] inline void LevelSpan(UBYTE* p, const UBYTE (*colours)[4], const UBYTE* line,
+                                             ULONG u, ULONG columnU, LONG count) {
+    for (LONG column = 1; column < count; ++column, p += 3, u += columnU)
+        std::memcpy(p, colours[line[(u >> 8) & 0x3FF]], 4);
+    std::memcpy(p, colours[line[(u >> 8) & 0x3FF]], 3);
+}
+template <bool Clamp>
+[[gnu::always_inline]] inline void RolledSpan(UBYTE* p, const UBYTE (*colours)[4],
+                                              const UBYTE* picture, ULONG u, ULONG v, ULONG columnU,
+                                              ULONG columnV, LONG count) {
+    for (LONG column = 1; column < count; ++column, p += 3) {
+        std::memcpy(p, SkyColour<Clamp>(colours, picture, u, v), 4);
+        u += columnU;
+        v += columnV;
+    }
+    std::memcpy(p, SkyColour<Clamp>(colours, picture, u, v), 3);
+}
+
+// Draws viewport rows first .. end - 1 within the limit, each from its own
+// start, so that row ranges can be drawn apart. A pixel's u and v are the
+// row's start plus column × the column step, in whatever order they are
+// reached (wrapping 32-bit sums).
 template <bool Clamp>
 [[gnu::always_inline]] inline void DrawSkyRows(const SkyFrame& f, const UBYTE (*colours)[4],
-                                               LONG first, LONG end) {
+                                               const SkyLimit& limit, LONG first, LONG end) {
     // Locals, so that the pixel writes cannot make the compiler read the
     // frame again.
     const UBYTE* const picture = f.SkyMap + PaletteBytes;
@@ -71,39 +121,38 @@ template <bool Clamp>
     ULONG lastU = 0;
     const UBYTE* lastPixel = nullptr;
     for (LONG row = first; row < end; ++row, pixel += bytesPerRow, depth += width) {
-        ULONG u = startU, v = startV;
+        const ULONG u = startU, v = startV;
         startU += rowU;
         startV += rowV;
-        // Four bytes a pixel; the fourth lands on the next pixel, which is
-        // written next. The row's last pixel gets exactly three.
-        UBYTE* p = pixel;
         if (columnV == 0) {
             // Level rows (no roll): one picture row for the whole row. A
             // picture row spans several viewport rows, so a row that starts
             // at the same u in the same picture row as the last level row is
-            // that row's bytes again.
+            // that row's bytes again (every column open here was open there).
             const UBYTE* line = picture + RowOffset<Clamp>(v);
             if (lastPixel && line == lastLine && u == lastU && vw > 0) {
-                std::memcpy(pixel, lastPixel, 3 * std::size_t(vw));
-                std::fill_n(depth, vw, SkyDepth);
+                ForEachSpan(limit, row, vw, [&](LONG c0, LONG c1) {
+                    std::memcpy(pixel + 3 * c0, lastPixel + 3 * c0, 3 * std::size_t(c1 - c0));
+                    std::fill_n(depth + c0, c1 - c0, SkyDepth);
+                });
                 continue;
             }
             lastLine = line, lastU = u, lastPixel = pixel;
-            for (LONG column = 1; column < vw; ++column, p += 3, u += columnU)
-                std::memcpy(p, colours[line[(u >> 8) & 0x3FF]], 4);
+            ForEachSpan(limit, row, vw, [&](LONG c0, LONG c1) {
+                LevelSpan(pixel + 3 * c0, colours, line, u + ULONG(c0) * columnU, columnU, c1 - c0);
+                std::fill_n(depth + c0, c1 - c0, SkyDepth);
+            });
         } else {
-            for (LONG column = 1; column < vw; ++column, p += 3) {
-                std::memcpy(p, SkyColour<Clamp>(colours, picture, u, v), 4);
-                u += columnU;
-                v += columnV;
-            }
+            ForEachSpan(limit, row, vw, [&](LONG c0, LONG c1) {
+                RolledSpan<Clamp>(pixel + 3 * c0, colours, picture, u + ULONG(c0) * columnU,
+                                  v + ULONG(c0) * columnV, columnU, columnV, c1 - c0);
+                std::fill_n(depth + c0, c1 - c0, SkyDepth);
+            });
         }
-        std::memcpy(p, SkyColour<Clamp>(colours, picture, u, v), 3);
-        std::fill_n(depth, vw, SkyDepth);
     }
 }
 
-template <bool Clamp> void DrawSkyFrame(const SkyFrame& f, LONG vh) {
+template <bool Clamp> void DrawSkyFrame(const SkyFrame& f, const SkyLimit& limit) {
     // The working palette, read afresh every frame, as the bytes of a pixel:
     // red, green, blue (and a fourth that a pixel write may spill).
     UBYTE colours[256][4];
@@ -114,14 +163,15 @@ template <bool Clamp> void DrawSkyFrame(const SkyFrame& f, LONG vh) {
         colours[k][2] = entry[3];
         colours[k][3] = 0;
     }
+    const LONG rows = limit.End;
     if (Enhanced.Threads <= 1) {
-        DrawSkyRows<Clamp>(f, colours, 0, vh);
+        DrawSkyRows<Clamp>(f, colours, limit, 0, rows);
         return;
     }
     // The enhanced mode's workers: bands of rows.
-    Workers_ForEach(Workers_Parts(vh, SkyRowsPerTask), [&](int index) {
-        const WorkRange rows = Workers_Part(vh, SkyRowsPerTask, index);
-        DrawSkyRows<Clamp>(f, colours, LONG(rows.First), LONG(rows.End));
+    Workers_ForEach(Workers_Parts(rows, SkyRowsPerTask), [&](int index) {
+        const WorkRange band = Workers_Part(rows, SkyRowsPerTask, index);
+        DrawSkyRows<Clamp>(f, colours, limit, LONG(band.First), LONG(band.End));
     });
 }
 
@@ -156,29 +206,56 @@ SkySetUp SetUpSky(LONG vw, LONG vh) {
     return {{h.X, h.Y}, {r.X, r.Y}, {su, sv}};
 }
 
+namespace {
+
+// The frame's values for the viewport of mycb.
+SkyFrame SetUpSkyFrame(LONG vw, LONG vh) {
+    ChunkyDisplay* display = mycb;
+    SkySetUp sky = SetUpSky(vw, vh);
+    return {TrackSpec.SkyMap,
+            display->Pixels + display->ViewTop * display->BytesPerRow +
+                display->ViewLeft * display->BytesPerPixel,
+            ZBuffer + display->ViewTop * display->Width + display->ViewLeft,
+            display->BytesPerRow,
+            display->Width,
+            vw,
+            ULONG(sky.Column.U),
+            ULONG(sky.Column.V),
+            ULONG(sky.Row.U),
+            ULONG(sky.Row.V),
+            ULONG(sky.Start.U),
+            ULONG(sky.Start.V)};
+}
+
+void DrawSkyWithin(LONG vw, LONG vh, const SkyLimit& limit) {
+    const SkyFrame f = SetUpSkyFrame(vw, vh);
+    if (Enhanced.ClampSkyRows)
+        DrawSkyFrame<true>(f, limit);
+    else
+        DrawSkyFrame<false>(f, limit);
+}
+
+} // namespace
+
 // Per pixel: two shifts, two masks, two clamps, a picture read, a palette read,
 // one pixel write, two additions and a depth write. No multiplication,
 // division or floating point below the set-up.
 void DrawSky() {
-    ChunkyDisplay* display = mycb;
-    LONG vw = display->ViewRight - display->ViewLeft;
-    LONG vh = display->ViewBottom - display->ViewTop;
-    SkySetUp sky = SetUpSky(vw, vh);
-    const SkyFrame f{TrackSpec.SkyMap,
-                     display->Pixels + display->ViewTop * display->BytesPerRow +
-                         display->ViewLeft * display->BytesPerPixel,
-                     ZBuffer + display->ViewTop * display->Width + display->ViewLeft,
-                     display->BytesPerRow,
-                     display->Width,
-                     vw,
-                     ULONG(sky.Column.U),
-                     ULONG(sky.Column.V),
-                     ULONG(sky.Row.U),
-                     ULONG(sky.Row.V),
-                     ULONG(sky.Start.U),
-                     ULONG(sky.Start.V)};
-    if (Enhanced.ClampSkyRows)
-        DrawSkyFrame<true>(f, vh);
-    else
-        DrawSkyFrame<false>(f, vh);
+    const ChunkyDisplay* display = mycb;
+    const LONG vw = display->ViewRight - display->ViewLeft;
+    const LONG vh = display->ViewBottom - display->ViewTop;
+    DrawSkyWithin(vw, vh, {vh, vh, nullptr});
+}
+
+void DrawSkyAboveTerrain() {
+    const ChunkyDisplay* display = mycb;
+    const LONG vw = display->ViewRight - display->ViewLeft;
+    const LONG vh = display->ViewBottom - display->ViewTop;
+    if (vw <= 0 || TerrainTop.Vw != vw || TerrainTop.Vh != vh) {
+        DrawSky();
+        return;
+    }
+    const auto [fewest, most] =
+        std::minmax_element(TerrainTop.SkyRows.begin(), TerrainTop.SkyRows.end());
+    DrawSkyWithin(vw, vh, {*fewest, *most, TerrainTop.SkyRows.data()});
 }

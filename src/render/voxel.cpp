@@ -1,7 +1,8 @@
-// The terrain renderer DrawVoxel: the second drawing step of every frame,
-// called by the frame pipelines of engine/main.cpp after the sky. Marches a
-// ray per view column across the terrain map from near to far, fills each
-// column from the bottom up with the cells' colours and writes their depths.
+// The terrain renderer DrawVoxel, called by the frame pipelines of
+// engine/main.cpp before the sky (DrawSkyAboveTerrain). Marches a ray per
+// view column across the terrain map from near to far, fills each column from
+// the bottom up with the cells' colours and writes their depths, and records
+// in TerrainTop the rows each column leaves to the sky.
 // The DrawVoxel_* forms draw the same frame the plainer way, for the tests
 // and benchmarks that compare them.
 #include "render/renderers.h"
@@ -75,6 +76,7 @@ struct Frame {
     LONG BytesPerRow;
     LONG BytesPerPixel;
     LONG Width;
+    LONG* SkyRows; // TerrainTop's rows, one a column
 };
 
 void KeepCameraAboveGround(const UBYTE* map) {
@@ -108,6 +110,8 @@ Frame SetUpFrame() {
     LONG vw = display->ViewRight - display->ViewLeft;
     LONG vh = display->ViewBottom - display->ViewTop;
     VoxelSetUp rays = SetUpVoxel(vw, vh);
+    TerrainTop.Vw = vw, TerrainTop.Vh = vh;
+    TerrainTop.SkyRows.resize(size_t(vw > 0 ? vw : 0));
     return {TrackSpec.TerrainMap,
             TrackSpec.TexturePalette,
             {ULONG(ViewSpec.X), ULONG(ViewSpec.Y), ULONG(ViewSpec.Z)},
@@ -124,19 +128,20 @@ Frame SetUpFrame() {
             ZBuffer + (display->ViewBottom - 1) * display->Width + display->ViewLeft,
             display->BytesPerRow,
             display->BytesPerPixel,
-            display->Width};
+            display->Width,
+            TerrainTop.SkyRows.data()};
 }
 
-// Marches one column from the bottom row up and returns the events it spent
-// (counted only when asked for, so that the engine's loop carries no
-// counter).
+// Marches one column from the bottom row up, sets skyRows to the rows it left
+// above, and returns the events it spent (counted only when asked for, so
+// that the engine's loop carries no counter).
 //
 // Per event: one map lookup (two shifts, two masks, one add), one comparison,
 // then either one palette lookup, a pixel write, a depth write and six
 // additions (draw), or seven additions (advance). No multiplication, division
 // or floating point; at most Octaves × Budget events.
 template <bool CountEvents>
-ULONG MarchColumn(const Frame& f, March ray, UBYTE* pixel, LONG* depthEntry) {
+ULONG MarchColumn(const Frame& f, March ray, UBYTE* pixel, LONG* depthEntry, LONG& skyRows) {
     // Locals, so that the pixel writes cannot make the compiler read the
     // frame again.
     const UBYTE* const map = f.Map;
@@ -169,7 +174,10 @@ ULONG MarchColumn(const Frame& f, March ray, UBYTE* pixel, LONG* depthEntry) {
                 Add(sample, lift);
                 *depthEntry = static_cast<LONG>(depth);
                 depthEntry -= width;
-                if (rowsLeft < 0) return events;
+                if (rowsLeft < 0) {
+                    skyRows = 0;
+                    return events;
+                }
             } else {
                 // At or above the ground: one ray length further.
                 Add(sample, ray);
@@ -183,6 +191,7 @@ ULONG MarchColumn(const Frame& f, March ray, UBYTE* pixel, LONG* depthEntry) {
         rise = {rise.X << 1, rise.Y << 1, rise.Z << 1};
         depthStep <<= 1;
     }
+    skyRows = rowsLeft + 1;
     return events;
 }
 
@@ -205,7 +214,7 @@ ULONG MarchColumnsOneByOne(const Frame& f, LONG first = 0, LONG end = -1) {
     March ray = RayOfColumn(f, first);
     for (LONG i = first; i < end; ++i) {
         events += MarchColumn<CountEvents>(f, ray, f.BottomPixel + i * f.BytesPerPixel,
-                                           f.BottomDepth + i);
+                                           f.BottomDepth + i, f.SkyRows[i]);
         Add(ray, f.ColumnStep);
     }
     return events;
@@ -257,10 +266,11 @@ struct Travel {
 // (advance). No multiplication, division or floating point. Long marches
 // (more than PackedMaxBudget events an octave, or more octaves than three)
 // also clear the carries after every LongCarryPeriod events; the designed
-// ones run the plain loop.
+// ones run the plain loop. Returns the depth entry of the lowest row left
+// above the column (one row above the top when none is left).
 template <bool Bmi2, bool Long>
-inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* travel, March ray,
-                        UBYTE* pixel, LONG* depthEntry) {
+inline LONG* MarchPacked(const Frame& f, const ULONG* colours, const Travel* travel, March ray,
+                         UBYTE* pixel, LONG* depthEntry) {
     const UBYTE* const map = f.Map;
     const LONG bytesPerRow = f.BytesPerRow, width = f.Width, budget = f.Budget;
     // The column is finished when the top row's depth has been written.
@@ -293,7 +303,7 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
                 sampleXY += at->LiftXY;
                 sampleZ += at->LiftZ;
                 *depthEntry = static_cast<LONG>(at->Depth);
-                if (depthEntry == topDepth) return;
+                if (depthEntry == topDepth) return depthEntry - width;
                 depthEntry -= width;
             } else {
                 sampleXY += rayXY;
@@ -308,6 +318,12 @@ inline void MarchPacked(const Frame& f, const ULONG* colours, const Travel* trav
         riseZ <<= 1;
         rayLength <<= 1;
     }
+    return depthEntry;
+}
+
+// The rows a column left above it, from the depth entry MarchPacked returned.
+inline LONG RowsLeft(const Frame& f, LONG column, const LONG* end) {
+    return LONG((end - (f.BottomDepth + column)) / f.Width) + f.Vh;
 }
 
 // What the packed march shares between all columns of a frame.
@@ -356,8 +372,10 @@ template <bool Bmi2> void MarchColumnsDesigned(const Frame& f) {
     FillDistances(f, travel, size_t(Reach(f.Budget, Octaves)) + 1);
     March ray = f.FirstRay;
     for (LONG i = 0; i < f.Vw; ++i) {
-        MarchPacked<Bmi2, false>(f, colours, travel, ray, f.BottomPixel + i * f.BytesPerPixel,
-                                 f.BottomDepth + i);
+        f.SkyRows[i] = RowsLeft(f, i,
+                                MarchPacked<Bmi2, false>(f, colours, travel, ray,
+                                                         f.BottomPixel + i * f.BytesPerPixel,
+                                                         f.BottomDepth + i));
         Add(ray, f.ColumnStep);
     }
 }
@@ -366,8 +384,10 @@ template <bool Bmi2, bool Long>
 void MarchColumnsPacked(const Frame& f, const PackedTables& t, LONG first, LONG end) {
     March ray = RayOfColumn(f, first);
     for (LONG i = first; i < end; ++i) {
-        MarchPacked<Bmi2, Long>(f, t.Colours, t.Distances.data(), ray,
-                                f.BottomPixel + i * f.BytesPerPixel, f.BottomDepth + i);
+        f.SkyRows[i] = RowsLeft(f, i,
+                                MarchPacked<Bmi2, Long>(f, t.Colours, t.Distances.data(), ray,
+                                                        f.BottomPixel + i * f.BytesPerPixel,
+                                                        f.BottomDepth + i));
         Add(ray, f.ColumnStep);
     }
 }
@@ -457,6 +477,8 @@ void MarchColumnsFast(const Frame& f) {
 }
 
 } // namespace
+
+TerrainTops TerrainTop;
 
 // The three stepping vectors, built in the camera frame and turned into the
 // world frame once a frame.

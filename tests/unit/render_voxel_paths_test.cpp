@@ -1,5 +1,7 @@
-// DrawVoxel's march against the plain column-by-column march: every pixel,
-// every depth and the camera height must come out the same.
+// DrawVoxel's march against the plain column-by-column march, and the terrain
+// drawn first with the sky above it against the sky drawn whole with the
+// plain march over it: every pixel, every depth and the camera height must
+// come out the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +76,10 @@ void MakeLandscape(Scene& scene, Landscape kind, Random& random) {
         Scene::SetEntry(scene.TexturePalette.data(), k,
                         {UBYTE(random.Next()), UBYTE(random.Next()), UBYTE(random.Next())},
                         UBYTE(random.Next()));
+    // A sky picture and palette of random bytes, from their own generator.
+    Random sky{0x5EED0000u + std::uint32_t(kind)};
+    for (UBYTE& b : scene.SkyMap)
+        b = UBYTE(sky.Next() >> 24);
 }
 
 struct Camera {
@@ -118,24 +124,66 @@ const struct Path {
     void (*Draw)();
 } Paths[] = {{"DrawVoxel", DrawVoxel}, {"shifts and masks", DrawVoxel_ShiftsAndMasks}};
 
+// The whole sky and terrain: every march first, then the sky above it,
+// against the sky drawn whole and the plain march over it.
+const Path SkyAboveTerrain[] = {
+    {"DrawVoxel, DrawSkyAboveTerrain",
+     [] {
+         DrawVoxel();
+         DrawSkyAboveTerrain();
+     }},
+    {"shifts and masks, DrawSkyAboveTerrain",
+     [] {
+         DrawVoxel_ShiftsAndMasks();
+         DrawSkyAboveTerrain();
+     }},
+    {"one by one, DrawSkyAboveTerrain",
+     [] {
+         DrawVoxel_OneByOne();
+         DrawSkyAboveTerrain();
+     }},
+};
+void SkyThenPlainTerrain() {
+    DrawSky();
+    DrawVoxel_OneByOne();
+}
+
+void ExpectSame(const Scene& scene, const Frame& fast, const Frame& plain,
+                const std::string& what) {
+    ASSERT_EQ(fast.Z, plain.Z) << what << ": camera height";
+    const size_t bytesPerRow = size_t(scene.Display.BytesPerRow);
+    const size_t width = size_t(scene.Display.Width);
+    for (size_t i = 0; i < plain.Pixels.size(); ++i)
+        ASSERT_EQ(fast.Pixels[i], plain.Pixels[i])
+            << what << ": byte " << i % bytesPerRow << " of row " << i / bytesPerRow
+            << ", expected " << int(plain.Pixels[i]) << ", got " << int(fast.Pixels[i]);
+    for (size_t i = 0; i < plain.Depths.size(); ++i)
+        ASSERT_EQ(fast.Depths[i], plain.Depths[i])
+            << what << ": depth of pixel " << i % width << ", " << i / width << ", expected "
+            << plain.Depths[i] << ", got " << fast.Depths[i];
+}
+
 void ExpectSameFrame(Scene& scene, const Camera& camera, LONG size, const char* landscape) {
     scene.SetViewSize(size);
     Frame plain = DrawWith(scene, camera, DrawVoxel_OneByOne);
-    for (const Path& path : Paths) {
-        Frame fast = DrawWith(scene, camera, path.Draw);
-        const std::string what = Describe(camera, size, landscape) + ", " + path.Name;
-        ASSERT_EQ(fast.Z, plain.Z) << what << ": camera height";
-        const size_t bytesPerRow = size_t(scene.Display.BytesPerRow);
-        const size_t width = size_t(scene.Display.Width);
-        for (size_t i = 0; i < plain.Pixels.size(); ++i)
-            ASSERT_EQ(fast.Pixels[i], plain.Pixels[i])
-                << what << ": byte " << i % bytesPerRow << " of row " << i / bytesPerRow
-                << ", expected " << int(plain.Pixels[i]) << ", got " << int(fast.Pixels[i]);
-        for (size_t i = 0; i < plain.Depths.size(); ++i)
-            ASSERT_EQ(fast.Depths[i], plain.Depths[i])
-                << what << ": depth of pixel " << i % width << ", " << i / width << ", expected "
-                << plain.Depths[i] << ", got " << fast.Depths[i];
-    }
+    for (const Path& path : Paths)
+        ExpectSame(scene, DrawWith(scene, camera, path.Draw), plain,
+                   Describe(camera, size, landscape) + ", " + path.Name);
+    // With the sky: the camera's roll and none (level rows, copied rows),
+    // the sky's rows wrapping and clamped.
+    const EnhancedSettings saved = Enhanced;
+    for (const LONG roll : {camera.Roll, LONG(0)})
+        for (const bool clamp : {false, true}) {
+            Camera view = camera;
+            view.Roll = roll;
+            Enhanced.ClampSkyRows = clamp;
+            const Frame whole = DrawWith(scene, view, SkyThenPlainTerrain);
+            for (const Path& path : SkyAboveTerrain)
+                ExpectSame(scene, DrawWith(scene, view, path.Draw), whole,
+                           Describe(view, size, landscape) + (clamp ? ", clamped sky, " : ", ") +
+                               path.Name);
+        }
+    Enhanced = saved;
 }
 
 TEST(DrawVoxelPaths, MatchThePlainMarchInTheWorkedScenes) {
@@ -227,6 +275,22 @@ TEST(DrawVoxelPaths, MatchThePlainMarchAtLargeRenderSizesAndReachingByHeight) {
                             c.ReachByHeight ? "hills, reaching by height" : "hills");
         }
         Enhanced = saved;
+    }
+}
+
+// The sky above the terrain of another viewport is the whole sky.
+TEST(DrawSkyAboveTerrain, DrawsTheWholeSkyWhenTheViewChangedSinceTheTerrain) {
+    Random random{99};
+    Scene scene;
+    MakeLandscape(scene, Landscape::Hills, random);
+    const Camera camera{300 * Cell, 200 * Cell, 60 * Step, 0, 100, 500, 16384, 18000, 16000};
+    for (const LONG size : {0, 4, 10}) {
+        scene.SetViewSize(size == 0 ? 4 : 0);
+        DrawWith(scene, camera, DrawVoxel);
+        scene.SetViewSize(size);
+        const Frame whole = DrawWith(scene, camera, DrawSky);
+        ExpectSame(scene, DrawWith(scene, camera, DrawSkyAboveTerrain), whole,
+                   "size " + std::to_string(size));
     }
 }
 

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr LONG CellUnits = 16384; // world units across one map cell
-const int ThreadCounts[] = {2, 3, 4, 8};
+const int ThreadCounts[] = {1, 2, 3, 4, 8};
 
 using Random = std::mt19937;
 int Pick(Random& random, int low, int high) {
@@ -147,11 +147,18 @@ class WideScene {
             Enqueue(&ObjectList, &o.Node);
     }
 
-    // Sky, terrain and billboards on the given number of threads.
-    void Draw(int threads) {
+    // Sky, terrain and billboards on the given number of threads; with
+    // skyAboveTerrain the terrain first, then the sky above it, as the frame
+    // pipelines draw them.
+    void Draw(int threads, bool skyAboveTerrain = false) {
         Enhanced.Threads = threads;
-        DrawSky();
-        DrawVoxel();
+        if (skyAboveTerrain) {
+            DrawVoxel();
+            DrawSkyAboveTerrain();
+        } else {
+            DrawSky();
+            DrawVoxel();
+        }
         DrawObjects();
         Enhanced.Threads = 1;
     }
@@ -196,32 +203,54 @@ struct Seen {
 // thread count from the same starting buffers, and compares pixels and
 // depths.
 void ExpectSameOnEveryThreadCount(WideScene& scene, const std::string& what, Seen& seen) {
-    // Leftovers of the frame before, as a real frame has them.
+    // Leftovers of the frame before, as a real frame has them; then the same
+    // with every byte and depth changed, so that a pixel left undrawn shows.
     scene.Draw(1);
-    const std::vector<UBYTE> startPixels = scene.Pixels;
-    const std::vector<LONG> startDepths = scene.Depths();
-    auto restart = [&] {
-        scene.Pixels = startPixels;
-        std::copy(startDepths.begin(), startDepths.end(), ZBuffer);
-    };
-    restart();
-    Enhanced.Threads = 1;
-    DrawSky();
-    DrawVoxel();
-    const std::vector<LONG> terrain = scene.Depths();
-    DrawObjects();
-    const std::vector<UBYTE> pixels = scene.Pixels;
-    const std::vector<LONG> depths = scene.Depths();
-    for (std::size_t i = 0; i < depths.size(); ++i) {
-        seen.Sky += depths[i] == SkyDepth;
-        seen.Ground += terrain[i] != SkyDepth;
-        seen.Billboard += depths[i] != terrain[i];
-    }
-    for (int threads : ThreadCounts) {
+    const std::vector<UBYTE> leftPixels = scene.Pixels;
+    const std::vector<LONG> leftDepths = scene.Depths();
+    std::vector<UBYTE> changedPixels = leftPixels;
+    std::vector<LONG> changedDepths = leftDepths;
+    for (UBYTE& b : changedPixels)
+        b ^= 0xA5;
+    for (LONG& d : changedDepths)
+        d ^= 0x11;
+    const struct {
+        const char* Name;
+        const std::vector<UBYTE>& Pixels;
+        const std::vector<LONG>& Depths;
+    } starts[] = {{"after the same frame", leftPixels, leftDepths},
+                  {"after a changed frame", changedPixels, changedDepths}};
+    for (const auto& start : starts) {
+        auto restart = [&] {
+            scene.Pixels = start.Pixels;
+            std::copy(start.Depths.begin(), start.Depths.end(), ZBuffer);
+        };
         restart();
-        scene.Draw(threads);
-        ASSERT_TRUE(scene.Pixels == pixels) << what << " on " << threads << " threads: pixels";
-        ASSERT_TRUE(scene.Depths() == depths) << what << " on " << threads << " threads: depths";
+        Enhanced.Threads = 1;
+        DrawSky();
+        DrawVoxel();
+        const std::vector<LONG> terrain = scene.Depths();
+        DrawObjects();
+        const std::vector<UBYTE> pixels = scene.Pixels;
+        const std::vector<LONG> depths = scene.Depths();
+        for (std::size_t i = 0; i < depths.size(); ++i) {
+            seen.Sky += depths[i] == SkyDepth;
+            seen.Ground += terrain[i] != SkyDepth;
+            seen.Billboard += depths[i] != terrain[i];
+        }
+        // The sky drawn whole before the terrain on every other thread count,
+        // and above the terrain on every thread count.
+        for (const bool above : {false, true})
+            for (int threads : ThreadCounts) {
+                if (threads == 1 && !above) continue;
+                const std::string how =
+                    what + ", " + start.Name + ", on " + std::to_string(threads) + " threads" +
+                    (above ? ", the sky above the terrain" : ", the sky before the terrain");
+                restart();
+                scene.Draw(threads, above);
+                ASSERT_TRUE(scene.Pixels == pixels) << how << ": pixels";
+                ASSERT_TRUE(scene.Depths() == depths) << how << ": depths";
+            }
     }
 }
 
