@@ -139,6 +139,11 @@ void BM_EnhancedFrame(benchmark::State& state) {
                    std::to_string(height) + " on " + std::to_string(threads) + " threads");
 }
 
+// Every frame of the lap counts: two whole laps, however long a frame takes
+// (left to itself the library stops slow sizes within the lap's first
+// quarter, the low flight).
+constexpr int LapsTimed = 2;
+
 // The targets' three: 1280 × 1024 on one and on four threads, 1920 × 1080
 // on four, over every demo track.
 void TargetSizes(benchmark::internal::Benchmark* b) {
@@ -148,7 +153,7 @@ void TargetSizes(benchmark::internal::Benchmark* b) {
         b->Args({track, 1280, 1024, 4});
         b->Args({track, 1920, 1080, 4});
     }
-    b->UseManualTime();
+    b->UseManualTime()->Iterations(LapsTimed * benchmark::IterationCount(Flight_Frames()));
 }
 
 // How the cost grows with the render size, on one and on four threads, over
@@ -159,7 +164,7 @@ void GrowingSizes(benchmark::internal::Benchmark* b) {
         for (auto [w, h] :
              {std::pair{320, 256}, {640, 512}, {1280, 1024}, {1920, 1080}, {2560, 1440}})
             b->Args({0, w, h, threads});
-    b->UseManualTime();
+    b->UseManualTime()->Iterations(LapsTimed * benchmark::IterationCount(Flight_Frames()));
 }
 
 BENCHMARK(Yardstick_Memcpy)->Name("Memcpy_1280x1024")->Arg(1280 * 1024 * 3);
