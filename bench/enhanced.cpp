@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "amiga/powerup.h"
 #include "display/chunky_display.h"
 #include "display/display.h"
 #include "flight/flight.h"
@@ -32,15 +33,16 @@ namespace {
 
 // A chunky display of width × height true-colour pixels and its depth
 // buffer, standing in for the engine's display and depth buffer while it
-// lives; the enhanced mode's choices on as many threads as asked for.
+// lives, from the engine's allocator as the engine's own are; the enhanced
+// mode's choices on as many threads as asked for.
 class RenderSize {
   public:
     RenderSize(LONG width, LONG height, int threads)
-        : pixels(std::size_t(width) * height * 3), depths(std::size_t(width) * height),
-          display(C2PH_NewMemory(width * 3, height, pixels.data())), saved{mycb, ZBuffer,
-                                                                           Enhanced} {
+        : pixels(static_cast<UBYTE*>(PPCAllocVec(ULONG(width * height * 3), MEMF_CLEAR))),
+          depths(static_cast<LONG*>(PPCAllocVec(ULONG(width * height * 4), MEMF_CLEAR))),
+          display(C2PH_NewMemory(width * 3, height, pixels)), saved{mycb, ZBuffer, Enhanced} {
         mycb = display;
-        ZBuffer = depths.data();
+        ZBuffer = depths;
         Enhanced.On = true;
         Enhanced.ReachByHeight = true;
         Enhanced.ClampSkyRows = true;
@@ -48,17 +50,19 @@ class RenderSize {
     }
     ~RenderSize() {
         display->Dispose(display);
+        PPCFreeVec(depths);
+        PPCFreeVec(pixels);
         mycb = saved.Display;
         ZBuffer = saved.Depths;
         Enhanced = saved.Choices;
     }
     RenderSize(const RenderSize&) = delete;
     RenderSize& operator=(const RenderSize&) = delete;
-    const UBYTE* Pixels() const { return pixels.data(); }
+    const UBYTE* Pixels() const { return pixels; }
 
   private:
-    std::vector<UBYTE> pixels;
-    std::vector<LONG> depths;
+    UBYTE* pixels;
+    LONG* depths;
     ChunkyDisplay* display;
     struct {
         ChunkyDisplay* Display;
