@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "amiga/powerup.h"
 #include "display/chunky_display.h"
 #include "display/display.h"
 #include "flight/flight.h"
@@ -32,15 +33,16 @@ namespace {
 
 // A chunky display of width × height true-colour pixels and its depth
 // buffer, standing in for the engine's display and depth buffer while it
-// lives; the enhanced mode's choices on as many threads as asked for.
+// lives, from the engine's allocator as the engine's own are; the enhanced
+// mode's choices on as many threads as asked for.
 class RenderSize {
   public:
     RenderSize(LONG width, LONG height, int threads)
-        : pixels(std::size_t(width) * height * 3), depths(std::size_t(width) * height),
-          display(C2PH_NewMemory(width * 3, height, pixels.data())), saved{mycb, ZBuffer,
-                                                                           Enhanced} {
+        : pixels(static_cast<UBYTE*>(PPCAllocVec(ULONG(width * height * 3), MEMF_CLEAR))),
+          depths(static_cast<LONG*>(PPCAllocVec(ULONG(width * height * 4), MEMF_CLEAR))),
+          display(C2PH_NewMemory(width * 3, height, pixels)), saved{mycb, ZBuffer, Enhanced} {
         mycb = display;
-        ZBuffer = depths.data();
+        ZBuffer = depths;
         Enhanced.On = true;
         Enhanced.ReachByHeight = true;
         Enhanced.ClampSkyRows = true;
@@ -48,17 +50,19 @@ class RenderSize {
     }
     ~RenderSize() {
         display->Dispose(display);
+        PPCFreeVec(depths);
+        PPCFreeVec(pixels);
         mycb = saved.Display;
         ZBuffer = saved.Depths;
         Enhanced = saved.Choices;
     }
     RenderSize(const RenderSize&) = delete;
     RenderSize& operator=(const RenderSize&) = delete;
-    const UBYTE* Pixels() const { return pixels.data(); }
+    const UBYTE* Pixels() const { return pixels; }
 
   private:
-    std::vector<UBYTE> pixels;
-    std::vector<LONG> depths;
+    UBYTE* pixels;
+    LONG* depths;
     ChunkyDisplay* display;
     struct {
         ChunkyDisplay* Display;
@@ -139,6 +143,11 @@ void BM_EnhancedFrame(benchmark::State& state) {
                    std::to_string(height) + " on " + std::to_string(threads) + " threads");
 }
 
+// Every frame of the lap counts: two whole laps, however long a frame takes
+// (left to itself the library stops slow sizes within the lap's first
+// quarter, the low flight).
+constexpr int LapsTimed = 2;
+
 // The targets' three: 1280 × 1024 on one and on four threads, 1920 × 1080
 // on four, over every demo track.
 void TargetSizes(benchmark::internal::Benchmark* b) {
@@ -148,7 +157,7 @@ void TargetSizes(benchmark::internal::Benchmark* b) {
         b->Args({track, 1280, 1024, 4});
         b->Args({track, 1920, 1080, 4});
     }
-    b->UseManualTime();
+    b->UseManualTime()->Iterations(LapsTimed * benchmark::IterationCount(Flight_Frames()));
 }
 
 // How the cost grows with the render size, on one and on four threads, over
@@ -159,7 +168,7 @@ void GrowingSizes(benchmark::internal::Benchmark* b) {
         for (auto [w, h] :
              {std::pair{320, 256}, {640, 512}, {1280, 1024}, {1920, 1080}, {2560, 1440}})
             b->Args({0, w, h, threads});
-    b->UseManualTime();
+    b->UseManualTime()->Iterations(LapsTimed * benchmark::IterationCount(Flight_Frames()));
 }
 
 BENCHMARK(Yardstick_Memcpy)->Name("Memcpy_1280x1024")->Arg(1280 * 1024 * 3);

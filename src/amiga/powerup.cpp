@@ -4,7 +4,11 @@
 // memory is ordinary memory. Each block carries a 16-byte header in front of
 // it with its size and a mark, so PPCVecSize can tell its length and
 // PPCFreeVec can refuse what never came from here.
-// DEPENDENCIES: test_hooks.h (failing allocations), the C++ standard library.
+// Blocks of a megabyte or more (the terrain map, the depth buffer, the
+// enhanced mode's frame) start on a huge page and are advised to be backed
+// by huge pages, which the column-by-column drawing reads and writes faster.
+// DEPENDENCIES: test_hooks.h (failing allocations), platform/huge_pages.h,
+// the C++ standard library.
 #include "amiga/powerup.h"
 
 #include <cstdio>
@@ -14,6 +18,7 @@
 
 #include "amiga/fault.h"
 #include "amiga/test_hooks.h"
+#include "platform/huge_pages.h"
 
 namespace {
 
@@ -24,6 +29,7 @@ constexpr ULONG FreedMark = 0x44454144; // "DEAD"
 struct alignas(Alignment) VecHeader {
     ULONG Size;
     ULONG Mark;
+    ULONG Large; // allocated on a huge page's boundary
 };
 static_assert(sizeof(VecHeader) == Alignment);
 
@@ -43,19 +49,25 @@ VecHeader* CheckedHeader(const void* block, const char* caller) {
     return header;
 }
 
+std::align_val_t AlignmentOf(bool large) {
+    return std::align_val_t(large ? HostHugePageSize : Alignment);
+}
+
 } // namespace
 
 APTR PPCAllocVec(ULONG size, ULONG attributes) {
     if (size == 0) return nullptr;
+    const bool large = size >= HostHugeBlockBytes;
+    const std::size_t bytes = sizeof(VecHeader) + std::size_t(size);
     void* memory = HostHook_AllocationFails()
                        ? nullptr
-                       : ::operator new(sizeof(VecHeader) + std::size_t(size),
-                                        std::align_val_t(Alignment), std::nothrow);
+                       : ::operator new(bytes, AlignmentOf(large), std::nothrow);
     if (!memory) {
         HostFault_Set("out of memory (a block of %lu bytes)", static_cast<unsigned long>(size));
         return nullptr;
     }
-    auto* header = new (memory) VecHeader{size, Mark};
+    if (large) HostHugePages_Advise(memory, bytes);
+    auto* header = new (memory) VecHeader{size, Mark, large};
     void* block = header + 1;
     if (attributes & MEMF_CLEAR) std::memset(block, 0, size);
     liveAllocations++;
@@ -66,7 +78,7 @@ void PPCFreeVec(APTR block) {
     if (!block) return;
     VecHeader* header = CheckedHeader(block, "PPCFreeVec");
     header->Mark = FreedMark;
-    ::operator delete(header, std::align_val_t(Alignment));
+    ::operator delete(header, AlignmentOf(header->Large != 0));
     liveAllocations--;
 }
 

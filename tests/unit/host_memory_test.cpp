@@ -33,6 +33,30 @@ TEST_F(PowerUp, BlocksKnowTheirSizeAreAlignedAndClearedOnRequest) {
     }
 }
 
+// Blocks of a megabyte or more start just past a 2 MiB boundary (their
+// header before it), so that huge pages can back them whole; smaller ones
+// keep the 16-byte alignment. Either kind is written end to end, freed and
+// counted.
+TEST_F(PowerUp, BlocksOfAMegabyteOrMoreStartOnAHugePage) {
+    const struct {
+        ULONG Size;
+        bool OnHugePage;
+    } cases[] = {{(1u << 20) - 1, false}, {1u << 20, true}, {1280 * 1024 * 4, true}};
+    const long live = HostHook_LiveAllocations();
+    for (const auto& c : cases) {
+        auto* block = static_cast<UBYTE*>(PPCAllocVec(c.Size, MEMF_CLEAR));
+        ASSERT_NE(block, nullptr) << c.Size;
+        EXPECT_EQ(PPCVecSize(block), c.Size);
+        EXPECT_EQ(block[c.Size - 1], 0) << c.Size;
+        const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block) - 16;
+        if (c.OnHugePage) EXPECT_EQ(start % (2u << 20), 0u) << c.Size;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u) << c.Size;
+        std::memset(block, 0x5A, c.Size);
+        PPCFreeVec(block);
+    }
+    EXPECT_EQ(HostHook_LiveAllocations(), live);
+}
+
 TEST_F(PowerUp, SizeZeroAndNullAreHandled) {
     EXPECT_EQ(PPCAllocVec(0, MEMF_ANY), nullptr);
     EXPECT_EQ(PPCVecSize(nullptr), 0u);
