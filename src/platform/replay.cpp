@@ -186,9 +186,11 @@ bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::st
             out.Program = std::string(line.substr(line.find(' ') + 1));
         } else if (header && w[0] == "track" && w.size() >= 2) {
             out.Track = std::string(line.substr(line.find(' ') + 1));
-        } else if (header && w[0] == "track-hash" && w.size() == 2 && Hash(w[1], out.TrackHash)) {
-        } else if (header && w[0] == "enhanced" && w.size() == 2 && out.Format >= 2 &&
-                   RenderSize(w[1], out.RenderWidth, out.RenderHeight)) {
+        } else if (header && w.size() == 2 &&
+                   ((w[0] == "track-hash" && Hash(w[1], out.TrackHash)) ||
+                    (w[0] == "enhanced" && out.Format >= 2 &&
+                     RenderSize(w[1], out.RenderWidth, out.RenderHeight)))) {
+            // The condition has read the value.
         } else if (header && w[0] == "steps" && w.size() == 1) {
             header = false;
         } else if (!header) {
