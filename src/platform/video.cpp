@@ -257,14 +257,30 @@ __attribute__((target("avx2"))) void GatherRow(const UBYTE* data, UBYTE* out, UL
     for (; s < endSpan; s++)
         phases[s % 3](g, data + 32 * s, out + 96 * s);
 }
-
-bool HasVectorForm() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
+// Whether the AVX2 forms serve: where the processor has them, unless a test
+// chose the plain forms.
+bool ProcessorHasVectorForm() {
+#if defined(__x86_64__)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+int vectorForm = -1; // not chosen yet
+bool HasVectorForm() {
+    if (vectorForm < 0) vectorForm = ProcessorHasVectorForm();
+    return vectorForm != 0;
+}
+
 } // namespace
+
+bool HostVideo_UseVectorForm(bool on) {
+    vectorForm = on && ProcessorHasVectorForm();
+    return vectorForm != 0;
+}
 
 void HostVideo_DecodeHAM8Reference(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb,
                                    ULONG stride) {

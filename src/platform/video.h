@@ -23,6 +23,11 @@ void HostVideo_DecodeHAM8(const BitMap* bitmap, const ULONG colours[256], UBYTE*
 void HostVideo_DecodeHAM8Reference(const BitMap* bitmap, const ULONG colours[256], UBYTE* rgb,
                                    ULONG stride);
 
+// Chooses the forms the decode and the change marks use: the AVX2 ones where
+// the processor has them (the default), or the plain ones. Returns whether
+// the AVX2 forms are in use afterwards. For tests and benchmarks.
+bool HostVideo_UseVectorForm(bool on);
+
 // What a picture shows: a copy of the planes (eight, one after another) and
 // the colour registers it was decoded from, and per row whether it holds the
 // display module's control pattern; empty before the first decode.

@@ -139,6 +139,18 @@ TEST(HAM8Decode, FixedPatternRowsStartFromRegister0) {
 // pixels up to 18, every phase of the gather): rows of the pattern with now
 // and then a foreign control bit or a register load, and planes of random
 // bytes throughout.
+// Runs body with the AVX2 forms (where the processor has them), then with
+// the plain forms, and leaves the default chosen.
+template <class Body> void ForEachForm(Body body) {
+    struct Restore {
+        ~Restore() { HostVideo_UseVectorForm(true); }
+    } restore;
+    for (const bool vector : {true, false}) {
+        SCOPED_TRACE(HostVideo_UseVectorForm(vector) ? "AVX2 forms" : "plain forms");
+        body();
+    }
+}
+
 TEST(HAM8Decode, FastFormMatchesTheReferenceOnWholeScreens) {
     struct Case {
         UWORD bytesPerRow, rows;
@@ -146,35 +158,38 @@ TEST(HAM8Decode, FastFormMatchesTheReferenceOnWholeScreens) {
     };
     const Case cases[] = {{40, 256, false}, {40, 256, true}, {4, 9, false},   {8, 17, false},
                           {12, 5, true},    {44, 31, false}, {72, 12, false}, {64, 20, true}};
-    std::mt19937 rng(5);
-    for (const Case& c : cases)
-        for (int round = 0; round < 4; round++) {
-            std::array<ULONG, 256> colours{};
-            for (ULONG& colour : colours)
-                colour = rng() & 0xFFFFFF;
-            TestBitMap t(c.bytesPerRow, c.rows);
-            const int width = c.bytesPerRow * 8;
-            if (c.randomPlanes)
-                for (UBYTE& b : t.memory)
-                    b = UBYTE(rng());
-            else
-                for (int y = 0; y < c.rows; y++) {
-                    std::vector<unsigned> data(static_cast<size_t>(width));
-                    for (unsigned& v : data)
-                        v = rng() & 63;
-                    t.SetPattern(y, data);
-                    // Every few rows a foreign control bit or a register load.
-                    if (y % 7 == round) t.Set(int(rng() % unsigned(width)), y, rng() & 0xFF);
-                }
-            const size_t stride = size_t(width) * 3, size = stride * c.rows;
-            std::vector<UBYTE> fast(size), reference(size);
-            HostVideo_DecodeHAM8(&t.bm, colours.data(), fast.data(), ULONG(stride));
-            HostVideo_DecodeHAM8Reference(&t.bm, colours.data(), reference.data(), ULONG(stride));
-            for (size_t i = 0; i < size; i++)
-                ASSERT_EQ(fast[i], reference[i])
-                    << c.bytesPerRow << " bytes a row, round " << round << ", row " << i / stride
-                    << ", byte " << i % stride;
-        }
+    ForEachForm([&] {
+        std::mt19937 rng(5);
+        for (const Case& c : cases)
+            for (int round = 0; round < 4; round++) {
+                std::array<ULONG, 256> colours{};
+                for (ULONG& colour : colours)
+                    colour = rng() & 0xFFFFFF;
+                TestBitMap t(c.bytesPerRow, c.rows);
+                const int width = c.bytesPerRow * 8;
+                if (c.randomPlanes)
+                    for (UBYTE& b : t.memory)
+                        b = UBYTE(rng());
+                else
+                    for (int y = 0; y < c.rows; y++) {
+                        std::vector<unsigned> data(static_cast<size_t>(width));
+                        for (unsigned& v : data)
+                            v = rng() & 63;
+                        t.SetPattern(y, data);
+                        // Every few rows a foreign control bit or a register load.
+                        if (y % 7 == round) t.Set(int(rng() % unsigned(width)), y, rng() & 0xFF);
+                    }
+                const size_t stride = size_t(width) * 3, size = stride * c.rows;
+                std::vector<UBYTE> fast(size), reference(size);
+                HostVideo_DecodeHAM8(&t.bm, colours.data(), fast.data(), ULONG(stride));
+                HostVideo_DecodeHAM8Reference(&t.bm, colours.data(), reference.data(),
+                                              ULONG(stride));
+                for (size_t i = 0; i < size; i++)
+                    ASSERT_EQ(fast[i], reference[i])
+                        << c.bytesPerRow << " bytes a row, round " << round << ", row "
+                        << i / stride << ", byte " << i % stride;
+            }
+    });
 }
 
 // Shown frame after shown frame, two bitmaps taking turns as the display's
@@ -183,43 +198,45 @@ TEST(HAM8Decode, FastFormMatchesTheReferenceOnWholeScreens) {
 // (the view), whole rows, control bits (register loads appearing and going
 // away), colour registers, everything, or nothing.
 TEST(HAM8Decode, ChangesGiveTheWholePictureFrameAfterFrame) {
-    std::mt19937 rng(11);
-    std::array<ULONG, 256> colours{};
-    for (ULONG& c : colours)
-        c = rng() & 0xFFFFFF;
-    TestBitMap bitmaps[2] = {TestBitMap(40, 64), TestBitMap(40, 64)};
-    for (TestBitMap& t : bitmaps)
-        for (int y = 0; y < 64; y++)
-            t.SetPattern(y, {});
-    const size_t size = 320 * 3 * 64;
-    std::vector<UBYTE> picture(size), whole(size);
-    HostVideoShown shown;
-    const unsigned control[3] = {0x80, 0xC0, 0x40};
-    for (int frame = 0; frame < 200; frame++) {
-        TestBitMap& t = bitmaps[frame % 2];
-        // Now and then several frames changed everywhere, as a whole view.
-        const int kind = frame % 50 >= 40 && frame % 50 < 45 ? 6 : int(rng() % 6);
-        const int x0 = int(rng() % 320), y0 = int(rng() % 64);
-        const int x1 = std::min(320, x0 + 1 + int(rng() % 120)),
-                  y1 = std::min(64, y0 + 1 + int(rng() % 40));
-        for (int y = y0; y < y1; y++)
-            for (int x = x0; x < x1; x++) {
-                if (kind == 0 && x != x0) break; // one pixel a row
-                if (kind == 1 || kind == 0) t.Set(x, y, control[x % 3] | (rng() & 63));
-                if (kind == 2) t.Set(x, y, rng() & 0xFF); // foreign control bits
-                if (kind == 3) t.SetPattern(y, {});       // back to the pattern, no data
-            }
-        if (kind == 4) colours[rng() % 4 == 0 ? 0 : rng() % 256] = rng() & 0xFFFFFF;
-        if (kind == 6)
+    ForEachForm([] {
+        std::mt19937 rng(11);
+        std::array<ULONG, 256> colours{};
+        for (ULONG& c : colours)
+            c = rng() & 0xFFFFFF;
+        TestBitMap bitmaps[2] = {TestBitMap(40, 64), TestBitMap(40, 64)};
+        for (TestBitMap& t : bitmaps)
             for (int y = 0; y < 64; y++)
-                for (int x = 0; x < 320; x++)
-                    t.Set(x, y, control[x % 3] | (rng() & 63));
-        HostVideo_DecodeHAM8Changes(&t.bm, colours.data(), picture.data(), 960, shown);
-        HostVideo_DecodeHAM8Reference(&t.bm, colours.data(), whole.data(), 960);
-        for (size_t i = 0; i < size; i++)
-            ASSERT_EQ(picture[i], whole[i]) << "frame " << frame << " (change " << kind << "), row "
-                                            << i / 960 << ", byte " << i % 960;
-    }
+                t.SetPattern(y, {});
+        const size_t size = 320 * 3 * 64;
+        std::vector<UBYTE> picture(size), whole(size);
+        HostVideoShown shown;
+        const unsigned control[3] = {0x80, 0xC0, 0x40};
+        for (int frame = 0; frame < 200; frame++) {
+            TestBitMap& t = bitmaps[frame % 2];
+            // Now and then several frames changed everywhere, as a whole view.
+            const int kind = frame % 50 >= 40 && frame % 50 < 45 ? 6 : int(rng() % 6);
+            const int x0 = int(rng() % 320), y0 = int(rng() % 64);
+            const int x1 = std::min(320, x0 + 1 + int(rng() % 120)),
+                      y1 = std::min(64, y0 + 1 + int(rng() % 40));
+            for (int y = y0; y < y1; y++)
+                for (int x = x0; x < x1; x++) {
+                    if (kind == 0 && x != x0) break; // one pixel a row
+                    if (kind == 1 || kind == 0) t.Set(x, y, control[x % 3] | (rng() & 63));
+                    if (kind == 2) t.Set(x, y, rng() & 0xFF); // foreign control bits
+                    if (kind == 3) t.SetPattern(y, {});       // back to the pattern, no data
+                }
+            if (kind == 4) colours[rng() % 4 == 0 ? 0 : rng() % 256] = rng() & 0xFFFFFF;
+            if (kind == 6)
+                for (int y = 0; y < 64; y++)
+                    for (int x = 0; x < 320; x++)
+                        t.Set(x, y, control[x % 3] | (rng() & 63));
+            HostVideo_DecodeHAM8Changes(&t.bm, colours.data(), picture.data(), 960, shown);
+            HostVideo_DecodeHAM8Reference(&t.bm, colours.data(), whole.data(), 960);
+            for (size_t i = 0; i < size; i++)
+                ASSERT_EQ(picture[i], whole[i]) << "frame " << frame << " (change " << kind
+                                                << "), row " << i / 960 << ", byte " << i % 960;
+        }
+    });
 }
 
 TEST(HAM8Decode, OddWidthsUseThePlainDecode) {
