@@ -8,6 +8,7 @@
 #include "amiga/intuition.h"
 #include "display/c2p.h"
 #include "display/display.h"
+#include "display/display_record.h"
 #include "display/screen.h"
 #include "system/system.h"
 
@@ -32,27 +33,6 @@ void SetGeometry(ChunkyDisplay* display, LONG width, LONG height) {
     display->Modulo = display->BytesPerRow - display->BytesPerPixel * display->Width;
 }
 
-// The cleared chunky buffer of the geometry set.
-bool AllocPixels(ChunkyDisplay* display) {
-    display->Pixels = static_cast<UBYTE*>(
-        Alloc(static_cast<ULONG>(display->BytesPerRow) * static_cast<ULONG>(display->Height),
-              AnyCleared));
-    return display->Pixels != nullptr;
-}
-
-// The record with its geometry factors and the operations every display has.
-ChunkyDisplay* NewRecord() {
-    auto* display = static_cast<ChunkyDisplay*>(std::malloc(sizeof(ChunkyDisplay)));
-    if (!display) return nullptr;
-    std::memset(display, 0, sizeof *display);
-    display->HidePointer = C2PH_HidePointer;
-    display->ShowPointer = C2PH_ShowPointer;
-    display->XScale = 1;
-    display->YScale = 1;
-    display->BytesPerPixel = 3;
-    return display;
-}
-
 void ShowNothing(ChunkyDisplay*) {}
 
 void FreeMemoryDisplay(ChunkyDisplay* display) {
@@ -67,9 +47,28 @@ void FreeMemoryRecord(ChunkyDisplay* display) {
 
 } // namespace
 
+bool AllocDisplayPixels(ChunkyDisplay* display) {
+    display->Pixels = static_cast<UBYTE*>(
+        Alloc(static_cast<ULONG>(display->BytesPerRow) * static_cast<ULONG>(display->Height),
+              AnyCleared));
+    return display->Pixels != nullptr;
+}
+
+ChunkyDisplay* NewDisplayRecord() {
+    auto* display = static_cast<ChunkyDisplay*>(std::malloc(sizeof(ChunkyDisplay)));
+    if (!display) return nullptr;
+    std::memset(display, 0, sizeof *display);
+    display->HidePointer = C2PH_HidePointer;
+    display->ShowPointer = C2PH_ShowPointer;
+    display->XScale = 1;
+    display->YScale = 1;
+    display->BytesPerPixel = 3;
+    return display;
+}
+
 ChunkyDisplay* C2PH_New(LONG width, LONG height) {
     // 1-3. The record and its operations.
-    ChunkyDisplay* display = NewRecord();
+    ChunkyDisplay* display = NewDisplayRecord();
     if (!display) return nullptr;
     display->Dispose = C2PH_Cleanup;
     display->Show = SwapScreenBuffers;
@@ -84,7 +83,7 @@ ChunkyDisplay* C2PH_New(LONG width, LONG height) {
 
     // 6-10. The chunky geometry and buffer.
     SetGeometry(display, display->Width, display->Height);
-    if (!AllocPixels(display)) {
+    if (!AllocDisplayPixels(display)) {
         display->Dispose(display);
         return nullptr;
     }
@@ -103,7 +102,7 @@ ChunkyDisplay* C2PH_New(LONG width, LONG height) {
 
 ChunkyDisplay* C2PH_NewMemory(LONG width, LONG height, UBYTE* pixels) {
     if (width < 0 || height < 0) return nullptr;
-    ChunkyDisplay* display = NewRecord();
+    ChunkyDisplay* display = NewDisplayRecord();
     if (!display) return nullptr;
     display->Show = ShowNothing;
     SetGeometry(display, width, height);
@@ -112,7 +111,7 @@ ChunkyDisplay* C2PH_NewMemory(LONG width, LONG height, UBYTE* pixels) {
         display->Pixels = pixels;
     } else {
         display->Dispose = FreeMemoryDisplay;
-        if (!AllocPixels(display)) {
+        if (!AllocDisplayPixels(display)) {
             display->Dispose(display);
             return nullptr;
         }

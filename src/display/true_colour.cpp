@@ -3,10 +3,10 @@
 // Both screen buffers show the one chunky buffer; showing it hands the
 // pixels over at once, so drawing the next frame may begin when Show returns.
 #include <cstdlib>
-#include <cstring>
 
 #include "amiga/intuition.h"
 #include "display/display.h"
+#include "display/display_record.h"
 #include "display/screen.h"
 #include "system/system.h"
 
@@ -33,16 +33,10 @@ void ShowTrueColour(ChunkyDisplay* display) {
 ChunkyDisplay* TrueColour_New(LONG width, LONG height) {
     if (width < 1 || height < 1 || width > TrueColourMaxWidth || height > TrueColourMaxHeight)
         return nullptr;
-    auto* display = static_cast<ChunkyDisplay*>(std::malloc(sizeof(ChunkyDisplay)));
+    ChunkyDisplay* display = NewDisplayRecord();
     if (!display) return nullptr;
-    std::memset(display, 0, sizeof *display);
     display->Dispose = TrueColour_Cleanup;
     display->Show = ShowTrueColour;
-    display->HidePointer = C2PH_HidePointer;
-    display->ShowPointer = C2PH_ShowPointer;
-    display->XScale = 1;
-    display->YScale = 1;
-    display->BytesPerPixel = 3;
 
     // One pixel of the screen per chunky pixel, rows without a gap.
     display->Width = width;
@@ -53,10 +47,9 @@ ChunkyDisplay* TrueColour_New(LONG width, LONG height) {
     display->ViewBottom = height;
     display->BytesPerRow = width * display->BytesPerPixel;
     display->Modulo = 0;
-    display->Pixels = static_cast<UBYTE*>(
-        Alloc(static_cast<ULONG>(display->BytesPerRow) * static_cast<ULONG>(height), AnyCleared));
+    const bool pixels = AllocDisplayPixels(display);
     display->BlankPointer = static_cast<UBYTE*>(Alloc(BlankPointerSize, AnyCleared));
-    if (!display->Pixels) {
+    if (!pixels) {
         display->Dispose(display);
         return nullptr;
     }
