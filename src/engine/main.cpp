@@ -5,6 +5,7 @@
 #include "amiga/dos.h"
 #include "amiga/raw_keys.h"
 #include "colour/colour_balance.h"
+#include "enhanced/assets.h"
 #include "display/display.h"
 #include "engine/keys.h"
 #include "engine/timing.h"
@@ -137,6 +138,7 @@ LONG Main_Setup() {
         UnLock(lock);
         return 0;
     }
+    if (Enhanced.On) EnhancedAssets_Load(name);
     mybg = Background_Create("Background.lcc", ScreenWidth, ScreenHeight);
     CurrentDir(previous);
     UnLock(lock);
@@ -178,6 +180,7 @@ void FlushInput() {
 }
 
 void Main_Cleanup() {
+    EnhancedAssets_Cleanup();
     FreeTrack();
     OSD_Cleanup();
     Timing_Cleanup();
