@@ -16,6 +16,9 @@ struct HostOptions {
     std::string Record;      // --record FILE: write a replay of this run
     std::string Video;       // --video FILE: write the shown frames as .mp4 (H.264) or .webm (VP9)
     std::string Play;        // --play FILE: play a replay back (its track, its input)
+    std::string Audio;       // --audio FILE: write the run's sound as a WAV file
+    bool Mute = false;       // --mute: start with the sound off (the sound key toggles it)
+    long Volume = 80;        // --volume N: the sound's loudness, 0 to 100 (settings: volume)
     ScaleMode Scale = ScaleMode::Integer; // --scale integer|aspect|stretch
     bool Smooth = false;        // --smooth: linear filtering when scaling (--no-smooth undoes it)
     bool Fullscreen = false;    // --fullscreen (--windowed undoes it)
