@@ -176,8 +176,8 @@ constexpr Row Rows[] = {
     {"--threads", "N", "enhanced mode: draw on N threads (1 to 64); default: the cores, at most 8",
      ReadThreads},
     {"--save-settings", nullptr,
-     "remember this run's scale, smoothing, fullscreen, vsync and\n"
-     "enhanced mode",
+     "remember this run's scale, smoothing, fullscreen, vsync,\n"
+     "enhanced mode and volume",
      SetFlag<&HostOptions::SaveSettings>},
     {"--reset-settings", nullptr, "forget the remembered window settings",
      SetFlag<&HostOptions::ResetSettings>},

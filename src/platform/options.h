@@ -27,7 +27,7 @@ struct HostOptions {
     long Threads = 0;           // --threads N: the enhanced mode's render workers (0: the cores)
     bool ResetSettings = false; // --reset-settings: forget the remembered settings
     bool SaveSettings = false;  // --save-settings: remember this run's scale, smoothing,
-                                // fullscreen, vsync and enhanced mode
+                                // fullscreen, vsync, enhanced mode and volume
     bool Enhanced = false; // --enhanced: true colour at the render size, terrain to the horizon
                            // (--no-enhanced undoes it)
     long RenderWidth = 0;  // --render WxH (implies --enhanced); 0: the window's size in pixels
