@@ -178,6 +178,32 @@ TEST_F(Sound, ReplaysAndPicturesAreTheSameWithAndWithoutSound) {
     EXPECT_EQ(Wav("live.wav"), a) << "the mix of the play differs from the run's";
 }
 
+// The tyres and the wind raise the rate of zero crossings far above the
+// engine note's (150 Hz at full speed), and only while their motion lasts.
+TEST_F(Sound, TheTyresAndTheWindFollowTheirMotion) {
+    Script("tour.txt", Tour);
+    ASSERT_EQ(Run("--track Valley.trk --input tour.txt --frames 170 --audio tour.wav"), 0)
+        << errors;
+    const std::vector<std::int16_t> s = Wav("tour.wav");
+    struct Case {
+        const char* What;
+        long First, Count; // frames
+        long Least, Most;  // crossings a tenth of a second
+    };
+    const Case cases[] = {
+        {"driving straight: the engine note alone", 25, 15, 12, 20},
+        {"turning at speed: the tyres", 45, 25, 40, 1000},
+        {"straight again: the tyres stop", 75, 15, 12, 20},
+        {"flying forward: the wind", 105, 35, 35, 1000},
+        {"hovering: the wind dies, the parked car idles", 150, 20, 0, 8},
+    };
+    for (const Case& c : cases) {
+        const long perTenth = Crossings(s, c.First, c.Count) * 5 / c.Count;
+        EXPECT_GE(perTenth, c.Least) << c.What;
+        EXPECT_LE(perTenth, c.Most) << c.What;
+    }
+}
+
 // ffprobe's codec, rate and channels of a file's sound.
 std::string ProbeSound(const fs::path& video) {
     const fs::path out = video.string() + ".probe";
