@@ -117,7 +117,10 @@ void Queue(const std::int16_t* pcm, long count) {
 bool HostSound_Start() {
     out = Output{};
     out.Muted = Options().Mute;
-    out.Live = !Options().Headless && !HostReplay_Playing();
+    // A replay played in the window into a file mixes as a headless one
+    // does, so that its file is the same; else a window mixes real time.
+    const bool toFile = !Options().Audio.empty() || !Options().Video.empty();
+    out.Live = !Options().Headless && !(HostReplay_Playing() && toFile);
     const std::string& path = Options().Audio;
     if (path.empty()) return true;
     out.Wav = std::fopen(path.c_str(), "wb");
@@ -176,6 +179,8 @@ void HostSound_Close() {
 }
 
 void HostSound_Frame(const AudioVoices& voices) {
+    // Nobody listens: a headless run without --audio or --video mixes nothing.
+    if (!out.Device && !out.Wav && !HostVideoFile_Recording()) return;
     const long count = FrameSamples();
     out.Mix.assign(static_cast<std::size_t>(count), 0.0f);
     HostMixer_Render(out.Mixer, voices, out.Mix.data(), count);

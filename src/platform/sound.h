@@ -3,10 +3,11 @@
 // mixed into a fixed number of samples per frame time and sent to all three.
 //
 // LIMITATIONS: mono, 48000 samples a second, 16 bits. Headless runs never
-// open a sound device. Runs on recorded or virtual time (headless, replays
-// played back) mix 960 samples (1/50 s) per shown frame, so their mix is the
-// same on every run; a live window run mixes the time that passed between
-// frames, and lets the device's queue hold at most a fifth of a second.
+// open a sound device, and mix only for --audio or --video. Headless runs and
+// replays played into a file mix 960 samples (1/50 s) per shown frame, so
+// their mix is the same on every run; a window run otherwise mixes the time
+// that passed between frames, and lets the device's queue hold at most a
+// fifth of a second.
 // DEPENDENCIES: SDL2 (audio), sound_mix.h, options.h, replay.h, video_file.h.
 #pragma once
 

@@ -113,8 +113,8 @@ void UpdateSound(SoundScene scene) {
     // The wind: the camera's speed in flight.
     const LONG air = scene == SoundFlying ? TruncToLong(AirSpeed()) : 0;
     const LONG lag = std::max<LONG>(1, WindLag / std::max<LONG>(1, DeltaTime));
-    v.AirSpeed = v.AirSpeed + (air - v.AirSpeed) / lag;
-    if (std::abs(air - v.AirSpeed) <= 1) v.AirSpeed = air;
+    const LONG windStep = (air - v.AirSpeed) / lag;
+    v.AirSpeed = windStep != 0 ? v.AirSpeed + windStep : air;
     v.Cues = SoundSpec.PendingCues;
     SoundSpec.PendingCues = 0;
     Remember(car);
