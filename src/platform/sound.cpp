@@ -3,6 +3,8 @@
 #include "platform/sound.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -112,6 +114,44 @@ void Queue(const std::int16_t* pcm, long count) {
     SDL_QueueAudio(out.Device, pcm, static_cast<Uint32>(count) * 2);
 }
 
+// Standard error sent to /dev/null while it lives: the sound libraries
+// beneath SDL (ALSA's above all) print lines of their own when no device is
+// there, and the run says so in its one line instead.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        if (saved < 0) return;
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved = -1;
+};
+
+// Opens the sound device for the mix; 0 when there is none.
+SDL_AudioDeviceID OpenDevice() {
+    QuietStandardError quiet;
+    if (!out.SubsystemStarted) out.SubsystemStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!out.SubsystemStarted) return 0;
+    SDL_AudioSpec want{};
+    want.freq = HostSound_SampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    SDL_AudioSpec have{};
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
 } // namespace
 
 bool HostSound_Start() {
@@ -150,16 +190,7 @@ bool HostSound_Stop() {
 bool HostSound_Open() {
     out.Mixer = HostMixer{};
     if (Options().Headless || out.Device) return out.Device != 0;
-    if (!out.SubsystemStarted) out.SubsystemStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (out.SubsystemStarted) {
-        SDL_AudioSpec want{};
-        want.freq = HostSound_SampleRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 1024;
-        SDL_AudioSpec have{};
-        out.Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    }
+    out.Device = OpenDevice();
     if (!out.Device) {
         std::fprintf(stderr, "hamscape: no sound device (%s); running silent\n", SDL_GetError());
         return false;

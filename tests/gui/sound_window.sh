@@ -22,12 +22,15 @@ work=$1 build=$2
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
 cd "$work"
 
-# 1. No sound device: one line, and the run goes on to its end.
-SDL_AUDIODRIVER=no-such-driver "$build/hamscape" --track Valley.trk --frames 30 \
-    >"$work/out1.txt" 2>"$work/err1.txt" || fail "the run without a sound device failed"
-[ "$(grep -c 'no sound device' "$work/err1.txt")" -eq 1 ] || fail "not one line about the sound device"
-grep -qx 'hamscape: no sound device (.*); running silent' "$work/err1.txt" ||
-    fail "the line is not the documented one: $(cat "$work/err1.txt")"
+# 1. No sound device: one line, and the run goes on to its end. No driver at
+# all, and ALSA without its device (whose library has lines of its own).
+for driver in "SDL_AUDIODRIVER=no-such-driver" "SDL_AUDIODRIVER=alsa AUDIODEV=hamscape-no-such-device"; do
+    env $driver "$build/hamscape" --track Valley.trk --frames 30 \
+        >"$work/out1.txt" 2>"$work/err1.txt" || fail "$driver: the run without a sound device failed"
+    [ "$(wc -l <"$work/err1.txt")" -eq 1 ] || fail "$driver: not one line: $(cat "$work/err1.txt")"
+    grep -qx 'hamscape: no sound device (.*); running silent' "$work/err1.txt" ||
+        fail "$driver: the line is not the documented one: $(cat "$work/err1.txt")"
+done
 
 # 2. A device: the engine note plays until Page Down silences it.
 SDL_AUDIODRIVER=dummy "$build/hamscape" --track Valley.trk --audio "$work/run.wav" \
