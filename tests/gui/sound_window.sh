@@ -19,7 +19,8 @@ bash "$source/scripts/make-demo-tracks.sh" "$build" "$work/RData" >/dev/null
 cat >"$work/sound.sh" <<'INNER'
 set -euo pipefail
 work=$1 build=$2
-fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
+pid=
+fail() { echo "FAIL: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
 cd "$work"
 
 # 1. No sound device: one line, and the run goes on to its end. No driver at
