@@ -40,7 +40,7 @@ LONG WrappedStep(LONG from, LONG to) {
     return d >= 0x800000 ? d - 0x1000000 : d;
 }
 
-// Moves value toward target by at most step either way.
+// Moves value toward target by at most rise up or fall down.
 LONG Approach(LONG value, LONG target, LONG rise, LONG fall) {
     if (target > value) return std::min(target, value + rise);
     return std::max(target, value - fall);

@@ -5,20 +5,20 @@
 
 #include "amiga/audio.h"
 
-// The sound's own state between frames. Written by UpdateSound only.
+// The sound's own state between frames. Written by UpdateSound, except
+// PendingCues, which Sound_Chime and Sound_Lap add to.
 struct SoundRecord {
-    bool Placed;        // the last positions below are set
-    LONG CarX, CarY;    // the player car's position at the last frame
-    LONG CarHeading;    // and its heading
-    LONG ViewX, ViewY;  // the camera's position at the last frame
-    LONG ViewZ;         //
-    AudioVoices Voices; // what the channels play this frame
-    ULONG PendingCues;  // cues queued since the last frame (AudioCue...)
+    bool Placed;              // the last positions below are set
+    LONG CarX, CarY;          // the player car's position at the last frame
+    LONG CarHeading;          // and its heading
+    LONG ViewX, ViewY, ViewZ; // the camera's position at the last frame
+    AudioVoices Voices;       // what the channels play this frame
+    ULONG PendingCues;        // cues queued since the last frame (AudioCue...)
 };
 extern SoundRecord SoundSpec;
 
-// Called by Main_Setup after the timing: opens audio.device. Never fails the
-// set-up: without a device the run is silent. Returns 1.
+// Called by Main_Setup after the on-screen display: opens audio.device.
+// Never fails the set-up: without a device the run is silent. Returns 1.
 LONG Sound_Setup();
 // Called by Main_Cleanup: closes the device; safe when never set up.
 void Sound_Cleanup();
