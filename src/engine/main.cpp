@@ -17,6 +17,7 @@
 #include "render/renderers.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
+#include "sound/sound.h"
 #include "system/asl.h"
 #include "system/system.h"
 #include "track/track.h"
@@ -61,6 +62,19 @@ constexpr PipelineStep FlyingFrame[] = {
     {"HandleInput", HandleInput}, {"UpdateCarObjects", UpdateCarObjects},
     {"DrawVoxel", DrawVoxel},     {"DrawSkyAboveTerrain", DrawSkyAboveTerrain},
     {"DrawObjects", DrawObjects}, {"DrawOSD", DrawOSD}};
+
+// What the sound follows in each engine state.
+SoundScene SceneOf(LONG state) {
+    switch (state) {
+    case EngineDriving:
+    case EngineDrivingDepthView:
+        return SoundDriving;
+    case EngineFlying:
+        return SoundFlying;
+    default:
+        return SoundStill;
+    }
+}
 
 } // namespace
 
@@ -108,6 +122,8 @@ LONG Main_StartDisplay() {
 LONG Main_Pass() {
     HandleKeys(myic, mycb);
     DrawFrame();
+    // The frame's sound, from the state it was drawn in.
+    UpdateSound(SceneOf(EngineState));
     // The first frames after a change of the border are converted whole.
     if (DisplayVolatile != 0) SetDisplaySize(mycb, 0);
     mycb->Show(mycb);
@@ -125,6 +141,7 @@ LONG Main_Setup() {
     if (!Input_Setup()) return 0;
     if (!Timing_Setup()) return 0;
     if (!OSD_Setup()) return 0;
+    if (!Sound_Setup()) return 0;
     myic = Input_Create();
     if (!myic) return 0;
 
@@ -181,6 +198,7 @@ void FlushInput() {
 
 void Main_Cleanup() {
     EnhancedAssets_Cleanup();
+    Sound_Cleanup();
     FreeTrack();
     OSD_Cleanup();
     Timing_Cleanup();

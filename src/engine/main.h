@@ -38,7 +38,7 @@ LONG MainLoop();
 // depth buffer, draws the border, sets the view and the first state. 0 when
 // the depth buffer could not be made.
 LONG Main_StartDisplay();
-// One pass of the main loop: keys, the frame, Show. 0 when the loop ends
+// One pass of the main loop: keys, the frame, its sound, Show. 0 when the loop ends
 // (Esc seen, or EngineState 0).
 LONG Main_Pass();
 // Releases whatever exists; safe after a set-up that stopped at any step.

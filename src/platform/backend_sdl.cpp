@@ -12,15 +12,16 @@
 // engine: F1 shows the keys of the current state over the picture, F2 the
 // frame rate, F3 pauses and releases the pointer (as losing the focus does),
 // F12 saves a screenshot pair (PNG and ILBM) into the screenshot folder and
-// says where for two seconds. The title names the track and the state. The
-// window's size, place and fullscreen state are remembered (settings.h).
+// says where for two seconds; Page Down turns the sound off and on. The title
+// names the track and the state. The window's size, place and fullscreen
+// state are remembered (settings.h).
 //
 // LIMITATIONS: keys are translated by position (scancode), through the one
 // table below; keys without an Amiga counterpart are ignored, except the
 // documented substitutes (README: "Keys").
 // DEPENDENCIES: SDL2 (video, events), the environment (DISPLAY, WAYLAND_DISPLAY,
 // SDL_VIDEODRIVER), intuition.h, screenshot.h, options.h, settings.h, guide.h,
-// overlay.h.
+// overlay.h, sound.h.
 #include <SDL.h>
 
 #include <algorithm>
@@ -41,6 +42,7 @@
 #include "platform/replay.h"
 #include "platform/screenshot.h"
 #include "platform/settings.h"
+#include "platform/sound.h"
 #include "platform/video_file.h"
 
 namespace {
@@ -371,15 +373,19 @@ void TogglePause() {
     SetPaused(!paused);
 }
 
+void ToggleSound() {
+    const bool muted = HostSound_ToggleMute();
+    Overlay_SetNote(overlay, muted ? "sound off" : "sound on", false, SDL_GetTicks());
+}
+
 struct HostKey {
     SDL_Scancode Scancode;
     void (*Act)();
 };
 constexpr HostKey HostKeyTable[] = {
-    {SDL_SCANCODE_F1, ToggleKeys},
-    {SDL_SCANCODE_F2, ToggleFps},
-    {SDL_SCANCODE_F3, TogglePause},
-    {SDL_SCANCODE_F12, TakeScreenshot},
+    {SDL_SCANCODE_F1, ToggleKeys},        {SDL_SCANCODE_F2, ToggleFps},
+    {SDL_SCANCODE_F3, TogglePause},       {SDL_SCANCODE_F12, TakeScreenshot},
+    {SDL_SCANCODE_PAGEDOWN, ToggleSound},
 };
 
 // True when code is one of the window's own keys (acted on at its press).

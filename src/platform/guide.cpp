@@ -47,6 +47,7 @@ constexpr KeyLine CommonKeys[] = {
     {"F2", "frame rate"},
     {"F3", "pause and release the pointer"},
     {"F12", "screenshot"},
+    {"Page Down", "sound off / on"},
     {"Alt+Enter", "fullscreen"},
 };
 

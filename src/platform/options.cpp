@@ -19,7 +19,8 @@ constexpr const char* Heading =
     "\n";
 constexpr const char* Closing =
     "\n"
-    "In the window: F1 shows the keys, F2 the frame rate, F3 pauses, F12 saves a screenshot.\n"
+    "In the window: F1 shows the keys, F2 the frame rate, F3 pauses, F12 saves a screenshot,\n"
+    "Page Down turns the sound off and on.\n"
     "Window runs remember the window's size, place and settings in\n"
     "$XDG_CONFIG_HOME/hamscape/settings.ini; options given here count for this run only.\n";
 
@@ -57,6 +58,11 @@ OptionStep ReadFrames(HostOptions& o, std::string_view name, const char* value,
 OptionStep ReadShotEvery(HostOptions& o, std::string_view name, const char* value,
                          std::string& error) {
     return ParseCount(name, value, 0, o.ShotEvery, error);
+}
+
+OptionStep ReadVolume(HostOptions& o, std::string_view name, const char* value,
+                      std::string& error) {
+    return ParseCount(name, value, 0, o.Volume, error, 100);
 }
 
 OptionStep ReadThreads(HostOptions& o, std::string_view name, const char* value,
@@ -140,6 +146,11 @@ constexpr Row Rows[] = {
      SetText<&HostOptions::Play>},
     {"--video", "FILE", "write what is shown as a video, FILE.mp4 (H.264) or .webm (VP9)",
      SetText<&HostOptions::Video>},
+    {"--audio", "FILE", "write the run's sound as FILE, a WAV file (16 bits, mono, 48 kHz)",
+     SetText<&HostOptions::Audio>},
+    {"--mute", nullptr, "start with the sound off (Page Down toggles it in the window)",
+     SetFlag<&HostOptions::Mute>},
+    {"--volume", "N", "the sound's loudness, 0 to 100 (default 80)", ReadVolume},
     {"--scale", "MODE", "integer (default), aspect or stretch", ReadScale},
     {"--smooth", nullptr, "smooth scaling instead of sharp pixels (--no-smooth: sharp)",
      SetFlag<&HostOptions::Smooth>},
@@ -165,8 +176,8 @@ constexpr Row Rows[] = {
     {"--threads", "N", "enhanced mode: draw on N threads (1 to 64); default: the cores, at most 8",
      ReadThreads},
     {"--save-settings", nullptr,
-     "remember this run's scale, smoothing, fullscreen, vsync and\n"
-     "enhanced mode",
+     "remember this run's scale, smoothing, fullscreen, vsync,\n"
+     "enhanced mode and volume",
      SetFlag<&HostOptions::SaveSettings>},
     {"--reset-settings", nullptr, "forget the remembered window settings",
      SetFlag<&HostOptions::ResetSettings>},

@@ -16,6 +16,9 @@ struct HostOptions {
     std::string Record;      // --record FILE: write a replay of this run
     std::string Video;       // --video FILE: write the shown frames as .mp4 (H.264) or .webm (VP9)
     std::string Play;        // --play FILE: play a replay back (its track, its input)
+    std::string Audio;       // --audio FILE: write the run's sound as a WAV file
+    bool Mute = false;       // --mute: start with the sound off (the sound key toggles it)
+    long Volume = 80;        // --volume N: the sound's loudness, 0 to 100 (settings: volume)
     ScaleMode Scale = ScaleMode::Integer; // --scale integer|aspect|stretch
     bool Smooth = false;        // --smooth: linear filtering when scaling (--no-smooth undoes it)
     bool Fullscreen = false;    // --fullscreen (--windowed undoes it)
@@ -24,7 +27,7 @@ struct HostOptions {
     long Threads = 0;           // --threads N: the enhanced mode's render workers (0: the cores)
     bool ResetSettings = false; // --reset-settings: forget the remembered settings
     bool SaveSettings = false;  // --save-settings: remember this run's scale, smoothing,
-                                // fullscreen, vsync and enhanced mode
+                                // fullscreen, vsync, enhanced mode and volume
     bool Enhanced = false; // --enhanced: true colour at the render size, terrain to the horizon
                            // (--no-enhanced undoes it)
     long RenderWidth = 0;  // --render WxH (implies --enhanced); 0: the window's size in pixels

@@ -96,6 +96,8 @@ constexpr Key Keys[] = {
      [](const HostSettings& s) { return YesNo(s.Enhanced); }},
     {"hint-shown", [](std::string_view v, HostSettings& s) { return ReadBool(v, s.HintShown); },
      [](const HostSettings& s) { return YesNo(s.HintShown); }},
+    {"volume", [](std::string_view v, HostSettings& s) { return ReadInt(v, 0, 100, s.Volume); },
+     [](const HostSettings& s) { return std::to_string(s.Volume); }},
 };
 
 const Key* FindKey(std::string_view name) {
@@ -214,6 +216,7 @@ void HostSettings_Apply(const HostSettings& s, HostOptions& options) {
     options.Fullscreen = s.Fullscreen;
     options.NoVsync = !s.Vsync;
     options.Enhanced = s.Enhanced;
+    options.Volume = s.Volume;
 }
 
 void HostSettings_Take(const HostOptions& options, HostSettings& s) {
@@ -222,4 +225,5 @@ void HostSettings_Take(const HostOptions& options, HostSettings& s) {
     s.Fullscreen = options.Fullscreen;
     s.Vsync = !options.NoVsync;
     s.Enhanced = options.Enhanced;
+    s.Volume = static_cast<int>(options.Volume);
 }

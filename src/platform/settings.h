@@ -23,6 +23,7 @@ struct HostSettings {
     bool Vsync = true;
     bool Enhanced = false;  // the enhanced mode (--enhanced)
     bool HintShown = false; // the "F1: keys" hint has been shown once
+    int Volume = 80;        // the sound's loudness, 0 to 100 (--volume)
 };
 
 // The settings file's path; empty when no config folder is known.

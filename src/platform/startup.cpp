@@ -4,7 +4,7 @@
 // back-end, then runs the engine's entry point.
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
-// DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h,
+// DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h, sound.h,
 // render/enhanced.h (the enhanced mode's choices, set here), render/zbuffer.h (the designed
 // screen's size), render/workers.h (the render workers, chosen here).
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "platform/options.h"
 #include "platform/replay.h"
 #include "platform/settings.h"
+#include "platform/sound.h"
 #include "platform/video_file.h"
 #include "render/enhanced.h"
 #include "render/workers.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     else
         UseSettings(argc, argv);
     HostGuide_WatchState(&EngineState);
-    if (!HostReplay_Start() || !HostVideoFile_Start()) return 1;
+    if (!HostReplay_Start() || !HostVideoFile_Start() || !HostSound_Start()) return 1;
     // Without a display (and without --headless) the back-end has said how to
     // run the program; it ends here, before anything else is opened.
     if (!HostDisplay_Start()) return 1;
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hamscape: %s\n", fault.c_str());
     if (!HostDisplay_Stop() && status == 0) status = ExitFailed;
     if (!HostReplay_Stop() && status == 0) status = ExitFailed;
+    if (!HostSound_Stop() && status == 0) status = ExitFailed;
     if (!HostVideoFile_Stop() && status == 0) status = ExitFailed;
     return status;
 }

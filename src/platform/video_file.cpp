@@ -12,24 +12,32 @@ extern "C" {
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/options.h"
 #include "platform/replay.h"
+#include "platform/sound_mix.h"
 
 namespace {
 
 constexpr int FramesPerSecond = 50; // the engine's PAL rate
 
-// The encoder of each extension and its settings: quality over size, fast.
+// The encoder of each extension and its settings: quality over size, fast;
+// and the sound's encoder.
 struct Container {
     const char* Extension;
     const char* Encoder;
     const char* Options[3][2];
+    const char* SoundEncoder;
 };
 constexpr Container Containers[] = {
-    {".mp4", "libx264", {{"preset", "veryfast"}, {"crf", "18"}, {nullptr, nullptr}}},
-    {".webm", "libvpx-vp9", {{"deadline", "realtime"}, {"cpu-used", "8"}, {"crf", "30"}}},
+    {".mp4", "libx264", {{"preset", "veryfast"}, {"crf", "18"}, {nullptr, nullptr}}, "aac"},
+    {".webm",
+     "libvpx-vp9",
+     {{"deadline", "realtime"}, {"cpu-used", "8"}, {"crf", "30"}},
+     "libopus"},
 };
+constexpr std::int64_t SoundBitRate = 96000;
 
 struct Writer {
     const Container* Kind = nullptr;
@@ -40,6 +48,13 @@ struct Writer {
     AVFrame* Frame = nullptr;
     AVPacket* Packet = nullptr;
     LONG Width = 0, Height = 0;
+    // The sound's stream: its encoder, a frame of its size, the samples not
+    // yet encoded, and the next frame's time in samples.
+    AVCodecContext* Sound = nullptr;
+    AVStream* SoundStream = nullptr;
+    AVFrame* SoundFrame = nullptr;
+    std::vector<float> SoundPending;
+    std::int64_t SoundPts = 0;
     std::int64_t NextPts = 0;
     unsigned long Written = 0;
     bool Failed = false;
@@ -60,17 +75,88 @@ void Fail(const char* why) {
     writer.Failed = true;
 }
 
-// Sends a frame (or, with null, the end) to the encoder and writes its packets.
-bool Encode(AVFrame* frame) {
-    if (avcodec_send_frame(writer.Codec, frame) < 0) return false;
+// Sends a frame (or, with null, the end) to a stream's encoder and writes
+// its packets.
+bool EncodeInto(AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
+    if (avcodec_send_frame(codec, frame) < 0) return false;
     for (;;) {
-        const int got = avcodec_receive_packet(writer.Codec, writer.Packet);
+        const int got = avcodec_receive_packet(codec, writer.Packet);
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
         if (got < 0) return false;
-        av_packet_rescale_ts(writer.Packet, writer.Codec->time_base, writer.Stream->time_base);
-        writer.Packet->stream_index = writer.Stream->index;
+        av_packet_rescale_ts(writer.Packet, codec->time_base, stream->time_base);
+        writer.Packet->stream_index = stream->index;
         if (av_interleaved_write_frame(writer.Format, writer.Packet) < 0) return false;
     }
+}
+bool Encode(AVFrame* frame) {
+    return EncodeInto(writer.Codec, writer.Stream, frame);
+}
+
+// The sound's sample format: the first of ours the encoder takes.
+AVSampleFormat SoundFormat(const AVCodec* codec) {
+    for (AVSampleFormat wanted : {AV_SAMPLE_FMT_FLTP, AV_SAMPLE_FMT_FLT, AV_SAMPLE_FMT_S16})
+        for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; f++)
+            if (*f == wanted) return wanted;
+    return AV_SAMPLE_FMT_NONE;
+}
+
+// The sound's stream beside the picture's, before the file's header: mono at
+// the mix's rate.
+bool OpenSound() {
+    const AVCodec* codec = avcodec_find_encoder_by_name(writer.Kind->SoundEncoder);
+    writer.SoundStream = avformat_new_stream(writer.Format, nullptr);
+    writer.Sound = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (!writer.SoundStream || !writer.Sound) return false;
+    writer.Sound->sample_fmt = SoundFormat(codec);
+    if (writer.Sound->sample_fmt == AV_SAMPLE_FMT_NONE) return false;
+    writer.Sound->sample_rate = HostSound_SampleRate;
+    av_channel_layout_default(&writer.Sound->ch_layout, 1);
+    writer.Sound->bit_rate = SoundBitRate;
+    writer.Sound->time_base = AVRational{1, HostSound_SampleRate};
+    if (writer.Format->oformat->flags & AVFMT_GLOBALHEADER)
+        writer.Sound->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(writer.Sound, codec, nullptr) < 0) return false;
+    if (avcodec_parameters_from_context(writer.SoundStream->codecpar, writer.Sound) < 0)
+        return false;
+    writer.SoundStream->time_base = writer.Sound->time_base;
+    writer.SoundFrame = av_frame_alloc();
+    if (!writer.SoundFrame) return false;
+    writer.SoundFrame->format = writer.Sound->sample_fmt;
+    writer.SoundFrame->sample_rate = HostSound_SampleRate;
+    writer.SoundFrame->nb_samples =
+        writer.Sound->frame_size > 0 ? writer.Sound->frame_size : HostSound_SampleRate / 50;
+    if (av_channel_layout_copy(&writer.SoundFrame->ch_layout, &writer.Sound->ch_layout) < 0)
+        return false;
+    return av_frame_get_buffer(writer.SoundFrame, 0) >= 0;
+}
+
+// Encodes the waiting samples a whole sound frame at a time; at the end
+// (last) the rest too, filled up with silence.
+bool EncodeSound(bool last) {
+    if (!writer.Sound) return true;
+    const std::size_t size = static_cast<std::size_t>(writer.SoundFrame->nb_samples);
+    std::size_t used = 0;
+    while (writer.SoundPending.size() - used >= size ||
+           (last && used < writer.SoundPending.size())) {
+        if (av_frame_make_writable(writer.SoundFrame) < 0) return false;
+        const std::size_t take = std::min(size, writer.SoundPending.size() - used);
+        const float* from = writer.SoundPending.data() + used;
+        for (std::size_t i = 0; i < size; i++) {
+            const float v = i < take ? from[i] : 0.0f;
+            if (writer.Sound->sample_fmt == AV_SAMPLE_FMT_S16)
+                reinterpret_cast<std::int16_t*>(writer.SoundFrame->data[0])[i] =
+                    static_cast<std::int16_t>(v * 32767.0f);
+            else
+                reinterpret_cast<float*>(writer.SoundFrame->data[0])[i] = v;
+        }
+        used += take;
+        writer.SoundFrame->pts = writer.SoundPts;
+        writer.SoundPts += static_cast<std::int64_t>(size);
+        if (!EncodeInto(writer.Sound, writer.SoundStream, writer.SoundFrame)) return false;
+    }
+    writer.SoundPending.erase(writer.SoundPending.begin(),
+                              writer.SoundPending.begin() + static_cast<std::ptrdiff_t>(used));
+    return !last || EncodeInto(writer.Sound, writer.SoundStream, nullptr);
 }
 
 // Opens the file once the first frame gives the size.
@@ -98,6 +184,7 @@ bool OpenFile(LONG width, LONG height) {
     if (avcodec_parameters_from_context(writer.Stream->codecpar, writer.Codec) < 0) return false;
     writer.Stream->time_base = writer.Codec->time_base;
     writer.Stream->avg_frame_rate = writer.Codec->framerate;
+    if (!OpenSound()) return false;
     if (avio_open(&writer.Format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
     writer.Open = true;
     if (avformat_write_header(writer.Format, nullptr) < 0) return false;
@@ -129,6 +216,8 @@ void ReleaseWriter() {
     av_frame_free(&writer.Frame);
     av_packet_free(&writer.Packet);
     avcodec_free_context(&writer.Codec);
+    av_frame_free(&writer.SoundFrame);
+    avcodec_free_context(&writer.Sound);
     if (writer.Format) {
         if (writer.Open) avio_closep(&writer.Format->pb);
         avformat_free_context(writer.Format);
@@ -153,6 +242,11 @@ bool HostVideoFile_Start() {
     if (!avcodec_find_encoder_by_name(writer.Kind->Encoder)) {
         std::fprintf(stderr, "hamscape: --video %s: this FFmpeg has no %s encoder\n", path.c_str(),
                      writer.Kind->Encoder);
+        return false;
+    }
+    if (!avcodec_find_encoder_by_name(writer.Kind->SoundEncoder)) {
+        std::fprintf(stderr, "hamscape: --video %s: this FFmpeg has no %s encoder\n", path.c_str(),
+                     writer.Kind->SoundEncoder);
         return false;
     }
     av_log_set_level(AV_LOG_ERROR); // the encoders' chatter stays out of the run's output
@@ -184,10 +278,17 @@ void HostVideoFile_Frame(const UBYTE* rgb, LONG width, LONG height) {
                      writer.Written);
 }
 
+void HostVideoFile_Sound(const float* samples, long count) {
+    if (!recording || writer.Failed) return;
+    writer.SoundPending.insert(writer.SoundPending.end(), samples, samples + count);
+    if (writer.Format && !EncodeSound(false)) Fail("cannot encode the sound");
+}
+
 bool HostVideoFile_Stop() {
     if (!recording) return true;
     recording = false;
     if (writer.Format && !writer.Failed) {
+        if (!EncodeSound(true)) Fail("cannot encode the sound");
         if (!Encode(nullptr) || av_write_trailer(writer.Format) < 0)
             Fail("cannot finish the video");
     }

@@ -5,8 +5,11 @@
 // time the frames were shown (frames closer than 1/50 s are dropped, a slower
 // frame is held).
 //
+// The run's sound (sound.h) goes with it: AAC in .mp4, Opus in .webm, mono at
+// 48000 samples a second.
+//
 // LIMITATIONS: one video a run; an odd width or height is scaled to the next
-// even size (the encoders want even sizes); no sound.
+// even size (the encoders want even sizes).
 // DEPENDENCIES: libavformat, libavcodec, libswscale, libavutil.
 #pragma once
 
@@ -23,3 +26,6 @@ bool HostVideoFile_Recording();
 // Every shown frame: the picture, width × height RGB triples, no gap between
 // rows. Called by ChangeScreenBuffer.
 void HostVideoFile_Frame(const UBYTE* rgb, LONG width, LONG height);
+// Every frame's sound, count samples from -1 to 1, before the frame is shown.
+// Called by the sound output (sound.h); samples stay the caller's.
+void HostVideoFile_Sound(const float* samples, long count);

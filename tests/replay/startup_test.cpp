@@ -65,6 +65,9 @@ TEST(Startup, EachFailureEndsTheRunWithOneLineNamingWhatFailedAndWhy) {
          [](const fs::path& f) { fs::create_directories(f / "shots/frame-000002.png.part"); },
          "--headless --track B.trk --frames 5 --shot-every 2 --shot-dir shots", 1,
          "cannot write shots/frame-000002.png: Is a directory; the run ends"},
+        {"an --audio file that cannot be written", same, untouched,
+         "--headless --track B.trk --frames 2 --audio no-such-folder/run.wav", 1,
+         "--audio no-such-folder/run.wav: cannot write that file"},
     };
     for (const Case& c : cases) {
         TrackSet set = TrackSet::Valid();

@@ -36,6 +36,13 @@ TEST(Options, ReadsTheReplayAndVideoFiles) {
     EXPECT_EQ(Options().Play, "run.replay");
     EXPECT_EQ(Parse({"--play", "a.replay", "--record", "b.replay"}), 2);
     EXPECT_EQ(Parse({"--video"}), 2);
+    ASSERT_EQ(Parse({"--audio", "run.wav", "--mute", "--volume", "30"}), -1);
+    EXPECT_EQ(Options().Audio, "run.wav");
+    EXPECT_TRUE(Options().Mute);
+    EXPECT_EQ(Options().Volume, 30);
+    ASSERT_EQ(Parse({"--track", "Valley.trk"}), -1);
+    EXPECT_FALSE(Options().Mute) << "sound is on by default";
+    EXPECT_EQ(Options().Volume, 80);
 }
 
 TEST(Options, RefusesBadInputWithStatus2) {
@@ -61,6 +68,8 @@ TEST(Options, RefusesCountsThatNeverEndOrWouldBeClamped) {
         {"--shot-every", "-3", 2},     {"--threads", "0", 2},
         {"--threads", "1", -1},        {"--threads", "64", -1},
         {"--threads", "65", 2},        {"--threads", "four", 2},
+        {"--volume", "0", -1},         {"--volume", "100", -1},
+        {"--volume", "101", 2},        {"--volume", "-1", 2},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();

@@ -68,6 +68,7 @@ HostSettings Sample() {
     s.Vsync = false;
     s.HintShown = true;
     s.Enhanced = true;
+    s.Volume = 35;
     return s;
 }
 
@@ -83,6 +84,7 @@ void ExpectSame(const HostSettings& a, const HostSettings& b) {
     EXPECT_EQ(a.Vsync, b.Vsync);
     EXPECT_EQ(a.HintShown, b.HintShown);
     EXPECT_EQ(a.Enhanced, b.Enhanced);
+    EXPECT_EQ(a.Volume, b.Volume);
 }
 
 TEST_F(SettingsFile, SaveAndLoadGiveBackEverySetting) {
@@ -106,6 +108,7 @@ TEST_F(SettingsFile, ADamagedFileIsReportedInOneLineAndIgnored) {
         {"window-height = -5\n", "bad value"},
         {"# a comment\n\nfullscreen\n", "line 3: no \"=\""},
         {"scale = \n", "bad value"},
+        {"volume = 101\n", "line 1: bad value \"101\" for volume"},
         {std::string(70000, 'x'), "too large"},
     };
     for (const auto& c : cases) {
@@ -159,11 +162,14 @@ TEST(SettingsOverOptions, TheCommandLineCountsForOneRunAndSaveSettingsKeepsIt) {
     EXPECT_TRUE(Options().NoVsync);
     EXPECT_TRUE(Options().Fps);
     EXPECT_TRUE(Options().Enhanced);
-    ASSERT_EQ(Parse({"--windowed", "--save-settings", "--reset-settings"}, base), -1);
+    EXPECT_EQ(Options().Volume, 35);
+    ASSERT_EQ(Parse({"--windowed", "--volume", "60", "--save-settings", "--reset-settings"}, base),
+              -1);
     EXPECT_TRUE(Options().SaveSettings);
     EXPECT_TRUE(Options().ResetSettings);
     HostSettings_Take(Options(), remembered);
     EXPECT_FALSE(remembered.Fullscreen);
+    EXPECT_EQ(remembered.Volume, 60);
     EXPECT_EQ(remembered.Width, 1000) << "the window's own size is not an option";
     Options() = HostOptions{};
 }
