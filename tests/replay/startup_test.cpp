@@ -80,6 +80,44 @@ TEST(Startup, EachFailureEndsTheRunWithOneLineNamingWhatFailedAndWhy) {
     }
 }
 
+// The shared files the set-up reads before and beside the track: each one
+// missing, empty or too short ends the start with a line naming it.
+TEST(Startup, EachShortSharedFileIsNamed) {
+    struct Case {
+        const char* what;
+        void (*breakSet)(TrackSet&);
+        std::string line; // "{dir}" stands for the run's folder
+    };
+    const Case cases[] = {
+        {"a glyph sheet of 1 byte", [](TrackSet& s) { s.Glyphs->resize(1); },
+         "rdata/OSD.cbm is 1 bytes, at least 224 needed"},
+        {"a glyph sheet of 223 bytes", [](TrackSet& s) { s.Glyphs->resize(223); },
+         "rdata/OSD.cbm is 223 bytes, at least 224 needed"},
+        {"an empty glyph sheet", [](TrackSet& s) { s.Glyphs->clear(); }, "rdata/OSD.cbm is empty"},
+        {"no glyph sheet", [](TrackSet& s) { s.Glyphs.reset(); },
+         "rdata/OSD.cbm not found in {dir}"},
+        {"a car sprite of 1 byte", [](TrackSet& s) { s.CarSprite->resize(1); },
+         "cannot load B.trk: Cars/Car1.lcc is 1 bytes, at least 156672 needed"},
+        {"a car sprite of 156671 bytes", [](TrackSet& s) { s.CarSprite->resize(156671); },
+         "cannot load B.trk: Cars/Car1.lcc is 156671 bytes, at least 156672 needed"},
+        {"an empty car sprite", [](TrackSet& s) { s.CarSprite->clear(); },
+         "cannot load B.trk: Cars/Car1.lcc is empty"},
+        {"no car sprite", [](TrackSet& s) { s.CarSprite.reset(); },
+         "cannot load B.trk: Cars/Car1.lcc not found in {dir}/RData"},
+    };
+    for (const Case& c : cases) {
+        TrackSet set = TrackSet::Valid();
+        c.breakSet(set);
+        TrackFolder folder(set, "RData");
+        std::string line = c.line;
+        if (std::size_t at = line.find("{dir}"); at != std::string::npos)
+            line.replace(at, 5, folder.Path().string());
+        const Outcome got = RunHamscape(folder.Path(), "--headless --track B.trk --frames 5");
+        EXPECT_EQ(got.Status, 1) << c.what;
+        EXPECT_EQ(got.Err, "hamscape: " + line + "\n") << c.what;
+    }
+}
+
 TEST(Startup, AGoodRunPrintsNothingOnStandardErrorAndEndsWithStatus0) {
     TrackFolder folder(TrackSet::Valid(), "RData");
     const Outcome got = RunHamscape(
