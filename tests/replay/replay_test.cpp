@@ -10,11 +10,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/replay.h"
 #include "replay/demo_tracks.h"
@@ -62,9 +67,10 @@ class Replays : public DemoTracks {
   protected:
     // Runs the program headless in the fixture's folder; its exit status.
     // What it printed on stderr is kept in errors.
-    int Run(const std::string& arguments) {
-        const std::string command = "cd '" + folder.Path().string() + "' && '" + HAMSCAPE_EXE +
-                                    "' --headless " + arguments + " > out.log 2> err.log";
+    int Run(const std::string& arguments, const std::string& wrapper = "") {
+        const std::string command = "cd '" + folder.Path().string() + "' && " + wrapper + "'" +
+                                    HAMSCAPE_EXE + "' --headless " + arguments +
+                                    " > out.log 2> err.log";
         const int status = std::system(command.c_str());
         errors = ReadText(folder.Path() / "err.log");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -164,6 +170,13 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
         return Checked(text.substr(0, text.rfind("end ")));
     };
 
+    // good with its first `from` made `to`, checked again.
+    const auto reformed = [&](const char* from, const char* to) {
+        std::string text = good.substr(0, good.rfind("end "));
+        text.replace(text.find(from), std::strlen(from), to);
+        return Checked(text);
+    };
+
     struct Case {
         const char* Name;
         std::string Text;
@@ -181,6 +194,25 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
          "not a line of a replay's head"},
         {"enhanced in hexadecimal", withLine("hamscape replay 2", "enhanced 0x100x512\n"),
          "not a line of a replay's head"},
+        // The forms the format excludes, each with a check line that matches.
+        {"version 01", reformed("hamscape replay 1\n", "hamscape replay 01\n"),
+         "line 1: not in the form a replay is written in"},
+        {"a trailing space", reformed("track Valley.trk\n", "track Valley.trk \n"),
+         "line 3: a space out of place (words are one space apart)"},
+        {"a trailing space on a step", reformed("\nf\n", "\nf \n"),
+         "a space out of place (words are one space apart)"},
+        {"double spaces", reformed("track-hash ", "track-hash  "),
+         "line 4: a space out of place (words are one space apart)"},
+        {"a repeated head line",
+         reformed("track Valley.trk\n", "track Valley.trk\ntrack Valley.trk\n"),
+         "line 4: not a line of a replay's head"},
+        {"a leading zero in a step", reformed("\nc ", "\nc 0"),
+         "not in the form a replay is written in"},
+        {"version 2 without its enhanced line",
+         reformed("hamscape replay 1\n", "hamscape replay 2\n"),
+         "line 5: the head has no \"enhanced\" line before this one"},
+        {"enhanced 0320x256", withLine("hamscape replay 2", "enhanced 0320x256\n"),
+         "line 5: not in the form a replay is written in"},
     };
     for (const Case& c : cases) {
         std::ofstream(folder.Path() / "bad.replay", std::ios::binary) << c.Text;
@@ -193,6 +225,67 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
     std::ofstream(folder.Path() / "RData" / "Valley.alt", std::ios::binary | std::ios::app) << 'x';
     EXPECT_EQ(Run("--play good.replay"), 1);
     EXPECT_NE(errors.find("another track"), std::string::npos) << errors;
+}
+
+// A replay that goes out of step, and a FIFO given as a replay or an event
+// script, end the run at once with one line and status 1.
+TEST_F(Replays, OutOfStepAndFifosEndTheRunAtOnce) {
+    std::ofstream(folder.Path() / "drive.txt") << Drive;
+    ASSERT_EQ(Run("--track Valley.trk --input drive.txt --record good.replay"), 0) << errors;
+    std::string body = ReadText(folder.Path() / "good.replay");
+    body = body.substr(0, body.rfind("end "));
+    std::string noClock;
+    std::istringstream lines(body);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("c ", 0) != 0) noClock += line + "\n";
+    std::ofstream(folder.Path() / "noclock.replay", std::ios::binary) << Checked(noClock);
+    ASSERT_EQ(std::system(("mkfifo '" + (folder.Path() / "fifo").string() + "'").c_str()), 0);
+
+    struct Case {
+        const char* Arguments;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"--play noclock.replay",
+         "hamscape: --play noclock.replay: the run went out of step at frame 0\n"},
+        {"--play fifo", "hamscape: --play fifo: not a regular file\n"},
+        {"--track Valley.trk --input fifo", "hamscape: --input fifo: not a regular file\n"},
+        {"--play /dev/zero", "hamscape: --play /dev/zero: not a regular file\n"},
+    };
+    for (const Case& c : cases) {
+        // A run that hangs is cut short after a minute: status 124.
+        EXPECT_EQ(Run(c.Arguments, "timeout 60 "), 1) << c.Arguments;
+        EXPECT_EQ(errors, c.Line) << c.Arguments;
+    }
+}
+
+// The largest resident size of a run of the program in folder, in KiB.
+long PeakKiB(const fs::path& folder, const std::string& arguments) {
+    const std::string command = "cd '" + folder.string() + "' && '" + HAMSCAPE_EXE +
+                                "' --headless " + arguments + " > /dev/null 2>&1";
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// Playing a replay of a few KiB takes about the memory of the run itself,
+// not a buffer of the largest replay there may be.
+TEST_F(Replays, PlaybackMemoryFollowsTheFile) {
+    std::ofstream(folder.Path() / "drive.txt") << Drive;
+    ASSERT_EQ(Run("--track Valley.trk --input drive.txt --record drive.replay"), 0) << errors;
+    const long live = PeakKiB(folder.Path(), "--track Valley.trk --input drive.txt");
+    const long played = PeakKiB(folder.Path(), "--play drive.replay");
+    ASSERT_GT(live, 0);
+    ASSERT_GT(played, 0);
+    EXPECT_LT(played, live + 32 * 1024) << "live " << live << " KiB, played " << played << " KiB";
 }
 
 // The regression suite: tests/replay/suite/NAME.replay played headless, the
