@@ -8,9 +8,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/options.h"
@@ -44,6 +46,7 @@ struct Writer {
     unsigned long Written = 0;
     bool Failed = false;
     bool Open = false;
+    int CloseStatus = 0; // avio_closep's: a full disk may show only there
     std::chrono::steady_clock::time_point Start;
 };
 Writer writer;
@@ -60,7 +63,24 @@ void Fail(const char* why) {
     writer.Failed = true;
 }
 
-// Sends a frame (or, with null, the end) to the encoder and writes its packets.
+// The video is written to FILE.part and renamed to FILE once finished, so
+// that a full disk or a killed run leaves no file that cannot be played.
+std::string Temporary() {
+    return Options().Video + ".part";
+}
+
+// A write that failed (an FFmpeg status): the line names the folder and why.
+void FailWriting(int status) {
+    char why[AV_ERROR_MAX_STRING_SIZE] = "";
+    av_strerror(status, why, sizeof why);
+    std::error_code error;
+    const std::string folder =
+        std::filesystem::absolute(Options().Video, error).parent_path().string();
+    Fail(("cannot write the video in " + folder + ": " + why).c_str());
+}
+
+// Sends a frame (or, with null, the end) to the encoder and writes its
+// packets; false when the encoder failed, or the file (then said here).
 bool Encode(AVFrame* frame) {
     if (avcodec_send_frame(writer.Codec, frame) < 0) return false;
     for (;;) {
@@ -69,7 +89,11 @@ bool Encode(AVFrame* frame) {
         if (got < 0) return false;
         av_packet_rescale_ts(writer.Packet, writer.Codec->time_base, writer.Stream->time_base);
         writer.Packet->stream_index = writer.Stream->index;
-        if (av_interleaved_write_frame(writer.Format, writer.Packet) < 0) return false;
+        if (const int status = av_interleaved_write_frame(writer.Format, writer.Packet);
+            status < 0) {
+            FailWriting(status);
+            return false;
+        }
     }
 }
 
@@ -98,9 +122,16 @@ bool OpenFile(LONG width, LONG height) {
     if (avcodec_parameters_from_context(writer.Stream->codecpar, writer.Codec) < 0) return false;
     writer.Stream->time_base = writer.Codec->time_base;
     writer.Stream->avg_frame_rate = writer.Codec->framerate;
-    if (avio_open(&writer.Format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+    if (const int status = avio_open(&writer.Format->pb, Temporary().c_str(), AVIO_FLAG_WRITE);
+        status < 0) {
+        FailWriting(status);
+        return false;
+    }
     writer.Open = true;
-    if (avformat_write_header(writer.Format, nullptr) < 0) return false;
+    if (const int status = avformat_write_header(writer.Format, nullptr); status < 0) {
+        FailWriting(status);
+        return false;
+    }
     writer.Frame = av_frame_alloc();
     writer.Packet = av_packet_alloc();
     if (!writer.Frame || !writer.Packet) return false;
@@ -130,10 +161,13 @@ void ReleaseWriter() {
     av_packet_free(&writer.Packet);
     avcodec_free_context(&writer.Codec);
     if (writer.Format) {
-        if (writer.Open) avio_closep(&writer.Format->pb);
+        if (writer.Open) writer.CloseStatus = avio_closep(&writer.Format->pb);
         avformat_free_context(writer.Format);
     }
-    writer = Writer{};
+    writer.Format = nullptr;
+    writer.Codec = nullptr;
+    writer.Stream = nullptr;
+    writer.Scale = nullptr;
 }
 
 } // namespace
@@ -188,14 +222,24 @@ bool HostVideoFile_Stop() {
     if (!recording) return true;
     recording = false;
     if (writer.Format && !writer.Failed) {
-        if (!Encode(nullptr) || av_write_trailer(writer.Format) < 0)
+        if (!Encode(nullptr)) {
             Fail("cannot finish the video");
+        } else if (const int status = av_write_trailer(writer.Format); status < 0) {
+            FailWriting(status);
+        }
     }
     if (!writer.Format && !writer.Failed) Fail("no frame was shown");
+    const bool opened = writer.Open;
+    ReleaseWriter();
+    // The file is complete only once closed: a full disk may show there.
+    if (opened && !writer.Failed && writer.CloseStatus < 0) FailWriting(writer.CloseStatus);
+    if (opened && !writer.Failed && std::rename(Temporary().c_str(), Options().Video.c_str()) != 0)
+        FailWriting(AVERROR(errno));
     const bool kept = !writer.Failed;
+    if (opened && !kept) std::remove(Temporary().c_str());
     if (kept && Options().Headless)
         std::fprintf(stderr, "\rhamscape: --video %s: %lu frames written\n",
                      Options().Video.c_str(), writer.Written);
-    ReleaseWriter();
+    writer = Writer{};
     return kept;
 }

@@ -288,6 +288,58 @@ TEST_F(Replays, PlaybackMemoryFollowsTheFile) {
     EXPECT_LT(played, live + 32 * 1024) << "live " << live << " KiB, played " << played << " KiB";
 }
 
+// A tiny filesystem mounted at path for the scope (root only), filled up.
+class FullDisk {
+  public:
+    explicit FullDisk(const fs::path& path) : path(path) {
+        fs::create_directories(path);
+        mounted =
+            std::system(("mount -t tmpfs -o size=64k tmpfs '" + path.string() + "' 2> /dev/null")
+                            .c_str()) == 0;
+        if (mounted)
+            std::system(
+                ("dd if=/dev/zero of='" + (path / "filler").string() + "' bs=4k 2> /dev/null")
+                    .c_str());
+    }
+    ~FullDisk() {
+        if (mounted) std::system(("umount '" + path.string() + "'").c_str());
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    bool Mounted() const { return mounted; }
+
+  private:
+    fs::path path;
+    bool mounted = false;
+};
+
+// A full disk leaves neither a replay without its check line nor a video
+// that cannot be read: nothing at the name, and one line naming the folder.
+TEST_F(Replays, AFullDiskLeavesNoHalfFile) {
+    const fs::path full = folder.Path() / "full";
+    FullDisk disk(full);
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs (needs root)";
+    struct Case {
+        std::string Arguments;
+        const char* File;
+        std::string Line;
+    };
+    const Case cases[] = {
+        {"--track Valley.trk --frames 60 --record full/run.replay", "run.replay",
+         "hamscape: --record full/run.replay: cannot write the replay in " + full.string() +
+             ": No space left on device\n"},
+        {"--track Valley.trk --frames 60 --video full/run.mp4", "run.mp4",
+         "hamscape: --video full/run.mp4: cannot write the video in " + full.string() +
+             ": No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.Arguments), 1) << c.Arguments;
+        EXPECT_EQ(errors, c.Line) << c.Arguments;
+        EXPECT_FALSE(fs::exists(full / c.File)) << c.Arguments;
+        EXPECT_FALSE(fs::exists(full / (std::string(c.File) + ".part"))) << c.Arguments;
+    }
+}
+
 // The regression suite: tests/replay/suite/NAME.replay played headless, the
 // hash of every 25th frame against NAME.frames. HAMSCAPE_RERECORD=1 records
 // each NAME.input (its first line: "# track NAME.trk") afresh instead.
