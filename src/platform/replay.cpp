@@ -482,8 +482,8 @@ bool HostReplay_Stop() {
     if (WriteWhole(path, HostReplay_Format(replay), why)) return true;
     std::error_code status;
     const fs::path folder = fs::absolute(path, status).parent_path();
-    std::fprintf(stderr, "hamscape: --record %s: cannot write the replay in %s: %s\n",
-                 path.c_str(), folder.c_str(), why.c_str());
+    std::fprintf(stderr, "hamscape: --record %s: cannot write the replay in %s: %s\n", path.c_str(),
+                 folder.c_str(), why.c_str());
     return false;
 }
 
