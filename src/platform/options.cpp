@@ -1,6 +1,7 @@
 // Start-up options of the hamscape program.
 #include "platform/options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -118,10 +119,24 @@ OptionStep ReadScale(HostOptions& o, std::string_view name, const char* value, s
     return OptionStep::Refused;
 }
 
+// --track NAME: a name without ".trk" (in any case) is that track.
+OptionStep ReadTrack(HostOptions& o, std::string_view name, const char* value, std::string& error) {
+    if (!value) return NeedsValue(name, error);
+    o.Track = value;
+    const std::size_t n = o.Track.size();
+    std::string end = n >= 4 ? o.Track.substr(n - 4) : "";
+    for (char& c : end)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (end != ".trk") o.Track += ".trk";
+    return OptionStep::Next;
+}
+
 using Row = Option<HostOptions>;
 constexpr Row Rows[] = {
-    {"--track", "PATH", "load this track instead of asking (PATH relative to RData/)",
-     SetText<&HostOptions::Track>},
+    {"--track", "PATH",
+     "load this track instead of asking (PATH relative to RData/; .trk\n"
+     "may be left out)",
+     ReadTrack},
     {"--headless", nullptr, "run without a window (virtual clock, scripted input)",
      SetFlag<&HostOptions::Headless>},
     {"--frames", "N", "end after N shown frames (1 to 2147483647), as Esc would", ReadFrames},

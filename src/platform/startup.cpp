@@ -4,10 +4,14 @@
 // back-end, then runs the engine's entry point.
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
-// DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h,
-// render/enhanced.h (the enhanced mode's choices, set here), render/zbuffer.h (the designed
-// screen's size), render/workers.h (the render workers, chosen here).
+// DEPENDENCIES: std::filesystem (RData/ of the current folder), options.h, settings.h, guide.h,
+// timer.h, backend.h, fault.h, render/enhanced.h (the enhanced mode's choices, set here),
+// render/zbuffer.h (the designed screen's size), render/workers.h (the render workers, chosen
+// here).
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "amiga/fault.h"
@@ -67,6 +71,42 @@ void ChooseThreads() {
     Enhanced.Threads = !Enhanced.On ? 1 : threads > 0 ? int(threads) : Workers_DefaultThreads();
 }
 
+constexpr const char* MakeRData = "scripts/run.sh, or with hamscape-trackgen --demo RData";
+
+// The engine finds everything in RData/ (any letter case) of the current
+// folder; without a readable one it would only say that its first file is
+// not found. False, with one line saying what is wrong and how to mend it.
+bool RDataReadable() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    fs::path found;
+    for (const auto& entry : fs::directory_iterator(here, error)) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "rdata" && (found.empty() || entry.path().filename() == "RData"))
+            found = entry.path();
+    }
+    if (found.empty()) {
+        std::fprintf(stderr, "hamscape: there is no RData/ folder in %s; make one with %s\n",
+                     here.c_str(), MakeRData);
+        return false;
+    }
+    if (!fs::is_directory(found, error)) {
+        std::fprintf(stderr, "hamscape: %s is a file, not a folder; make the folder with %s\n",
+                     found.c_str(), MakeRData);
+        return false;
+    }
+    fs::directory_iterator(found, error);
+    if (error) {
+        std::fprintf(stderr, "hamscape: cannot read %s: %s\n", found.c_str(),
+                     std::strerror(error.value()));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +120,7 @@ int main(int argc, char** argv) {
     else
         UseSettings(argc, argv);
     HostGuide_WatchState(&EngineState);
+    if (!RDataReadable()) return 1;
     if (!HostReplay_Start() || !HostVideoFile_Start()) return 1;
     // Without a display (and without --headless) the back-end has said how to
     // run the program; it ends here, before anything else is opened.

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "unit/track_fixture.h"
 
 namespace {
@@ -47,7 +49,19 @@ TEST(Startup, EachFailureEndsTheRunWithOneLineNamingWhatFailedAndWhy) {
     auto untouched = [](const fs::path&) {};
     const Case cases[] = {
         {"no RData folder", same, [](const fs::path& f) { fs::remove_all(f / "RData"); },
-         "--headless --track B.trk", 1, "rdata/OSD.cbm not found in {dir}"},
+         "--headless --track B.trk", 1,
+         "there is no RData/ folder in {dir}; make one with scripts/run.sh, or with "
+         "hamscape-trackgen --demo RData"},
+        {"an RData file, not a folder", same,
+         [](const fs::path& f) {
+             fs::remove_all(f / "RData");
+             std::ofstream(f / "RData") << "x";
+         },
+         "--headless --track B.trk", 1,
+         "{dir}/RData is a file, not a folder; make the folder with scripts/run.sh, or with "
+         "hamscape-trackgen --demo RData"},
+        {"--track naming nothing, without .trk", same, untouched, "--headless --track Nowhere", 1,
+         "cannot load Nowhere.trk: Nowhere.trk not found in {dir}/RData"},
         {"--track naming nothing", same, untouched, "--headless --track Nowhere.trk", 1,
          "cannot load Nowhere.trk: Nowhere.trk not found in {dir}/RData"},
         {"a track file too short", [](TrackSet& s) { s.Tex->resize(100000); }, untouched,
@@ -125,6 +139,22 @@ TEST(Startup, AGoodRunPrintsNothingOnStandardErrorAndEndsWithStatus0) {
     EXPECT_EQ(got.Status, 0);
     EXPECT_EQ(got.Err, "");
     EXPECT_TRUE(fs::exists(folder.Path() / "shots/frame-000004.png"));
+    // A track named without its extension is that track.
+    const Outcome bare = RunHamscape(folder.Path(), "--headless --track B --frames 2");
+    EXPECT_EQ(bare.Status, 0);
+    EXPECT_EQ(bare.Err, "");
+}
+
+// An RData/ that cannot be read is named as such (root reads it anyway).
+TEST(Startup, AnUnreadableRDataIsNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a folder without read permission";
+    TrackFolder folder(TrackSet::Valid(), "RData");
+    fs::permissions(folder.Path() / "RData", fs::perms::none);
+    const Outcome got = RunHamscape(folder.Path(), "--headless --track B.trk");
+    fs::permissions(folder.Path() / "RData", fs::perms::owner_all);
+    EXPECT_EQ(got.Status, 1);
+    EXPECT_EQ(got.Err, "hamscape: cannot read " + (folder.Path() / "RData").string() +
+                           ": Permission denied\n");
 }
 
 } // namespace
