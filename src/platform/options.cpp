@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/option_table.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -131,6 +132,16 @@ OptionStep ReadTrack(HostOptions& o, std::string_view name, const char* value, s
     return OptionStep::Next;
 }
 
+OptionStep ReadVideoScale(HostOptions& o, std::string_view name, const char* value,
+                          std::string& error) {
+    return ParseCount(name, value, 1, o.VideoScale, error, MaxPictureScale);
+}
+
+OptionStep ReadShotScale(HostOptions& o, std::string_view name, const char* value,
+                         std::string& error) {
+    return ParseCount(name, value, 1, o.ShotScale, error, MaxPictureScale);
+}
+
 using Row = Option<HostOptions>;
 constexpr Row Rows[] = {
     {"--track", "PATH",
@@ -185,6 +196,14 @@ constexpr Row Rows[] = {
      SetFlag<&HostOptions::SaveSettings>},
     {"--reset-settings", nullptr, "forget the remembered window settings",
      SetFlag<&HostOptions::ResetSettings>},
+    {"--video-scale", "N",
+     "the video's picture N times the designed 320 x 256 (1 to 8);\n"
+     "default: the largest that fits 1080 rows (4: 1280 x 1024)",
+     ReadVideoScale},
+    {"--shot-scale", "N", "screenshots N times 320 x 256 (1 to 8); default 1", ReadShotScale},
+    {"--quiet", nullptr, "hide the engine's console lines (\"Defined ...\"); errors still show",
+     SetFlag<&HostOptions::Quiet>},
+    {"--version", nullptr, "show the version", ShowVersion<&HostOptions::Version>},
     {"--help", nullptr, "show this text", ShowHelp<HostOptions>},
     {"-h", nullptr, nullptr, ShowHelp<HostOptions>},
 };
@@ -203,7 +222,10 @@ int HostParseOptions(int argc, char** argv, const HostOptions& base) {
     std::string error;
     switch (ParseOptionTable(Table, argc, argv, options, error)) {
     case OptionStep::Help:
-        std::fputs(OptionHelp<HostOptions>(Table).c_str(), stdout);
+        if (options.Version)
+            std::printf("hamscape %s\n", HamscapeVersion);
+        else
+            std::fputs(OptionHelp<HostOptions>(Table).c_str(), stdout);
         return 0;
     case OptionStep::Refused:
         std::fprintf(stderr, "hamscape: %s\n", error.c_str());

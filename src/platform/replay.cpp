@@ -15,13 +15,13 @@
 
 #include "amiga/intuition.h"
 #include "platform/options.h"
+#include "platform/version.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* Magic = "hamscape replay";
-constexpr const char* ProgramVersion = "hamscape 0.16";
 constexpr std::size_t MaxReplayBytes = 256u << 20;
 constexpr std::uint64_t FnvBasis = 0xcbf29ce484222325u;
 
@@ -466,7 +466,7 @@ bool HostReplay_Start() {
         o.RenderHeight = replay.RenderHeight;
         mode = Mode::Play;
     } else if (!o.Record.empty()) {
-        replay.Program = ProgramVersion;
+        replay.Program = std::string("hamscape ") + HamscapeVersion;
         mode = Mode::Record;
     }
     return true;

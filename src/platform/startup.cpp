@@ -17,6 +17,7 @@
 #include "amiga/fault.h"
 #include "amiga/timer.h"
 #include "engine/main.h"
+#include "objects/object_text.h"
 #include "platform/backend.h"
 #include "platform/guide.h"
 #include "platform/options.h"
@@ -26,6 +27,7 @@
 #include "render/enhanced.h"
 #include "render/workers.h"
 #include "render/zbuffer.h"
+#include "system/system.h"
 
 namespace {
 
@@ -70,6 +72,20 @@ void ChooseThreads() {
     const long threads = Options().Threads;
     Enhanced.Threads = !Enhanced.On ? 1 : threads > 0 ? int(threads) : Workers_DefaultThreads();
 }
+
+// --quiet: the object text's reports as the engine gives them, less its
+// confirmations ("Defined NAME", one a sprite or object); every fault still
+// shows, on standard output or in its requester.
+void QuietLine(void*, const char* text, bool requester) {
+    if (requester) {
+        ErrorRequest(text);
+        return;
+    }
+    if (std::strncmp(text, "Defined ", 8) == 0) return;
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+constexpr ObjectTextReport QuietReport = {QuietLine, nullptr};
 
 constexpr const char* MakeRData = "scripts/run.sh, or with hamscape-trackgen --demo RData";
 
@@ -121,6 +137,7 @@ int main(int argc, char** argv) {
         UseSettings(argc, argv);
     HostGuide_WatchState(&EngineState);
     if (!RDataReadable()) return 1;
+    if (Options().Quiet) SetObjectTextReport(&QuietReport);
     if (!HostReplay_Start() || !HostVideoFile_Start()) return 1;
     // Without a display (and without --headless) the back-end has said how to
     // run the program; it ends here, before anything else is opened.

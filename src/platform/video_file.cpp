@@ -97,6 +97,17 @@ bool Encode(AVFrame* frame) {
     }
 }
 
+constexpr int VideoRows = 1080; // the rows of a common screen, which the default scale fits
+
+// --video-scale, or by default the largest whole scale of the designed
+// picture that fits VideoRows (4: 1280 x 1024); the enhanced mode's picture
+// already has the size asked for.
+LONG VideoScale(LONG height) {
+    if (Options().VideoScale > 0) return Options().VideoScale;
+    if (Options().Enhanced || height <= 0) return 1;
+    return height >= VideoRows ? 1 : VideoRows / height;
+}
+
 // Opens the file once the first frame gives the size.
 bool OpenFile(LONG width, LONG height) {
     const std::string& path = Options().Video;
@@ -108,8 +119,9 @@ bool OpenFile(LONG width, LONG height) {
     if (!writer.Stream || !writer.Codec) return false;
     writer.Width = width;
     writer.Height = height;
-    writer.Codec->width = static_cast<int>((width + 1) & ~1);
-    writer.Codec->height = static_cast<int>((height + 1) & ~1);
+    const LONG scale = VideoScale(height);
+    writer.Codec->width = static_cast<int>((width * scale + 1) & ~1);
+    writer.Codec->height = static_cast<int>((height * scale + 1) & ~1);
     writer.Codec->pix_fmt = AV_PIX_FMT_YUV420P;
     writer.Codec->time_base = AVRational{1, FramesPerSecond};
     writer.Codec->framerate = AVRational{FramesPerSecond, 1};
@@ -139,9 +151,10 @@ bool OpenFile(LONG width, LONG height) {
     writer.Frame->width = writer.Codec->width;
     writer.Frame->height = writer.Codec->height;
     if (av_frame_get_buffer(writer.Frame, 0) < 0) return false;
-    writer.Scale = sws_getContext(static_cast<int>(width), static_cast<int>(height),
-                                  AV_PIX_FMT_RGB24, writer.Codec->width, writer.Codec->height,
-                                  AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    writer.Scale =
+        sws_getContext(static_cast<int>(width), static_cast<int>(height), AV_PIX_FMT_RGB24,
+                       writer.Codec->width, writer.Codec->height, AV_PIX_FMT_YUV420P,
+                       scale > 1 ? SWS_POINT : SWS_BICUBIC, nullptr, nullptr, nullptr);
     writer.Start = std::chrono::steady_clock::now();
     return writer.Scale != nullptr;
 }

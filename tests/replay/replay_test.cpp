@@ -259,6 +259,60 @@ TEST_F(Replays, OutOfStepAndFifosEndTheRunAtOnce) {
     }
 }
 
+// --quiet hides the engine's confirmations ("Defined NAME", one a sprite or
+// object) and nothing else: a fault in the object text still shows.
+TEST_F(Replays, QuietHidesOnlyTheConfirmations) {
+    // A word the object text does not know, before its last "End".
+    const fs::path objects = folder.Path() / "RData" / "Valley.obs";
+    std::string text = ReadText(objects);
+    ASSERT_EQ(text.substr(text.size() - 8), "End\nEnd\n");
+    text.insert(text.size() - 4, "Bogus\n");
+    std::ofstream(objects, std::ios::binary) << text;
+    ASSERT_EQ(Run("--track Valley.trk --frames 2"), 0) << errors;
+    const std::string told = ReadText(folder.Path() / "out.log");
+    EXPECT_NE(told.find("Defined OakT0001\n"), std::string::npos) << told.substr(0, 200);
+    EXPECT_NE(told.find("Unknown DefType: Bogus\n"), std::string::npos);
+    ASSERT_EQ(Run("--track Valley.trk --frames 2 --quiet"), 0) << errors;
+    EXPECT_EQ(ReadText(folder.Path() / "out.log"), "Unknown DefType: Bogus\n");
+    EXPECT_EQ(errors, "");
+}
+
+// The width and height in a PNG's header.
+std::pair<unsigned, unsigned> PngSize(const std::string& png) {
+    const auto word = [&](std::size_t at) {
+        unsigned v = 0;
+        for (std::size_t i = 0; i < 4 && at + i < png.size(); i++)
+            v = v << 8 | static_cast<unsigned char>(png[at + i]);
+        return v;
+    };
+    return {word(16), word(20)};
+}
+
+// Screenshots stay 320 x 256 unless --shot-scale asks for more; the scaled
+// ones are the same pictures, pixel by pixel blocks (the same replay hashes
+// at scale 1).
+TEST_F(Replays, ShotScaleMakesSharpBiggerScreenshots) {
+    struct Case {
+        const char* Options;
+        unsigned Width, Height;
+    };
+    std::map<std::string, std::uint64_t> hashes;
+    for (const Case& c :
+         {Case{"", 320, 256}, Case{"--shot-scale 1", 320, 256}, Case{"--shot-scale 3", 960, 768}}) {
+        fs::remove_all(folder.Path() / "shots");
+        fs::create_directories(folder.Path() / "shots");
+        ASSERT_EQ(
+            Run(std::string("--track Valley.trk --frames 2 --shot-every 2 --shot-dir shots ") +
+                c.Options),
+            0)
+            << errors;
+        const std::string png = ReadText(folder.Path() / "shots" / "frame-000002.png");
+        EXPECT_EQ(PngSize(png), std::make_pair(c.Width, c.Height)) << c.Options;
+        hashes[c.Options] = Fnv1a(png);
+    }
+    EXPECT_EQ(hashes[""], hashes["--shot-scale 1"]);
+}
+
 // The largest resident size of a run of the program in folder, in KiB.
 long PeakKiB(const fs::path& folder, const std::string& arguments) {
     const std::string command = "cd '" + folder.string() + "' && '" + HAMSCAPE_EXE +
@@ -423,18 +477,32 @@ TEST_F(Replays, VideoOfHundredFramesDecodes) {
         const char* File;
         const char* Probed;
     };
+    // The designed picture by the largest whole scale that fits 1080 rows.
     for (const Case& c :
-         {Case{"run.mp4", "h264,320,256,50/1,100"}, Case{"run.webm", "vp9,320,256,50/1,100"}}) {
+         {Case{"run.mp4", "h264,1280,1024,50/1,100"}, Case{"run.webm", "vp9,1280,1024,50/1,100"}}) {
         ASSERT_EQ(Run(std::string("--track Alpine.trk --frames 100 --video ") + c.File), 0)
             << errors;
         EXPECT_EQ(Probe(folder.Path() / c.File), c.Probed) << c.File;
         EXPECT_NE(errors.find("100 frames written"), std::string::npos) << errors;
     }
+    // Unless --video-scale says otherwise; the enhanced mode's picture keeps its size.
+    struct Scaled {
+        const char* Options;
+        const char* Probed;
+    };
+    for (const Scaled& c : {Scaled{"--video-scale 1", "h264,320,256,50/1,20"},
+                            Scaled{"--video-scale 2", "h264,640,512,50/1,20"},
+                            Scaled{"--render 320x200", "h264,320,200,50/1,20"}}) {
+        ASSERT_EQ(
+            Run(std::string("--track Alpine.trk --frames 20 --video scaled.mp4 ") + c.Options), 0)
+            << errors;
+        EXPECT_EQ(Probe(folder.Path() / "scaled.mp4"), c.Probed) << c.Options;
+    }
     // A replay becomes a video of its frames.
     std::ofstream(folder.Path() / "drive.txt") << Drive;
     ASSERT_EQ(Run("--track Valley.trk --input drive.txt --record drive.replay"), 0) << errors;
     ASSERT_EQ(Run("--play drive.replay --video drive.mp4"), 0) << errors;
-    EXPECT_EQ(Probe(folder.Path() / "drive.mp4"), "h264,320,256,50/1,80");
+    EXPECT_EQ(Probe(folder.Path() / "drive.mp4"), "h264,1280,1024,50/1,80");
 
     EXPECT_EQ(Run("--track Alpine.trk --frames 10 --video run.avi"), 1);
     EXPECT_NE(errors.find(".mp4 or .webm"), std::string::npos) << errors;

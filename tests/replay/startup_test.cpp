@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "platform/version.h"
 #include "unit/track_fixture.h"
 
 namespace {
@@ -143,6 +144,27 @@ TEST(Startup, AGoodRunPrintsNothingOnStandardErrorAndEndsWithStatus0) {
     const Outcome bare = RunHamscape(folder.Path(), "--headless --track B --frames 2");
     EXPECT_EQ(bare.Status, 0);
     EXPECT_EQ(bare.Err, "");
+}
+
+// Each program names its version, the one replays record, on standard output.
+TEST(Startup, EachProgramNamesItsVersion) {
+    struct Case {
+        const char* Program;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {HAMSCAPE_EXE, "hamscape"},
+        {TRACKGEN_EXE, "hamscape-trackgen"},
+        {RENDER_EXE, "hamscape-render"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        const fs::path out = folder.Path() / "out.txt";
+        const int status = std::system(
+            (std::string("'") + c.Program + "' --version > '" + out.string() + "'").c_str());
+        EXPECT_EQ(status, 0) << c.Name;
+        EXPECT_EQ(ReadText(out), std::string(c.Name) + " " + HamscapeVersion + "\n") << c.Name;
+    }
 }
 
 // An RData/ that cannot be read is named as such (root reads it anyway).
