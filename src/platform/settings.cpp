@@ -96,6 +96,8 @@ constexpr Key Keys[] = {
      [](const HostSettings& s) { return YesNo(s.Enhanced); }},
     {"hint-shown", [](std::string_view v, HostSettings& s) { return ReadBool(v, s.HintShown); },
      [](const HostSettings& s) { return YesNo(s.HintShown); }},
+    {"view-size", [](std::string_view v, HostSettings& s) { return ReadInt(v, 0, 10, s.ViewSize); },
+     [](const HostSettings& s) { return std::to_string(s.ViewSize); }},
 };
 
 const Key* FindKey(std::string_view name) {

@@ -46,6 +46,9 @@ void UseSettings(int argc, char** argv) {
     HostParseOptions(argc, argv, base);
     if (Options().SaveSettings) HostSettings_Take(Options(), Settings());
     HostSettings_Use(true);
+    // The view's size as it was left; a recorded or played run starts as
+    // designed, since a replay does not hold it.
+    if (Options().Record.empty() && Options().Play.empty()) DisplaySize = Settings().ViewSize;
 }
 
 // The enhanced mode's choices, once, before the engine starts: all of them

@@ -68,6 +68,7 @@ HostSettings Sample() {
     s.Vsync = false;
     s.HintShown = true;
     s.Enhanced = true;
+    s.ViewSize = 7;
     return s;
 }
 
@@ -83,6 +84,7 @@ void ExpectSame(const HostSettings& a, const HostSettings& b) {
     EXPECT_EQ(a.Vsync, b.Vsync);
     EXPECT_EQ(a.HintShown, b.HintShown);
     EXPECT_EQ(a.Enhanced, b.Enhanced);
+    EXPECT_EQ(a.ViewSize, b.ViewSize);
 }
 
 TEST_F(SettingsFile, SaveAndLoadGiveBackEverySetting) {
@@ -104,6 +106,8 @@ TEST_F(SettingsFile, ADamagedFileIsReportedInOneLineAndIgnored) {
         {"window-width = 12e3\n", "bad value"},
         {"window-x = 99999999999\n", "bad value"},
         {"window-height = -5\n", "bad value"},
+        {"view-size = 11\n", "line 1: bad value \"11\" for view-size"},
+        {"view-size = -1\n", "bad value"},
         {"# a comment\n\nfullscreen\n", "line 3: no \"=\""},
         {"scale = \n", "bad value"},
         {std::string(70000, 'x'), "too large"},
