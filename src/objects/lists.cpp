@@ -77,8 +77,9 @@ LONG Sprites_Setup() {
     sprite->Node.ln_Pri = BuiltInPriority;
     Enqueue(&SpriteList, &sprite->Node);
     // The 19 frames must all be there: the car picks any of them.
-    sprite->File = KeepIfWhole(LoadFile(CarSpriteFile, 0), CarSpriteFile,
-                               PaletteSize + ULONG(CarFrames * (CarSpriteHeight << CarSpriteShift)));
+    sprite->File =
+        KeepIfWhole(LoadFile(CarSpriteFile, 0), CarSpriteFile,
+                    PaletteSize + ULONG(CarFrames * (CarSpriteHeight << CarSpriteShift)));
     if (!sprite->File) return 0;
     PutName(sprite->Name, CarSpriteName0, CarSpriteName1);
     sprite->Width = CarSpriteWidth;
