@@ -117,7 +117,7 @@ bool RDataReadable() {
                      found.c_str(), MakeRData);
         return false;
     }
-    fs::directory_iterator(found, error);
+    const fs::directory_iterator listing(found, error);
     if (error) {
         std::fprintf(stderr, "hamscape: cannot read %s: %s\n", found.c_str(),
                      std::strerror(error.value()));
