@@ -95,8 +95,9 @@ TEST(Startup, EachFailureEndsTheRunWithOneLineNamingWhatFailedAndWhy) {
     }
 }
 
-// The shared files the set-up reads before and beside the track: each one
-// missing, empty or too short ends the start with a line naming it.
+// The shared files the set-up reads before and beside the track (the
+// background has its own checks): each one missing, empty or too short ends
+// the start with a line naming it.
 TEST(Startup, EachShortSharedFileIsNamed) {
     struct Case {
         const char* what;
@@ -119,6 +120,11 @@ TEST(Startup, EachShortSharedFileIsNamed) {
          "cannot load B.trk: Cars/Car1.lcc is empty"},
         {"no car sprite", [](TrackSet& s) { s.CarSprite.reset(); },
          "cannot load B.trk: Cars/Car1.lcc not found in {dir}/RData"},
+        // The wave map is loaded but never read: any length but none will do.
+        {"an empty wave map", [](TrackSet& s) { s.WaveMap->clear(); },
+         "cannot load B.trk: WaveMap.lcc is empty"},
+        {"no wave map", [](TrackSet& s) { s.WaveMap.reset(); },
+         "cannot load B.trk: WaveMap.lcc not found in {dir}/RData"},
     };
     for (const Case& c : cases) {
         TrackSet set = TrackSet::Valid();
