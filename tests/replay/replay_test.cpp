@@ -23,6 +23,7 @@
 
 #include "platform/replay.h"
 #include "replay/demo_tracks.h"
+#include "replay/png_pixels.h"
 #include "unit/track_fixture.h"
 
 namespace {
@@ -277,28 +278,17 @@ TEST_F(Replays, QuietHidesOnlyTheConfirmations) {
     EXPECT_EQ(errors, "");
 }
 
-// The width and height in a PNG's header.
-std::pair<unsigned, unsigned> PngSize(const std::string& png) {
-    const auto word = [&](std::size_t at) {
-        unsigned v = 0;
-        for (std::size_t i = 0; i < 4 && at + i < png.size(); i++)
-            v = v << 8 | static_cast<unsigned char>(png[at + i]);
-        return v;
-    };
-    return {word(16), word(20)};
-}
-
-// Screenshots stay 320 x 256 unless --shot-scale asks for more; the scaled
-// ones are the same pictures, pixel by pixel blocks (the same replay hashes
-// at scale 1).
+// Screenshots stay 320 x 256 unless --shot-scale asks for more: then each
+// pixel of the same picture is a block of sharp pixels. At scale 1 the file
+// is the one the replay hashes were taken of.
 TEST_F(Replays, ShotScaleMakesSharpBiggerScreenshots) {
     struct Case {
         const char* Options;
-        unsigned Width, Height;
+        int Scale;
     };
+    std::map<int, std::vector<std::uint8_t>> pictures;
     std::map<std::string, std::uint64_t> hashes;
-    for (const Case& c :
-         {Case{"", 320, 256}, Case{"--shot-scale 1", 320, 256}, Case{"--shot-scale 3", 960, 768}}) {
+    for (const Case& c : {Case{"", 1}, Case{"--shot-scale 1", 1}, Case{"--shot-scale 3", 3}}) {
         fs::remove_all(folder.Path() / "shots");
         fs::create_directories(folder.Path() / "shots");
         ASSERT_EQ(
@@ -306,11 +296,24 @@ TEST_F(Replays, ShotScaleMakesSharpBiggerScreenshots) {
                 c.Options),
             0)
             << errors;
-        const std::string png = ReadText(folder.Path() / "shots" / "frame-000002.png");
-        EXPECT_EQ(PngSize(png), std::make_pair(c.Width, c.Height)) << c.Options;
-        hashes[c.Options] = Fnv1a(png);
+        const fs::path shot = folder.Path() / "shots" / "frame-000002.png";
+        int width = 0, height = 0;
+        pictures[c.Scale] = ReadPNG(shot, width, height);
+        EXPECT_EQ(width, 320 * c.Scale) << c.Options;
+        EXPECT_EQ(height, 256 * c.Scale) << c.Options;
+        hashes[c.Options] = Fnv1a(ReadText(shot));
     }
     EXPECT_EQ(hashes[""], hashes["--shot-scale 1"]);
+    const std::vector<std::uint8_t>& small = pictures[1];
+    const std::vector<std::uint8_t>& large = pictures[3];
+    ASSERT_EQ(large.size(), small.size() * 9);
+    int unlike = 0;
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 960; x++)
+            for (int k = 0; k < 3; k++)
+                unlike += large[(std::size_t(y) * 960 + x) * 3 + k] !=
+                          small[(std::size_t(y / 3) * 320 + x / 3) * 3 + k];
+    EXPECT_EQ(unlike, 0) << "the scaled screenshot is not the picture in blocks of 3 x 3";
 }
 
 // The largest resident size of a run of the program in folder, in KiB.
