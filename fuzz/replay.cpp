@@ -1,6 +1,6 @@
 // The replay reader over any bytes: it must never read past the text, and
-// what it accepts must be a replay it could have written (formatting it
-// again and reading that gives the same steps).
+// what it accepts must be a replay it wrote (formatting it again gives the
+// same bytes, and reading that gives the same steps).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string again = HostReplay_Format(replay);
+    if (again != std::string(text.begin(), text.end())) std::abort();
     Replay second;
     if (!HostReplay_Parse(again.data(), again.size(), second, error)) std::abort();
     if (second.Steps.size() != replay.Steps.size() || second.Track != replay.Track ||

@@ -22,6 +22,8 @@ packages=(
   # dumps (xwd in x11-apps) and picture tools (netpbm: xwdtopnm, pnmnorm,
   # ppmhist, pngtopnm, pnmcut, ilbmtoppm)
   xvfb xauth xdotool x11-apps netpbm
+  # a window manager with title bars, for the window's remembered place
+  openbox
   # Mesa's software GL driver, which .ci/run preloads for the ASan window tests
   libgl1-mesa-dri
 )

@@ -124,7 +124,10 @@ BOOL AslRequest(APTR requester, const TagItem* tags) {
                              r->RejectIcons, ""};
     RequesterOutcome outcome = RunRequesterWindow(request);
     r->Drawer = request.Drawer; // the next request starts where this one ended
-    if (outcome != RequesterOutcome::Chosen) return Finish(r, FALSE);
+    if (outcome != RequesterOutcome::Chosen) {
+        if (outcome == RequesterOutcome::Cancelled) HostFault_Set("no track chosen");
+        return Finish(r, FALSE);
+    }
     Answer(r, request.Drawer, request.File);
     HostFault_SetTrack(request.File.c_str());
     return Finish(r, TRUE);

@@ -76,15 +76,11 @@ LONG Sprites_Setup() {
     if (!sprite) return 0;
     sprite->Node.ln_Pri = BuiltInPriority;
     Enqueue(&SpriteList, &sprite->Node);
-    sprite->File = LoadFile(CarSpriteFile, 0);
-    if (!sprite->File) return 0;
     // The 19 frames must all be there: the car picks any of them.
-    if (BlockSize(sprite->File) <
-        PaletteSize + ULONG(CarFrames * (CarSpriteHeight << CarSpriteShift))) {
-        Free(sprite->File);
-        sprite->File = nullptr;
-        return 0;
-    }
+    sprite->File =
+        KeepIfWhole(LoadFile(CarSpriteFile, 0), CarSpriteFile,
+                    PaletteSize + ULONG(CarFrames * (CarSpriteHeight << CarSpriteShift)));
+    if (!sprite->File) return 0;
     PutName(sprite->Name, CarSpriteName0, CarSpriteName1);
     sprite->Width = CarSpriteWidth;
     sprite->Height = CarSpriteHeight;

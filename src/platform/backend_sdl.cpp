@@ -32,6 +32,7 @@
 
 #include "amiga/intuition.h"
 #include "amiga/raw_keys.h"
+#include "engine/main.h"
 #include "platform/backend.h"
 #include "platform/controller.h"
 #include "platform/guide.h"
@@ -180,15 +181,24 @@ int InitialScale(LONG width, LONG height) {
 }
 
 // The window's place and size, unless fullscreen (then the last windowed
-// ones stay), and the fullscreen state when the user toggled it.
+// ones stay), the fullscreen state when the user toggled it, and the view's
+// size. The place is the frame's corner, as SDL_CreateWindow takes it: SDL
+// reports the client area's, which under a window manager lies below the
+// title bar, so that saving it would move the window down at each start.
 void RememberWindow() {
     HostSettings& s = Settings();
     if (!fullscreen) {
         SDL_GetWindowPosition(window, &s.X, &s.Y);
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+            s.X -= left;
+            s.Y -= top;
+        }
         SDL_GetWindowSize(window, &s.Width, &s.Height);
         s.HasPosition = true;
     }
     if (fullscreenToggled) s.Fullscreen = fullscreen;
+    s.ViewSize = static_cast<int>(DisplaySize);
 }
 
 void CloseDisplay() {
@@ -365,6 +375,7 @@ void ToggleFps() {
 
 void SetPaused(bool on) {
     paused = on;
+    overlay.Paused = on;
     UpdateMouseMode();
     HostIntuition_PostActive(Active());
 }

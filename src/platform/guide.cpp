@@ -102,6 +102,10 @@ std::span<const KeyLine> HostGuide_CommonKeys() {
     return CommonKeys;
 }
 
+const char* HostGuide_Hint() {
+    return "F1: keys    \xE2\x88\x92 / =: view size";
+}
+
 void FrameMeter_Add(FrameMeter& meter, std::uint32_t nowMs) {
     meter.Times[meter.Next] = nowMs;
     meter.Next = (meter.Next + 1) % FrameMeter::Capacity;

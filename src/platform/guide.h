@@ -42,6 +42,9 @@ struct KeyLine {
 // the view, then the window's own keys. The lines are static.
 std::span<const KeyLine> HostGuide_StateKeys(std::int32_t state);
 std::span<const KeyLine> HostGuide_CommonKeys();
+// The first-start hint over the window: F1 and the view's size keys
+// ("F1: keys    − / =: view size"). Drawn by the overlay.
+const char* HostGuide_Hint();
 
 // Frame rate over the last frames presented: the times of the last Capacity
 // presents, in milliseconds of a steady clock.

@@ -152,8 +152,14 @@ bool HostInputScript_Parse(const char* text, std::size_t length, std::vector<Scr
 bool HostInputScript_Load(const char* path, std::vector<ScriptEvent>& events, std::string& error) {
     // A folder opens and reads as nothing on Linux: it would be an empty script.
     std::error_code status;
-    if (std::filesystem::is_directory(path, status)) {
+    const std::filesystem::file_status kind = std::filesystem::status(path, status);
+    if (std::filesystem::is_directory(kind)) {
         error = "a folder, not an event script";
+        return false;
+    }
+    // A FIFO or a device would block the open or never end.
+    if (std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind)) {
+        error = "not a regular file";
         return false;
     }
     std::ifstream file(path, std::ios::binary);

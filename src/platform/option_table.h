@@ -126,3 +126,12 @@ OptionStep SetFlag(typename OptionMember<decltype(Member)>::Of& record, std::str
 template <class Record> OptionStep ShowHelp(Record&, std::string_view, const char*, std::string&) {
     return OptionStep::Help;
 }
+
+// --version: sets the flag and ends the parse as --help does; the program
+// prints its version (platform/version.h) instead of its help.
+template <auto Member>
+OptionStep ShowVersion(typename OptionMember<decltype(Member)>::Of& record, std::string_view,
+                       const char*, std::string&) {
+    record.*Member = true;
+    return OptionStep::Help;
+}

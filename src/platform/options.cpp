@@ -1,6 +1,7 @@
 // Start-up options of the hamscape program.
 #include "platform/options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "platform/option_table.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -124,10 +126,34 @@ OptionStep ReadScale(HostOptions& o, std::string_view name, const char* value, s
     return OptionStep::Refused;
 }
 
+// --track NAME: a name without ".trk" (in any case) is that track.
+OptionStep ReadTrack(HostOptions& o, std::string_view name, const char* value, std::string& error) {
+    if (!value) return NeedsValue(name, error);
+    o.Track = value;
+    const std::size_t n = o.Track.size();
+    std::string end = n >= 4 ? o.Track.substr(n - 4) : "";
+    for (char& c : end)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (end != ".trk") o.Track += ".trk";
+    return OptionStep::Next;
+}
+
+OptionStep ReadVideoScale(HostOptions& o, std::string_view name, const char* value,
+                          std::string& error) {
+    return ParseCount(name, value, 1, o.VideoScale, error, MaxPictureScale);
+}
+
+OptionStep ReadShotScale(HostOptions& o, std::string_view name, const char* value,
+                         std::string& error) {
+    return ParseCount(name, value, 1, o.ShotScale, error, MaxPictureScale);
+}
+
 using Row = Option<HostOptions>;
 constexpr Row Rows[] = {
-    {"--track", "PATH", "load this track instead of asking (PATH relative to RData/)",
-     SetText<&HostOptions::Track>},
+    {"--track", "PATH",
+     "load this track instead of asking (PATH relative to RData/; .trk\n"
+     "may be left out)",
+     ReadTrack},
     {"--headless", nullptr, "run without a window (virtual clock, scripted input)",
      SetFlag<&HostOptions::Headless>},
     {"--frames", "N", "end after N shown frames (1 to 2147483647), as Esc would", ReadFrames},
@@ -181,6 +207,14 @@ constexpr Row Rows[] = {
      SetFlag<&HostOptions::SaveSettings>},
     {"--reset-settings", nullptr, "forget the remembered window settings",
      SetFlag<&HostOptions::ResetSettings>},
+    {"--video-scale", "N",
+     "the video's picture N times the designed 320 x 256 (1 to 8);\n"
+     "default: the largest that fits 1080 rows (4: 1280 x 1024)",
+     ReadVideoScale},
+    {"--shot-scale", "N", "screenshots N times 320 x 256 (1 to 8); default 1", ReadShotScale},
+    {"--quiet", nullptr, "hide the engine's console lines (\"Defined ...\"); errors still show",
+     SetFlag<&HostOptions::Quiet>},
+    {"--version", nullptr, "show the version", ShowVersion<&HostOptions::Version>},
     {"--help", nullptr, "show this text", ShowHelp<HostOptions>},
     {"-h", nullptr, nullptr, ShowHelp<HostOptions>},
 };
@@ -199,7 +233,10 @@ int HostParseOptions(int argc, char** argv, const HostOptions& base) {
     std::string error;
     switch (ParseOptionTable(Table, argc, argv, options, error)) {
     case OptionStep::Help:
-        std::fputs(OptionHelp<HostOptions>(Table).c_str(), stdout);
+        if (options.Version)
+            std::printf("hamscape %s\n", HamscapeVersion);
+        else
+            std::fputs(OptionHelp<HostOptions>(Table).c_str(), stdout);
         return 0;
     case OptionStep::Refused:
         std::fprintf(stderr, "hamscape: %s\n", error.c_str());

@@ -32,7 +32,15 @@ struct HostOptions {
                            // (--no-enhanced undoes it)
     long RenderWidth = 0;  // --render WxH (implies --enhanced); 0: the window's size in pixels
     long RenderHeight = 0;
+    // Host additions of the start-up's messages and pictures:
+    bool Quiet = false;   // --quiet: no console lines of the engine's ("Defined ..."), errors still
+    bool Version = false; // --version: print the version and end
+    long VideoScale = 0;  // --video-scale N: the video's scale (0: the largest to fit 1080 rows)
+    long ShotScale = 1;   // --shot-scale N: screenshots (F12, --shot-every) N times 320 x 256
 };
+
+// The largest whole scale --video-scale and --shot-scale take.
+constexpr long MaxPictureScale = 8;
 
 // The render size's bounds: from a thumbnail to an 8K screen.
 constexpr long MinRenderSide = 64;

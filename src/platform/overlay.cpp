@@ -105,7 +105,7 @@ const std::string& Overlay_Note(const OverlayState& overlay, std::uint32_t nowMs
 }
 
 bool Overlay_Visible(const OverlayState& overlay, std::uint32_t nowMs) {
-    return overlay.ShowKeys || overlay.ShowFps || overlay.Recording ||
+    return overlay.ShowKeys || overlay.ShowFps || overlay.Recording || overlay.Paused ||
            static_cast<std::int32_t>(overlay.HintUntil - nowMs) > 0 ||
            !Overlay_Note(overlay, nowMs).empty();
 }
@@ -123,7 +123,10 @@ void Overlay_Draw(SDL_Renderer* renderer, const OverlayState& overlay, std::int3
         Label(renderer, *text, FrameMeter_Text(overlay.Meter), width - Margin, Margin,
               Anchor::Right);
     if (!overlay.ShowKeys && static_cast<std::int32_t>(overlay.HintUntil - nowMs) > 0)
-        Label(renderer, *text, "F1: keys", width / 2, height - Margin - line, Anchor::Centre);
+        Label(renderer, *text, HostGuide_Hint(), width / 2, height - Margin - line, Anchor::Centre);
+    if (overlay.Paused)
+        Label(renderer, *text, "paused (F3 or a click goes on)", width / 2, height / 2 - line / 2,
+              Anchor::Centre);
     if (overlay.Recording)
         Label(renderer, *text, "REC", width - Margin, height - Margin - line, Anchor::Right, true);
     const std::string& note = Overlay_Note(overlay, nowMs);

@@ -1,5 +1,5 @@
 // overlay — the host's own drawing over the engine's window, after the
-// emulated picture: the key overlay (F1), the first-start hint "F1: keys",
+// emulated picture: the key overlay (F1), the first-start hint (HostGuide_Hint), "paused" (F3),
 // the frame rate (F2, --fps), the mark of a run being recorded and short notes such as where a
 // screenshot went. Never drawn into the emulated screen: screenshots and headless frames come from
 // the decoded picture, which the overlay never touches.
@@ -28,6 +28,7 @@ struct OverlayState {
     std::uint32_t NoteUntil = 0;
     bool NoteIsFailure = false;
     bool Recording = false; // --record or --video: a small "REC" mark, bottom right
+    bool Paused = false;    // F3: "paused" over the middle of the picture
     FrameMeter Meter;
 };
 

@@ -1,24 +1,27 @@
 // replay — recording and playing back runs (see replay.h).
 #include "platform/replay.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
 #include "amiga/intuition.h"
 #include "platform/options.h"
+#include "platform/version.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* Magic = "hamscape replay";
-constexpr const char* ProgramVersion = "hamscape 0.16";
 constexpr std::size_t MaxReplayBytes = 256u << 20;
 constexpr std::uint64_t FnvBasis = 0xcbf29ce484222325u;
 
@@ -136,6 +139,84 @@ std::string LineError(std::size_t line, const char* why) {
     return "line " + std::to_string(line) + ": " + why;
 }
 
+bool ReadProgram(std::string_view value, Replay& r) {
+    r.Program = std::string(value);
+    return true;
+}
+
+bool ReadTrack(std::string_view value, Replay& r) {
+    r.Track = std::string(value);
+    return true;
+}
+
+bool ReadTrackHash(std::string_view value, Replay& r) {
+    return Hash(value, r.TrackHash);
+}
+
+bool ReadEnhanced(std::string_view value, Replay& r) {
+    return RenderSize(value, r.RenderWidth, r.RenderHeight);
+}
+
+// The head's value lines, in the one order they are written, and the
+// versions each belongs to and is required in (bit v: version v).
+struct HeadLine {
+    std::string_view Key;
+    unsigned In, Required;
+    bool (*Read)(std::string_view value, Replay& replay);
+};
+constexpr unsigned V1 = 1u << 1, V2 = 1u << 2;
+constexpr HeadLine HeadLines[] = {
+    {"program", V1 | V2, 0, ReadProgram},
+    {"track", V1 | V2, V1 | V2, ReadTrack},
+    {"track-hash", V1 | V2, V1 | V2, ReadTrackHash},
+    {"enhanced", V2, V2, ReadEnhanced},
+};
+constexpr std::size_t HeadCount = std::size(HeadLines);
+
+// Reads one head line at row `at` or a later one (the rows between must be
+// optional in this version); at moves past the row read. The steps line
+// ends the head once no required row is left.
+enum class HeadStep { Read, Steps, Refused };
+HeadStep ReadHeadLine(std::string_view line, unsigned version, std::size_t& at, Replay& r,
+                      std::string& why) {
+    const std::size_t space = line.find(' ');
+    const std::string_view key = line.substr(0, space);
+    const bool steps = line == "steps";
+    for (std::size_t i = at; i <= HeadCount; ++i) {
+        if (i == HeadCount) return steps ? HeadStep::Steps : HeadStep::Refused;
+        const HeadLine& row = HeadLines[i];
+        const unsigned bit = 1u << version;
+        if (!(row.In & bit)) continue;
+        if (row.Key == key) {
+            at = i + 1;
+            if (space == line.npos || !row.Read(line.substr(space + 1), r))
+                return HeadStep::Refused;
+            return HeadStep::Read;
+        }
+        if (row.Required & bit) {
+            if (steps || std::any_of(HeadLines + i + 1, HeadLines + HeadCount,
+                                     [&](const HeadLine& later) { return later.Key == key; }))
+                why = "the head has no \"" + std::string(row.Key) + "\" line before this one";
+            return HeadStep::Refused;
+        }
+    }
+    return HeadStep::Refused;
+}
+
+// Words one space apart, none before the first or after the last.
+bool SpacedOnce(std::string_view line) {
+    return line.empty() ||
+           (line.front() != ' ' && line.back() != ' ' && line.find("  ") == line.npos);
+}
+
+// The first line where text differs from the form the program writes.
+std::size_t FirstUnlike(std::string_view text, std::string_view written) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < text.size() && i < written.size() && text[i] == written[i]; ++i)
+        if (text[i] == '\n') line++;
+    return line;
+}
+
 } // namespace
 
 bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::string& error) {
@@ -155,7 +236,7 @@ bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::st
         return false;
     }
 
-    std::size_t lineNumber = 0, pos = 0;
+    std::size_t lineNumber = 0, pos = 0, headRow = 0;
     bool header = true;
     while (pos < body.size()) {
         const std::size_t end = body.find('\n', pos);
@@ -182,28 +263,29 @@ bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::st
             error = LineError(lineNumber, "an empty line");
             return false;
         }
-        if (header && w[0] == "program" && w.size() >= 2) {
-            out.Program = std::string(line.substr(line.find(' ') + 1));
-        } else if (header && w[0] == "track" && w.size() >= 2) {
-            out.Track = std::string(line.substr(line.find(' ') + 1));
-        } else if (header && w.size() == 2 &&
-                   ((w[0] == "track-hash" && Hash(w[1], out.TrackHash)) ||
-                    (w[0] == "enhanced" && out.Format >= 2 &&
-                     RenderSize(w[1], out.RenderWidth, out.RenderHeight)))) {
-            // The condition has read the value.
-        } else if (header && w[0] == "steps" && w.size() == 1) {
-            header = false;
-        } else if (!header) {
-            ReplayStep step{};
-            if (!ParseStep(w, step)) {
-                error = LineError(lineNumber, "not a step of a run");
-                return false;
-            }
-            out.Steps.push_back(step);
-        } else {
-            error = LineError(lineNumber, "not a line of a replay's head");
+        if (!SpacedOnce(line)) {
+            error = LineError(lineNumber, "a space out of place (words are one space apart)");
             return false;
         }
+        if (header) {
+            std::string why = "not a line of a replay's head";
+            switch (ReadHeadLine(line, out.Format, headRow, out, why)) {
+            case HeadStep::Read:
+                continue;
+            case HeadStep::Steps:
+                header = false;
+                continue;
+            case HeadStep::Refused:
+                error = LineError(lineNumber, why.c_str());
+                return false;
+            }
+        }
+        ReplayStep step{};
+        if (!ParseStep(w, step)) {
+            error = LineError(lineNumber, "not a step of a run");
+            return false;
+        }
+        out.Steps.push_back(step);
     }
     if (header || out.Track.empty()) {
         error = "the file is damaged (its head is incomplete)";
@@ -211,6 +293,13 @@ bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::st
     }
     if (Fnv1a(FnvBasis, body) != expected) {
         error = "the file is damaged (its check line does not match)";
+        return false;
+    }
+    // Only the one form the program writes: no leading zeros, no other case,
+    // no other version for the lines the head holds.
+    const std::string written = HostReplay_Format(out);
+    if (written != all) {
+        error = LineError(FirstUnlike(all, written), "not in the form a replay is written in");
         return false;
     }
     return true;
@@ -274,22 +363,59 @@ void Complain(const std::string& file, const std::string& why) {
     std::fprintf(stderr, "hamscape: --play %s: %s\n", file.c_str(), why.c_str());
 }
 
-// The whole file at path, up to MaxReplayBytes.
+// The whole file at path, up to MaxReplayBytes, in memory as large as the
+// file. Only a regular file: a FIFO or a device would block the open or never end.
 bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
     std::error_code status;
+    const fs::file_status kind = fs::status(path, status);
+    if (fs::is_directory(kind)) {
+        error = "a folder, not a replay";
+        return false;
+    }
+    if (fs::exists(kind) && !fs::is_regular_file(kind)) {
+        error = "not a regular file";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
-    if (fs::is_directory(path, status) || !file) {
+    if (!file) {
         error = "cannot read the file";
         return false;
     }
-    text.resize(MaxReplayBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > MaxReplayBytes) {
-        error = "longer than 256 MiB";
-        return false;
+    text.clear();
+    char chunk[1 << 16];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(file.gcount()));
+        if (text.size() > MaxReplayBytes) {
+            error = "longer than 256 MiB";
+            return false;
+        }
     }
     return true;
+}
+
+// Writes text to path.part and renames it to path when all of it is on the
+// disk, so that a full disk leaves no half replay; false with why (the
+// temporary file removed).
+bool WriteWhole(const std::string& path, const std::string& text, std::string& why) {
+    const std::string temporary = path + ".part";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (!ok) why = std::strerror(errno);
+    // A full disk shows at the latest when the file is closed.
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
 }
 
 // The engine asked for what the replay does not hold next: the run ends.
@@ -340,7 +466,7 @@ bool HostReplay_Start() {
         o.RenderHeight = replay.RenderHeight;
         mode = Mode::Play;
     } else if (!o.Record.empty()) {
-        replay.Program = ProgramVersion;
+        replay.Program = std::string("hamscape ") + HamscapeVersion;
         mode = Mode::Record;
     }
     return true;
@@ -351,16 +477,14 @@ bool HostReplay_Stop() {
     mode = Mode::Off;
     if (outOfStep) return false;
     if (was != Mode::Record) return true;
-    const std::string text = HostReplay_Format(replay);
-    std::ofstream out(Options().Record, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "hamscape: --record %s: cannot write the replay\n",
-                     Options().Record.c_str());
-        return false;
-    }
-    return true;
+    const std::string& path = Options().Record;
+    std::string why;
+    if (WriteWhole(path, HostReplay_Format(replay), why)) return true;
+    std::error_code status;
+    const fs::path folder = fs::absolute(path, status).parent_path();
+    std::fprintf(stderr, "hamscape: --record %s: cannot write the replay in %s: %s\n", path.c_str(),
+                 folder.c_str(), why.c_str());
+    return false;
 }
 
 bool HostReplay_Playing() {
@@ -399,6 +523,9 @@ std::uint64_t HostReplay_Clock(std::uint64_t live) {
 
 void HostReplay_FrameShown() {
     framesSeen++;
+    // Out of step before the window opened, the end went nowhere: the run
+    // ends at the first frame shown instead.
+    if (outOfStep) HostIntuition_PostEnd();
     if (mode == Mode::Record) replay.Steps.push_back({ReplayStep::Frame});
     if (mode != Mode::Play) return;
     if (next >= replay.Steps.size() || replay.Steps[next].Kind != ReplayStep::Frame) {

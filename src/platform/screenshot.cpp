@@ -5,6 +5,7 @@
 // the C standard library's files.
 #include "platform/screenshot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -29,11 +30,31 @@ void PutChunk(std::vector<UBYTE>& out, const char* id, const std::vector<UBYTE>&
     if (data.size() & 1) out.push_back(0);
 }
 
+// Each pixel as a block of scale × scale: sharp pixels, for sharing.
+std::vector<UBYTE> ScaledPicture(const UBYTE* rgb, LONG width, LONG height, LONG scale) {
+    const std::size_t row = std::size_t(width) * 3 * std::size_t(scale);
+    std::vector<UBYTE> out(row * std::size_t(height) * std::size_t(scale));
+    UBYTE* to = out.data();
+    for (LONG y = 0; y < height; y++) {
+        const UBYTE* from = rgb + std::size_t(y) * std::size_t(width) * 3;
+        for (LONG x = 0; x < width; x++, from += 3)
+            for (LONG k = 0; k < scale; k++, to += 3)
+                std::copy(from, from + 3, to);
+        for (LONG k = 1; k < scale; k++, to += row)
+            std::copy(to - row, to, to);
+    }
+    return out;
+}
+
 } // namespace
 
 bool HostScreenshot_WritePNG(const char* path, const UBYTE* rgb, LONG width, LONG height,
                              std::string* error) {
-    return WritePNG(path, width, height, rgb, width * 3, error);
+    const LONG scale = Options().ShotScale;
+    if (scale <= 1) return WritePNG(path, width, height, rgb, width * 3, error);
+    const std::vector<UBYTE> scaled = ScaledPicture(rgb, width, height, scale);
+    return WritePNG(path, int(width * scale), int(height * scale), scaled.data(),
+                    int(width * scale * 3), error);
 }
 
 bool HostScreenshot_WriteILBM(const char* path, const BitMap* bitmap, const ULONG colours[256],

@@ -11,7 +11,8 @@
 
 #include "amiga/graphics.h"
 
-// Writes width × height RGB triples (no gap between rows) as a PNG. False
+// Writes width × height RGB triples (no gap between rows) as a PNG, each
+// pixel a block of --shot-scale × --shot-scale (1 by default). False
 // when the file cannot be written, with the reason in *error when given.
 // Called by the screenshot key and by headless runs; the pixels stay the
 // caller's.

@@ -98,6 +98,8 @@ constexpr Key Keys[] = {
      [](const HostSettings& s) { return YesNo(s.HintShown); }},
     {"volume", [](std::string_view v, HostSettings& s) { return ReadInt(v, 0, 100, s.Volume); },
      [](const HostSettings& s) { return std::to_string(s.Volume); }},
+    {"view-size", [](std::string_view v, HostSettings& s) { return ReadInt(v, 0, 10, s.ViewSize); },
+     [](const HostSettings& s) { return std::to_string(s.ViewSize); }},
 };
 
 const Key* FindKey(std::string_view name) {

@@ -1,6 +1,6 @@
 // settings — what the window remembers between runs: its size and position,
-// the scaling mode, smoothing, fullscreen, vsync, and whether the first-start
-// hint has been shown. Kept as "key = value" lines in
+// the scaling mode, smoothing, fullscreen, vsync, the view's size, and whether
+// the first-start hint has been shown. Kept as "key = value" lines in
 // $XDG_CONFIG_HOME/hamscape/settings.ini (docs/settings.md).
 //
 // LIMITATIONS: window runs only; headless runs neither read nor write it, so
@@ -24,6 +24,7 @@ struct HostSettings {
     bool Enhanced = false;  // the enhanced mode (--enhanced)
     bool HintShown = false; // the "F1: keys" hint has been shown once
     int Volume = 80;        // the sound's loudness, 0 to 100 (--volume)
+    int ViewSize = 4;       // the view's border step, 0..10, as the engine starts (DisplaySize)
 };
 
 // The settings file's path; empty when no config folder is known.

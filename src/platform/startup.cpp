@@ -4,15 +4,20 @@
 // back-end, then runs the engine's entry point.
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
-// DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h, sound.h,
-// render/enhanced.h (the enhanced mode's choices, set here), render/zbuffer.h (the designed
-// screen's size), render/workers.h (the render workers, chosen here).
+// DEPENDENCIES: std::filesystem (RData/ of the current folder), options.h, settings.h, guide.h,
+// timer.h, backend.h, fault.h, sound.h, render/enhanced.h (the enhanced mode's choices, set
+// here), render/zbuffer.h (the designed screen's size), render/workers.h (the render workers,
+// chosen here).
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "amiga/fault.h"
 #include "amiga/timer.h"
 #include "engine/main.h"
+#include "objects/object_text.h"
 #include "platform/backend.h"
 #include "platform/guide.h"
 #include "platform/options.h"
@@ -23,6 +28,7 @@
 #include "render/enhanced.h"
 #include "render/workers.h"
 #include "render/zbuffer.h"
+#include "system/system.h"
 
 namespace {
 
@@ -41,6 +47,9 @@ void UseSettings(int argc, char** argv) {
     HostParseOptions(argc, argv, base);
     if (Options().SaveSettings) HostSettings_Take(Options(), Settings());
     HostSettings_Use(true);
+    // The view's size as it was left; a recorded or played run starts as
+    // designed, since a replay does not hold it.
+    if (Options().Record.empty() && Options().Play.empty()) DisplaySize = Settings().ViewSize;
 }
 
 // The enhanced mode's choices, once, before the engine starts: all of them
@@ -68,6 +77,56 @@ void ChooseThreads() {
     Enhanced.Threads = !Enhanced.On ? 1 : threads > 0 ? int(threads) : Workers_DefaultThreads();
 }
 
+// --quiet: the object text's reports as the engine gives them, less its
+// confirmations ("Defined NAME", one a sprite or object); every fault still
+// shows, on standard output or in its requester.
+void QuietLine(void*, const char* text, bool requester) {
+    if (requester) {
+        ErrorRequest(text);
+        return;
+    }
+    if (std::strncmp(text, "Defined ", 8) == 0) return;
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+constexpr ObjectTextReport QuietReport = {QuietLine, nullptr};
+
+constexpr const char* MakeRData = "scripts/run.sh, or with hamscape-trackgen --demo RData";
+
+// The engine finds everything in RData/ (any letter case) of the current
+// folder; without a readable one it would only say that its first file is
+// not found. False, with one line saying what is wrong and how to mend it.
+bool RDataReadable() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    fs::path found;
+    for (const auto& entry : fs::directory_iterator(here, error)) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "rdata" && (found.empty() || entry.path().filename() == "RData"))
+            found = entry.path();
+    }
+    if (found.empty()) {
+        std::fprintf(stderr, "hamscape: there is no RData/ folder in %s; make one with %s\n",
+                     here.c_str(), MakeRData);
+        return false;
+    }
+    if (!fs::is_directory(found, error)) {
+        std::fprintf(stderr, "hamscape: %s is a file, not a folder; make the folder with %s\n",
+                     found.c_str(), MakeRData);
+        return false;
+    }
+    const fs::directory_iterator listing(found, error);
+    if (error) {
+        std::fprintf(stderr, "hamscape: cannot read %s: %s\n", found.c_str(),
+                     std::strerror(error.value()));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +140,8 @@ int main(int argc, char** argv) {
     else
         UseSettings(argc, argv);
     HostGuide_WatchState(&EngineState);
+    if (!RDataReadable()) return 1;
+    if (Options().Quiet) SetObjectTextReport(&QuietReport);
     if (!HostReplay_Start() || !HostVideoFile_Start() || !HostSound_Start()) return 1;
     // Without a display (and without --headless) the back-end has said how to
     // run the program; it ends here, before anything else is opened.

@@ -8,9 +8,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,7 @@ struct Writer {
     unsigned long Written = 0;
     bool Failed = false;
     bool Open = false;
+    int CloseStatus = 0; // avio_closep's: a full disk may show only there
     std::chrono::steady_clock::time_point Start;
 };
 Writer writer;
@@ -75,6 +78,22 @@ void Fail(const char* why) {
     writer.Failed = true;
 }
 
+// The video is written to FILE.part and renamed to FILE once finished, so
+// that a full disk or a killed run leaves no file that cannot be played.
+std::string Temporary() {
+    return Options().Video + ".part";
+}
+
+// A write that failed (an FFmpeg status): the line names the folder and why.
+void FailWriting(int status) {
+    char why[AV_ERROR_MAX_STRING_SIZE] = "";
+    av_strerror(status, why, sizeof why);
+    std::error_code error;
+    const std::string folder =
+        std::filesystem::absolute(Options().Video, error).parent_path().string();
+    Fail(("cannot write the video in " + folder + ": " + why).c_str());
+}
+
 // Sends a frame (or, with null, the end) to a stream's encoder and writes
 // its packets.
 bool EncodeInto(AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
@@ -85,7 +104,11 @@ bool EncodeInto(AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
         if (got < 0) return false;
         av_packet_rescale_ts(writer.Packet, codec->time_base, stream->time_base);
         writer.Packet->stream_index = stream->index;
-        if (av_interleaved_write_frame(writer.Format, writer.Packet) < 0) return false;
+        if (const int status = av_interleaved_write_frame(writer.Format, writer.Packet);
+            status < 0) {
+            FailWriting(status);
+            return false;
+        }
     }
 }
 bool Encode(AVFrame* frame) {
@@ -159,6 +182,17 @@ bool EncodeSound(bool last) {
     return !last || EncodeInto(writer.Sound, writer.SoundStream, nullptr);
 }
 
+constexpr int VideoRows = 1080; // the rows of a common screen, which the default scale fits
+
+// --video-scale, or by default the largest whole scale of the designed
+// picture that fits VideoRows (4: 1280 x 1024); the enhanced mode's picture
+// already has the size asked for.
+LONG VideoScale(LONG height) {
+    if (Options().VideoScale > 0) return Options().VideoScale;
+    if (Options().Enhanced || height <= 0) return 1;
+    return height >= VideoRows ? 1 : VideoRows / height;
+}
+
 // Opens the file once the first frame gives the size.
 bool OpenFile(LONG width, LONG height) {
     const std::string& path = Options().Video;
@@ -170,8 +204,9 @@ bool OpenFile(LONG width, LONG height) {
     if (!writer.Stream || !writer.Codec) return false;
     writer.Width = width;
     writer.Height = height;
-    writer.Codec->width = static_cast<int>((width + 1) & ~1);
-    writer.Codec->height = static_cast<int>((height + 1) & ~1);
+    const LONG scale = VideoScale(height);
+    writer.Codec->width = static_cast<int>((width * scale + 1) & ~1);
+    writer.Codec->height = static_cast<int>((height * scale + 1) & ~1);
     writer.Codec->pix_fmt = AV_PIX_FMT_YUV420P;
     writer.Codec->time_base = AVRational{1, FramesPerSecond};
     writer.Codec->framerate = AVRational{FramesPerSecond, 1};
@@ -185,9 +220,16 @@ bool OpenFile(LONG width, LONG height) {
     writer.Stream->time_base = writer.Codec->time_base;
     writer.Stream->avg_frame_rate = writer.Codec->framerate;
     if (!OpenSound()) return false;
-    if (avio_open(&writer.Format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+    if (const int status = avio_open(&writer.Format->pb, Temporary().c_str(), AVIO_FLAG_WRITE);
+        status < 0) {
+        FailWriting(status);
+        return false;
+    }
     writer.Open = true;
-    if (avformat_write_header(writer.Format, nullptr) < 0) return false;
+    if (const int status = avformat_write_header(writer.Format, nullptr); status < 0) {
+        FailWriting(status);
+        return false;
+    }
     writer.Frame = av_frame_alloc();
     writer.Packet = av_packet_alloc();
     if (!writer.Frame || !writer.Packet) return false;
@@ -195,9 +237,10 @@ bool OpenFile(LONG width, LONG height) {
     writer.Frame->width = writer.Codec->width;
     writer.Frame->height = writer.Codec->height;
     if (av_frame_get_buffer(writer.Frame, 0) < 0) return false;
-    writer.Scale = sws_getContext(static_cast<int>(width), static_cast<int>(height),
-                                  AV_PIX_FMT_RGB24, writer.Codec->width, writer.Codec->height,
-                                  AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    writer.Scale =
+        sws_getContext(static_cast<int>(width), static_cast<int>(height), AV_PIX_FMT_RGB24,
+                       writer.Codec->width, writer.Codec->height, AV_PIX_FMT_YUV420P,
+                       scale > 1 ? SWS_POINT : SWS_BICUBIC, nullptr, nullptr, nullptr);
     writer.Start = std::chrono::steady_clock::now();
     return writer.Scale != nullptr;
 }
@@ -219,10 +262,14 @@ void ReleaseWriter() {
     av_frame_free(&writer.SoundFrame);
     avcodec_free_context(&writer.Sound);
     if (writer.Format) {
-        if (writer.Open) avio_closep(&writer.Format->pb);
+        if (writer.Open) writer.CloseStatus = avio_closep(&writer.Format->pb);
         avformat_free_context(writer.Format);
     }
-    writer = Writer{};
+    writer.Format = nullptr;
+    writer.Codec = nullptr;
+    writer.Stream = nullptr;
+    writer.SoundStream = nullptr;
+    writer.Scale = nullptr;
 }
 
 } // namespace
@@ -289,14 +336,24 @@ bool HostVideoFile_Stop() {
     recording = false;
     if (writer.Format && !writer.Failed) {
         if (!EncodeSound(true)) Fail("cannot encode the sound");
-        if (!Encode(nullptr) || av_write_trailer(writer.Format) < 0)
+        if (!Encode(nullptr)) {
             Fail("cannot finish the video");
+        } else if (const int status = av_write_trailer(writer.Format); status < 0) {
+            FailWriting(status);
+        }
     }
     if (!writer.Format && !writer.Failed) Fail("no frame was shown");
+    const bool opened = writer.Open;
+    ReleaseWriter();
+    // The file is complete only once closed: a full disk may show there.
+    if (opened && !writer.Failed && writer.CloseStatus < 0) FailWriting(writer.CloseStatus);
+    if (opened && !writer.Failed && std::rename(Temporary().c_str(), Options().Video.c_str()) != 0)
+        FailWriting(AVERROR(errno));
     const bool kept = !writer.Failed;
+    if (opened && !kept) std::remove(Temporary().c_str());
     if (kept && Options().Headless)
         std::fprintf(stderr, "\rhamscape: --video %s: %lu frames written\n",
                      Options().Video.c_str(), writer.Written);
-    ReleaseWriter();
+    writer = Writer{};
     return kept;
 }

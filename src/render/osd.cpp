@@ -58,14 +58,9 @@ void PaintGreen(UBYTE* pixel, LONG count) {
 } // namespace
 
 LONG OSD_Setup() {
-    OSDImage = LoadFile("rdata/OSD.cbm", 0);
-    if (!OSDImage) return 0;
     // Drawing reads all seven rows: a shorter sheet counts as missing.
-    if (BlockSize(OSDImage) < SheetSize) {
-        OSD_Cleanup();
-        return 0;
-    }
-    return 1;
+    OSDImage = KeepIfWhole(LoadFile("rdata/OSD.cbm", 0), "rdata/OSD.cbm", SheetSize);
+    return OSDImage ? 1 : 0;
 }
 
 void OSD_Cleanup() {

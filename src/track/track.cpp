@@ -89,6 +89,13 @@ UBYTE* LoadFile(CONST_STRPTR name, ULONG kind) {
     return block;
 }
 
+UBYTE* KeepIfWhole(UBYTE* block, CONST_STRPTR name, ULONG needed) {
+    if (!block || BlockSize(block) >= needed) return block;
+    RefuseShort(name, BlockSize(block), needed);
+    Free(block);
+    return nullptr;
+}
+
 LONG LoadAbsolute(CONST_STRPTR name, APTR buffer, ULONG maximum) {
     return ReadAbsolute(name, buffer, maximum) >= 0 ? 1 : 0;
 }

@@ -32,6 +32,10 @@ extern TrackRecord TrackSpec;
 // given kind); null when the file is missing, empty or there is no memory.
 // The block's length is BlockSize(block).
 UBYTE* LoadFile(CONST_STRPTR name, ULONG kind);
+// The shared files' check (the glyph sheet, the car sprite): a block that
+// LoadFile read, or null, kept when it holds at least needed bytes; otherwise
+// freed, with the start-up line naming the file and its size. Null then.
+UBYTE* KeepIfWhole(UBYTE* block, CONST_STRPTR name, ULONG needed);
 // Reads at most maximum bytes of a file into buffer; 1 when it could be opened.
 LONG LoadAbsolute(CONST_STRPTR name, APTR buffer, ULONG maximum);
 // The data of the first lump with that identifier in a container loaded by

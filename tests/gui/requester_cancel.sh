@@ -17,7 +17,22 @@ scenarios() {
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   xdotool mousemove --window "$wid" $((WIDTH - 12 - 100 - 10 - 50)) $((HEIGHT - 12 - 16)) click 1
   expect_answer "cancelled"
+
+  # The program itself says why it ends: no track was chosen.
+  (cd "$work/game" && XDG_CONFIG_HOME="$work/config" "$BUILD_DIR/hamscape" > /dev/null 2> "$work/err") &
+  probe_pid=$!
+  wait_window
+  xdotool key Escape
+  local status=0
+  timeout 20 tail --pid=$probe_pid -f /dev/null || { echo "hamscape did not end"; exit 1; }
+  wait $probe_pid || status=$?
+  [ "$status" = 1 ] && [ "$(cat "$work/err")" = "hamscape: no track chosen" ] ||
+    { echo "hamscape after a cancel: expected \"hamscape: no track chosen\" and status 1, got \"$(cat "$work/err")\" (exit $status)"; exit 1; }
+  echo "ok: hamscape says no track chosen"
 }
+if [ -z "${REQUESTER_WORK:-}" ]; then
+  "$BUILD_DIR/tools/trackgen/hamscape-trackgen" --demo "$work/game/RData" > /dev/null
+fi
 in_x scenarios
 
 # No display at all: a cancel at once, without waiting for anyone.

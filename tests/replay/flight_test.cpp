@@ -2,7 +2,6 @@
 // driven by an event script. The final camera and the last shown frame are
 // compared with a run whose frames were looked at and found right.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,25 +16,13 @@
 #include "platform/options.h"
 #include "render/view.h"
 #include "replay/demo_tracks.h"
+#include "replay/png_pixels.h"
 #include "unit/track_fixture.h"
 #include "vehicles/vehicles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Pixels of an RGB PNG, row after row; empty when it cannot be read.
-std::vector<std::uint8_t> ReadPNG(const fs::path& path, int& width, int& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    std::vector<std::uint8_t> rgb;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return rgb;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
-    width = static_cast<int>(image.width), height = static_cast<int>(image.height);
-    return rgb;
-}
 
 std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
     std::uint64_t hash = 0xcbf29ce484222325u;

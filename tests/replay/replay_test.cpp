@@ -10,14 +10,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/replay.h"
 #include "replay/demo_tracks.h"
+#include "replay/png_pixels.h"
 #include "unit/track_fixture.h"
 
 namespace {
@@ -62,9 +68,10 @@ class Replays : public DemoTracks {
   protected:
     // Runs the program headless in the fixture's folder; its exit status.
     // What it printed on stderr is kept in errors.
-    int Run(const std::string& arguments) {
-        const std::string command = "cd '" + folder.Path().string() + "' && '" + HAMSCAPE_EXE +
-                                    "' --headless " + arguments + " > out.log 2> err.log";
+    int Run(const std::string& arguments, const std::string& wrapper = "") {
+        const std::string command = "cd '" + folder.Path().string() + "' && " + wrapper + "'" +
+                                    HAMSCAPE_EXE + "' --headless " + arguments +
+                                    " > out.log 2> err.log";
         const int status = std::system(command.c_str());
         errors = ReadText(folder.Path() / "err.log");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -164,6 +171,13 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
         return Checked(text.substr(0, text.rfind("end ")));
     };
 
+    // good with its first `from` made `to`, checked again.
+    const auto reformed = [&](const char* from, const char* to) {
+        std::string text = good.substr(0, good.rfind("end "));
+        text.replace(text.find(from), std::strlen(from), to);
+        return Checked(text);
+    };
+
     struct Case {
         const char* Name;
         std::string Text;
@@ -181,6 +195,25 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
          "not a line of a replay's head"},
         {"enhanced in hexadecimal", withLine("hamscape replay 2", "enhanced 0x100x512\n"),
          "not a line of a replay's head"},
+        // The forms the format excludes, each with a check line that matches.
+        {"version 01", reformed("hamscape replay 1\n", "hamscape replay 01\n"),
+         "line 1: not in the form a replay is written in"},
+        {"a trailing space", reformed("track Valley.trk\n", "track Valley.trk \n"),
+         "line 3: a space out of place (words are one space apart)"},
+        {"a trailing space on a step", reformed("\nf\n", "\nf \n"),
+         "a space out of place (words are one space apart)"},
+        {"double spaces", reformed("track-hash ", "track-hash  "),
+         "line 4: a space out of place (words are one space apart)"},
+        {"a repeated head line",
+         reformed("track Valley.trk\n", "track Valley.trk\ntrack Valley.trk\n"),
+         "line 4: not a line of a replay's head"},
+        {"a leading zero in a step", reformed("\nc ", "\nc 0"),
+         "not in the form a replay is written in"},
+        {"version 2 without its enhanced line",
+         reformed("hamscape replay 1\n", "hamscape replay 2\n"),
+         "line 5: the head has no \"enhanced\" line before this one"},
+        {"enhanced 0320x256", withLine("hamscape replay 2", "enhanced 0320x256\n"),
+         "line 5: not in the form a replay is written in"},
     };
     for (const Case& c : cases) {
         std::ofstream(folder.Path() / "bad.replay", std::ios::binary) << c.Text;
@@ -193,6 +226,175 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
     std::ofstream(folder.Path() / "RData" / "Valley.alt", std::ios::binary | std::ios::app) << 'x';
     EXPECT_EQ(Run("--play good.replay"), 1);
     EXPECT_NE(errors.find("another track"), std::string::npos) << errors;
+}
+
+// A replay that goes out of step, and a FIFO given as a replay or an event
+// script, end the run at once with one line and status 1.
+TEST_F(Replays, OutOfStepAndFifosEndTheRunAtOnce) {
+    std::ofstream(folder.Path() / "drive.txt") << Drive;
+    ASSERT_EQ(Run("--track Valley.trk --input drive.txt --record good.replay"), 0) << errors;
+    std::string body = ReadText(folder.Path() / "good.replay");
+    body = body.substr(0, body.rfind("end "));
+    std::string noClock;
+    std::istringstream lines(body);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("c ", 0) != 0) noClock += line + "\n";
+    std::ofstream(folder.Path() / "noclock.replay", std::ios::binary) << Checked(noClock);
+    ASSERT_EQ(std::system(("mkfifo '" + (folder.Path() / "fifo").string() + "'").c_str()), 0);
+
+    struct Case {
+        const char* Arguments;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"--play noclock.replay",
+         "hamscape: --play noclock.replay: the run went out of step at frame 0\n"},
+        {"--play fifo", "hamscape: --play fifo: not a regular file\n"},
+        {"--track Valley.trk --input fifo", "hamscape: --input fifo: not a regular file\n"},
+        {"--play /dev/zero", "hamscape: --play /dev/zero: not a regular file\n"},
+    };
+    for (const Case& c : cases) {
+        // A run that hangs is cut short after a minute: status 124.
+        EXPECT_EQ(Run(c.Arguments, "timeout 60 "), 1) << c.Arguments;
+        EXPECT_EQ(errors, c.Line) << c.Arguments;
+    }
+}
+
+// --quiet hides the engine's confirmations ("Defined NAME", one a sprite or
+// object) and nothing else: a fault in the object text still shows.
+TEST_F(Replays, QuietHidesOnlyTheConfirmations) {
+    // A word the object text does not know, before its last "End".
+    const fs::path objects = folder.Path() / "RData" / "Valley.obs";
+    std::string text = ReadText(objects);
+    ASSERT_EQ(text.substr(text.size() - 8), "End\nEnd\n");
+    text.insert(text.size() - 4, "Bogus\n");
+    std::ofstream(objects, std::ios::binary) << text;
+    ASSERT_EQ(Run("--track Valley.trk --frames 2"), 0) << errors;
+    const std::string told = ReadText(folder.Path() / "out.log");
+    EXPECT_NE(told.find("Defined OakT0001\n"), std::string::npos) << told.substr(0, 200);
+    EXPECT_NE(told.find("Unknown DefType: Bogus\n"), std::string::npos);
+    ASSERT_EQ(Run("--track Valley.trk --frames 2 --quiet"), 0) << errors;
+    EXPECT_EQ(ReadText(folder.Path() / "out.log"), "Unknown DefType: Bogus\n");
+    EXPECT_EQ(errors, "");
+}
+
+// Screenshots stay 320 x 256 unless --shot-scale asks for more: then each
+// pixel of the same picture is a block of sharp pixels. At scale 1 the file
+// is the one the replay hashes were taken of.
+TEST_F(Replays, ShotScaleMakesSharpBiggerScreenshots) {
+    struct Case {
+        const char* Options;
+        int Scale;
+    };
+    std::map<int, std::vector<std::uint8_t>> pictures;
+    std::map<std::string, std::uint64_t> hashes;
+    for (const Case& c : {Case{"", 1}, Case{"--shot-scale 1", 1}, Case{"--shot-scale 3", 3}}) {
+        fs::remove_all(folder.Path() / "shots");
+        fs::create_directories(folder.Path() / "shots");
+        ASSERT_EQ(
+            Run(std::string("--track Valley.trk --frames 2 --shot-every 2 --shot-dir shots ") +
+                c.Options),
+            0)
+            << errors;
+        const fs::path shot = folder.Path() / "shots" / "frame-000002.png";
+        int width = 0, height = 0;
+        pictures[c.Scale] = ReadPNG(shot, width, height);
+        EXPECT_EQ(width, 320 * c.Scale) << c.Options;
+        EXPECT_EQ(height, 256 * c.Scale) << c.Options;
+        hashes[c.Options] = Fnv1a(ReadText(shot));
+    }
+    EXPECT_EQ(hashes[""], hashes["--shot-scale 1"]);
+    const std::vector<std::uint8_t>& small = pictures[1];
+    const std::vector<std::uint8_t>& large = pictures[3];
+    ASSERT_EQ(large.size(), small.size() * 9);
+    int unlike = 0;
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 960; x++)
+            for (int k = 0; k < 3; k++)
+                unlike += large[(std::size_t(y) * 960 + x) * 3 + k] !=
+                          small[(std::size_t(y / 3) * 320 + x / 3) * 3 + k];
+    EXPECT_EQ(unlike, 0) << "the scaled screenshot is not the picture in blocks of 3 x 3";
+}
+
+// The largest resident size of a run of the program in folder, in KiB.
+long PeakKiB(const fs::path& folder, const std::string& arguments) {
+    const std::string command = "cd '" + folder.string() + "' && '" + HAMSCAPE_EXE +
+                                "' --headless " + arguments + " > /dev/null 2>&1";
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// Playing a replay of a few KiB takes about the memory of the run itself,
+// not a buffer of the largest replay there may be.
+TEST_F(Replays, PlaybackMemoryFollowsTheFile) {
+    std::ofstream(folder.Path() / "drive.txt") << Drive;
+    ASSERT_EQ(Run("--track Valley.trk --input drive.txt --record drive.replay"), 0) << errors;
+    const long live = PeakKiB(folder.Path(), "--track Valley.trk --input drive.txt");
+    const long played = PeakKiB(folder.Path(), "--play drive.replay");
+    ASSERT_GT(live, 0);
+    ASSERT_GT(played, 0);
+    EXPECT_LT(played, live + 32 * 1024) << "live " << live << " KiB, played " << played << " KiB";
+}
+
+// A tiny filesystem mounted at path for the scope (root only), filled up.
+class FullDisk {
+  public:
+    explicit FullDisk(const fs::path& path) : path(path) {
+        fs::create_directories(path);
+        mounted =
+            std::system(("mount -t tmpfs -o size=64k tmpfs '" + path.string() + "' 2> /dev/null")
+                            .c_str()) == 0;
+        if (mounted)
+            std::system(
+                ("dd if=/dev/zero of='" + (path / "filler").string() + "' bs=4k 2> /dev/null")
+                    .c_str());
+    }
+    ~FullDisk() {
+        if (mounted) std::system(("umount '" + path.string() + "'").c_str());
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    bool Mounted() const { return mounted; }
+
+  private:
+    fs::path path;
+    bool mounted = false;
+};
+
+// A full disk leaves neither a replay without its check line nor a video
+// that cannot be read: nothing at the name, and one line naming the folder.
+TEST_F(Replays, AFullDiskLeavesNoHalfFile) {
+    const fs::path full = folder.Path() / "full";
+    FullDisk disk(full);
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs (needs root)";
+    struct Case {
+        std::string Arguments;
+        const char* File;
+        std::string Line;
+    };
+    const Case cases[] = {
+        {"--track Valley.trk --frames 60 --record full/run.replay", "run.replay",
+         "hamscape: --record full/run.replay: cannot write the replay in " + full.string() +
+             ": No space left on device\n"},
+        {"--track Valley.trk --frames 60 --video full/run.mp4", "run.mp4",
+         "hamscape: --video full/run.mp4: cannot write the video in " + full.string() +
+             ": No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.Arguments), 1) << c.Arguments;
+        EXPECT_EQ(errors, c.Line) << c.Arguments;
+        EXPECT_FALSE(fs::exists(full / c.File)) << c.Arguments;
+        EXPECT_FALSE(fs::exists(full / (std::string(c.File) + ".part"))) << c.Arguments;
+    }
 }
 
 // The regression suite: tests/replay/suite/NAME.replay played headless, the
@@ -278,18 +480,32 @@ TEST_F(Replays, VideoOfHundredFramesDecodes) {
         const char* File;
         const char* Probed;
     };
+    // The designed picture by the largest whole scale that fits 1080 rows.
     for (const Case& c :
-         {Case{"run.mp4", "h264,320,256,50/1,100"}, Case{"run.webm", "vp9,320,256,50/1,100"}}) {
+         {Case{"run.mp4", "h264,1280,1024,50/1,100"}, Case{"run.webm", "vp9,1280,1024,50/1,100"}}) {
         ASSERT_EQ(Run(std::string("--track Alpine.trk --frames 100 --video ") + c.File), 0)
             << errors;
         EXPECT_EQ(Probe(folder.Path() / c.File), c.Probed) << c.File;
         EXPECT_NE(errors.find("100 frames written"), std::string::npos) << errors;
     }
+    // Unless --video-scale says otherwise; the enhanced mode's picture keeps its size.
+    struct Scaled {
+        const char* Options;
+        const char* Probed;
+    };
+    for (const Scaled& c : {Scaled{"--video-scale 1", "h264,320,256,50/1,20"},
+                            Scaled{"--video-scale 2", "h264,640,512,50/1,20"},
+                            Scaled{"--render 320x200", "h264,320,200,50/1,20"}}) {
+        ASSERT_EQ(
+            Run(std::string("--track Alpine.trk --frames 20 --video scaled.mp4 ") + c.Options), 0)
+            << errors;
+        EXPECT_EQ(Probe(folder.Path() / "scaled.mp4"), c.Probed) << c.Options;
+    }
     // A replay becomes a video of its frames.
     std::ofstream(folder.Path() / "drive.txt") << Drive;
     ASSERT_EQ(Run("--track Valley.trk --input drive.txt --record drive.replay"), 0) << errors;
     ASSERT_EQ(Run("--play drive.replay --video drive.mp4"), 0) << errors;
-    EXPECT_EQ(Probe(folder.Path() / "drive.mp4"), "h264,320,256,50/1,80");
+    EXPECT_EQ(Probe(folder.Path() / "drive.mp4"), "h264,1280,1024,50/1,80");
 
     EXPECT_EQ(Run("--track Alpine.trk --frames 10 --video run.avi"), 1);
     EXPECT_NE(errors.find(".mp4 or .webm"), std::string::npos) << errors;

@@ -94,3 +94,20 @@ TEST(GuideFrameMeter, RateAndTimeOverTheLastPresents) {
 }
 
 } // namespace
+
+namespace {
+
+// The first-start hint names F1 and the keys of the view's size, as the key
+// overlay gives them: the first view is only part of the window.
+TEST(GuideHint, NamesTheKeysAndTheViewSizeKeys) {
+    const std::string hint = HostGuide_Hint();
+    std::string viewKeys;
+    for (const KeyLine& line : HostGuide_CommonKeys())
+        if (line.Keys && std::string(line.Action).find("the view") != std::string::npos)
+            viewKeys = line.Keys;
+    ASSERT_FALSE(viewKeys.empty());
+    EXPECT_EQ(hint.rfind("F1: keys", 0), 0u) << hint;
+    EXPECT_NE(hint.find(viewKeys + ": view size"), std::string::npos) << hint;
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/options.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -134,6 +135,59 @@ TEST(Options, ThreadsCountsOnlyWhenGiven) {
     EXPECT_EQ(Options().Threads, 0) << "the default: as many as the cores";
     ASSERT_EQ(Parse({"--threads", "3"}), -1);
     EXPECT_EQ(Options().Threads, 3);
+}
+
+// The options that shape the start's messages and pictures: a bare track
+// name, --quiet, --version and the scales of videos and screenshots.
+TEST(Options, TrackNamesQuietVersionAndPictureScales) {
+    struct Case {
+        std::vector<const char*> args;
+        int status;
+        std::string track;
+        bool quiet;
+        long videoScale, shotScale;
+        const char* printed; // on stdout
+    };
+    const std::string version = std::string("hamscape ") + HamscapeVersion + "\n";
+    const Case cases[] = {
+        {{"--track", "Canyon"}, -1, "Canyon.trk", false, 0, 1, ""},
+        {{"--track", "Extra/Moon"}, -1, "Extra/Moon.trk", false, 0, 1, ""},
+        {{"--track", "Alps.TRK"}, -1, "Alps.TRK", false, 0, 1, ""},
+        {{"--track", "trk"}, -1, "trk.trk", false, 0, 1, ""},
+        {{"--quiet"}, -1, "", true, 0, 1, ""},
+        {{"--video-scale", "2", "--shot-scale", "3"}, -1, "", false, 2, 3, ""},
+        {{"--video-scale", "8"}, -1, "", false, 8, 1, ""},
+        {{"--video-scale", "0"}, 2, "", false, 0, 1, ""},
+        {{"--video-scale", "9"}, 2, "", false, 0, 1, ""},
+        {{"--shot-scale", "0"}, 2, "", false, 0, 1, ""},
+        {{"--shot-scale", "two"}, 2, "", false, 0, 1, ""},
+        {{"--version"}, 0, "", false, 0, 1, version.c_str()},
+        {{"--version", "--bogus"}, 0, "", false, 0, 1, version.c_str()},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("hamscape")};
+        std::string shown;
+        for (const char* a : c.args) {
+            argv.push_back(const_cast<char*>(a));
+            shown += std::string(" ") + a;
+        }
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = HostParseOptions(static_cast<int>(argv.size()), argv.data());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << shown;
+        EXPECT_EQ(status, c.status) << shown;
+        if (c.status == 2) {
+            EXPECT_EQ(errors.find("hamscape: " + std::string(c.args[0])), 0u) << errors;
+            continue;
+        }
+        EXPECT_EQ(errors, "") << shown;
+        if (c.status == 0) continue;
+        EXPECT_EQ(Options().Track, c.track) << shown;
+        EXPECT_EQ(Options().Quiet, c.quiet) << shown;
+        EXPECT_EQ(Options().VideoScale, c.videoScale) << shown;
+        EXPECT_EQ(Options().ShotScale, c.shotScale) << shown;
+    }
 }
 
 TEST(Options, HelpEndsWithStatus0) {

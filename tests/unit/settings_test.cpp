@@ -69,6 +69,7 @@ HostSettings Sample() {
     s.HintShown = true;
     s.Enhanced = true;
     s.Volume = 35;
+    s.ViewSize = 7;
     return s;
 }
 
@@ -85,6 +86,7 @@ void ExpectSame(const HostSettings& a, const HostSettings& b) {
     EXPECT_EQ(a.HintShown, b.HintShown);
     EXPECT_EQ(a.Enhanced, b.Enhanced);
     EXPECT_EQ(a.Volume, b.Volume);
+    EXPECT_EQ(a.ViewSize, b.ViewSize);
 }
 
 TEST_F(SettingsFile, SaveAndLoadGiveBackEverySetting) {
@@ -106,6 +108,8 @@ TEST_F(SettingsFile, ADamagedFileIsReportedInOneLineAndIgnored) {
         {"window-width = 12e3\n", "bad value"},
         {"window-x = 99999999999\n", "bad value"},
         {"window-height = -5\n", "bad value"},
+        {"view-size = 11\n", "line 1: bad value \"11\" for view-size"},
+        {"view-size = -1\n", "bad value"},
         {"# a comment\n\nfullscreen\n", "line 3: no \"=\""},
         {"scale = \n", "bad value"},
         {"volume = 101\n", "line 1: bad value \"101\" for volume"},

@@ -227,6 +227,24 @@ TEST_F(MemoryWindow, TitleNamesTheTrackAndTheState) {
     EXPECT_EQ(std::string(SDL_GetWindowTitle(Window())).find("paused"), std::string::npos);
 }
 
+// The view's size is remembered with the window's other settings when it
+// closes, as the user left it.
+TEST_F(MemoryWindow, TheViewSizeIsRememberedWhenTheWindowCloses) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = config ? config : "";
+    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+    HostSettings_Use(true);
+    d->Show(d);
+    DisplaySize = 7;
+    d->Dispose(d);
+    d = nullptr;
+    HostDisplay_Stop();
+    HostSettings_Use(false);
+    DisplaySize = 4;
+    EXPECT_EQ(HostSettings_Load().ViewSize, 7);
+    config ? setenv("XDG_CONFIG_HOME", before.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(MemoryWindow, AVirtualControllerDrivesTheEngineAndCanBeUnplugged) {
     const int index = SDL_JoystickAttachVirtual(
         SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);

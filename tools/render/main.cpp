@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "platform/version.h"
 #include "render_frame.h"
 #include "render_options.h"
 
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     std::optional<render_tool::RenderOptions> options =
         render_tool::ParseRenderOptions(argc, argv, error);
     if (!options) return Fail(error);
+    if (options->Version) {
+        std::printf("hamscape-render %s\n", HamscapeVersion);
+        return 0;
+    }
     if (options->Help) {
         std::fputs(render_tool::Usage().c_str(), stdout);
         return 0;

@@ -128,6 +128,7 @@ constexpr Row Rows[] = {
      "three pixels wide (318 x 256)",
      ReadWide},
     {"--scale", "N", "scale the --wide picture by N in both directions; default 1", ReadScale},
+    {"--version", nullptr, "show the version", ShowVersion<&RenderOptions::Version>},
     {"--help", nullptr, "show this text", ShowHelp<RenderOptions>},
 };
 

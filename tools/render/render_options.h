@@ -18,6 +18,7 @@ struct RenderOptions {
     std::string Wide;       // --wide FILE.png, or empty
     std::int32_t Scale = 1; // --scale N for the --wide picture, 1 to 16
     bool Help = false;      // --help: show Usage and do nothing else
+    bool Version = false;   // --version: show the version and do nothing else
 };
 
 // Reads argv (argc entries, the program name first). Nothing, with one line

@@ -36,6 +36,8 @@ constexpr const char* OtherModes =
     "  hamscape-trackgen --recover DIR\n"
     "      finishes or rolls back a build of DIR that was interrupted (every build does this "
     "first)\n"
+    "  hamscape-trackgen --version\n"
+    "      prints the version\n"
     "options:\n";
 constexpr const char* Closing =
     "A track build also writes the shared files (WaveMap.lcc, Background.lcc, OSD.cbm,\n"
@@ -175,6 +177,7 @@ constexpr Row BuildRows[] = {
      SetText<&Options::view>},
     {"--force-shared", nullptr, "rewrites the shared files even when they exist",
      SetFlag<&Options::forceShared>},
+    {"--version", nullptr, nullptr, ShowVersion<&Options::version>},
     {"--help", nullptr, nullptr, ShowHelp<Options>},
     {"-h", nullptr, nullptr, ShowHelp<Options>},
 };

@@ -21,6 +21,7 @@ struct Options {
         recover;
     std::uint64_t seed = 1;
     bool stretch = false, forceShared = false, help = false;
+    bool version = false; // --version: show the version and do nothing else
     int seamless = 0;
     std::optional<int> water;
     std::optional<RasterWindow> window;

@@ -5,6 +5,7 @@
 #include "check.h"
 #include "command_line.h"
 #include "import.h"
+#include "platform/version.h"
 #include "shared_files.h"
 #include "styles.h"
 #include "view_preview.h"
@@ -153,6 +154,10 @@ int Run(int argc, char** argv) {
         return 2;
     }
     if (!ParseCommandLine(argc, argv, o, error)) return Fail(error);
+    if (o.version) {
+        std::printf("hamscape-trackgen %s\n", HamscapeVersion);
+        return 0;
+    }
     if (o.help) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
