@@ -19,6 +19,7 @@
 #include "input/input.h"
 #include "objects/object_text.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/input_script.h"
 #include "platform/options.h"
 #include "render/osd.h"

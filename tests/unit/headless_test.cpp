@@ -10,6 +10,7 @@
 #include "display/display.h"
 #include "input/input_setup.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/options.h"
 #include "unit/track_fixture.h"
 
