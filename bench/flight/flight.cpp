@@ -175,7 +175,7 @@ void Record(int track) {
             const fs::path base =
                 fs::absolute(shots) /
                 (fs::path(FlightTracks[track]).stem().string() + "-" + std::to_string(frame + 1));
-            HostIntuition_Screenshot(base.c_str());
+            HostDisplay_Screenshot(base.c_str());
         }
     }
 }

@@ -7,7 +7,7 @@
 // for its window to become active again (no frame passes), the script's next
 // events are delivered one by one, whatever their frame numbers; a script
 // that ends during such a wait lets the engine go on.
-// DEPENDENCIES: clock.h (virtual clock), intuition.h (posting events),
+// DEPENDENCIES: clock.h (virtual clock), window_events.h (posting events),
 // input_script.h, screenshot.h, options.h, std::filesystem.
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "amiga/intuition.h"
+#include "amiga/window_events.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/input_script.h"

@@ -54,8 +54,8 @@ void ChooseEnhanced() {
     LONG width = o.RenderWidth, height = o.RenderHeight;
     // By default the window's size for the designed screen.
     if (width == 0 || height == 0)
-        HostDisplay_Backend()->WindowSize(DesignedScreenWidth, DesignedScreenHeight, &width,
-                                          &height);
+        HostDisplay_Backend().WindowSize(DesignedScreenWidth, DesignedScreenHeight, &width,
+                                         &height);
     Enhanced.RenderWidth = width;
     Enhanced.RenderHeight = height;
 }
