@@ -3,7 +3,7 @@
 // the view and the lists.
 #include <cstdlib>
 
-#include "colour/hue_shift.h"
+#include "objects/hue_shift.h"
 #include "objects/objects.h"
 #include "objects/sprite_spans.h"
 #include "render/view.h"
