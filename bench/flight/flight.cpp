@@ -15,6 +15,7 @@
 #include "amiga/intuition.h"
 #include "amiga/timer.h"
 #include "display/display.h"
+#include "engine/load_steps.h"
 #include "engine/main.h"
 #include "input/input.h"
 #include "objects/object_text.h"
@@ -262,7 +263,7 @@ bool BenchTrack_Load(std::string& name, bool glyphSheet) {
         const ObjectTextReport quiet = {[](void*, const char*, bool) {}, nullptr};
         SetObjectTextReport(&quiet);
         std::string file = name;
-        loaded = loaded && LoadTrack(file.data()) == 1;
+        loaded = loaded && LoadTrack(file.data(), EngineLoadSteps) == 1;
         SetObjectTextReport(nullptr);
         CurrentDir(previous);
     }

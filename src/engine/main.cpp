@@ -5,10 +5,11 @@
 #include "amiga/dos.h"
 #include "amiga/raw_keys.h"
 #include "colour/colour_balance.h"
-#include "enhanced/assets.h"
 #include "display/display.h"
 #include "engine/keys.h"
+#include "engine/load_steps.h"
 #include "engine/timing.h"
+#include "enhanced/assets.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
 #include "render/background.h"
@@ -133,7 +134,7 @@ LONG Main_Setup() {
     if (!lock) return 0;
     BPTR previous = CurrentDir(lock);
     char* name = DoAslFileRequest(nullptr, "#?.trk");
-    if (!name || !LoadTrack(name)) {
+    if (!name || !LoadTrack(name, EngineLoadSteps)) {
         CurrentDir(previous);
         UnLock(lock);
         return 0;
@@ -181,7 +182,7 @@ void FlushInput() {
 
 void Main_Cleanup() {
     EnhancedAssets_Cleanup();
-    FreeTrack();
+    FreeTrack(EngineLoadSteps);
     OSD_Cleanup();
     Timing_Cleanup();
     Input_Cleanup();

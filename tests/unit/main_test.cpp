@@ -10,6 +10,7 @@
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
 #include "display/display.h"
+#include "engine/load_steps.h"
 #include "engine/main.h"
 #include "engine/timing.h"
 #include "input/input.h"
@@ -420,7 +421,7 @@ class MainLoopTest : public FrameStep {
         {
             InTrackDir here(folder.TrackDir());
             std::string name = "B.trk";
-            ASSERT_EQ(LoadTrack(name.data()), 1);
+            ASSERT_EQ(LoadTrack(name.data(), EngineLoadSteps), 1);
         }
         probe = &loop;
         // The geometry of the engine's display on the fixture's pixels; the
@@ -448,7 +449,7 @@ class MainLoopTest : public FrameStep {
             Free(ZBuffer);
             ZBuffer = nullptr;
         }
-        FreeTrack();
+        FreeTrack(EngineLoadSteps);
         FrameStep::TearDown();
     }
     TrackFolder folder;
