@@ -17,6 +17,7 @@
 #include "display/display.h"
 #include "engine/load_steps.h"
 #include "engine/main.h"
+#include "input/events.h"
 #include "input/input.h"
 #include "objects/object_text.h"
 #include "platform/backend.h"
@@ -147,6 +148,7 @@ bool Start(int track, LONG size, std::string& error) {
         return false;
     }
     mycb = C2PH_New(320, 256);
+    if (mycb) mycb->HandleEvents = Screen_HandleIDCMP;
     if (!mycb || !Main_StartDisplay()) {
         error = "cannot start the display";
         Stop();

@@ -60,9 +60,9 @@ const char* Screen_Setup(ChunkyDisplay* display) {
                                      TRUE, WA_Activate, TRUE, WA_IDCMP, WindowIDCMP, TAG_DONE);
     if (!display->Window) return NoWindow;
 
-    // 6-7.
+    // 6-7. The window's signal, and events left for the owner's handler.
     display->SignalMask = 1u << display->Window->UserPort->mp_SigBit;
-    display->HandleEvents = Screen_HandleIDCMP;
+    display->HandleEvents = Screen_KeepEvents;
     return nullptr;
 }
 
@@ -103,6 +103,8 @@ void SwapScreenBuffers(ChunkyDisplay* display) {
     SwapScreenBuffers68k(display, buffer);
 }
 
+void Screen_KeepEvents(ChunkyDisplay*, ULONG) {}
+
 void SwapScreenBuffers68k(ChunkyDisplay* display, ScreenBuffer* buffer) {
     // 1. A change the display cannot take yet is retried every tick.
     while (!ChangeScreenBuffer(display->Screen, buffer))
@@ -113,7 +115,7 @@ void SwapScreenBuffers68k(ChunkyDisplay* display, ScreenBuffer* buffer) {
     // 3.
     display->BackBuffer = 1 - display->BackBuffer;
     display->FrontBuffer = 1 - display->BackBuffer;
-    // 4.
+    // 4. The window's events go to their handler.
     display->HandleEvents(display, display->SignalMask);
 }
 

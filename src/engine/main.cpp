@@ -10,6 +10,7 @@
 #include "engine/load_steps.h"
 #include "engine/timing.h"
 #include "enhanced/assets.h"
+#include "input/events.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
 #include "render/background.h"
@@ -73,8 +74,10 @@ int EngineMain() {
                            : C2PH_New(ScreenWidth, ScreenHeight);
         if (!mycb) {
             ErrorRequest("Problems with Display Modules!");
-        } else if (MainLoop()) {
-            status = ExitNormal;
+        } else {
+            // The window's events go to the input object.
+            mycb->HandleEvents = Screen_HandleIDCMP;
+            if (MainLoop()) status = ExitNormal;
         }
     }
     Main_Cleanup();

@@ -8,6 +8,7 @@
 #include "amiga/intuition.h"
 #include "amiga/timer.h"
 #include "display/display.h"
+#include "input/events.h"
 #include "input/input_setup.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -41,6 +42,7 @@ class HeadlessRun : public ::testing::Test {
         myic = Input_Create();
         d = C2PH_New(320, 256);
         ASSERT_NE(d, nullptr);
+        d->HandleEvents = Screen_HandleIDCMP;
     }
     void TearDown() override {
         if (d) d->Dispose(d);

@@ -19,6 +19,7 @@
 #include "display/display.h"
 #include "engine/keys.h"
 #include "engine/main.h"
+#include "input/events.h"
 #include "input/input.h"
 #include "input/input_setup.h"
 #include "platform/backend.h"
@@ -60,6 +61,7 @@ class MemoryWindow : public ::testing::Test {
         myic = Input_Create();
         d = C2PH_New(320, 256);
         ASSERT_NE(d, nullptr);
+        d->HandleEvents = Screen_HandleIDCMP;
         // A picture with something in it: a ramp of colours.
         for (LONG y = 0; y < d->Height; y++)
             for (LONG x = 0; x < d->Width; x++) {
