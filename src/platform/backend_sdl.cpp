@@ -94,7 +94,6 @@ constexpr KeyTranslation KeyTable[] = {
 };
 // clang-format on
 
-constexpr UWORD ReleaseFlag = 0x80;
 constexpr int NoKey = -1;
 
 std::array<int, SDL_NUM_SCANCODES> BuildRawKeys() {
@@ -406,7 +405,7 @@ void CloseRequested() {
     HostReplay_Abandon();
     HostIntuition_PostActive(true);
     HostIntuition_PostKey(RawKeyEsc);
-    HostIntuition_PostKey(RawKeyEsc | ReleaseFlag);
+    HostIntuition_PostKey(RawKeyEsc | IECODE_UP_PREFIX);
 }
 
 void HandleKey(const SDL_KeyboardEvent& key) {
@@ -431,7 +430,7 @@ void HandleKey(const SDL_KeyboardEvent& key) {
     const int raw = HostKeys_RawKeyForScancode(code);
     if (raw == NoKey) return;
     // Keyboard repeats arrive as further presses, as the Amiga's keyboard sends them.
-    HostIntuition_PostKey(static_cast<UWORD>(raw | (down ? 0 : ReleaseFlag)));
+    HostIntuition_PostKey(static_cast<UWORD>(raw | (down ? 0 : IECODE_UP_PREFIX)));
 }
 
 void HandleButton(const SDL_MouseButtonEvent& button) {

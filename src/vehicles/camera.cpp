@@ -12,7 +12,6 @@ constexpr double Distance = 1392640.0; // from the car: 85 cells
 constexpr double Lift = 245760.0;      // above the car: 30 height steps
 constexpr LONG TurnRate = 400;         // 50 degrees a second
 constexpr LONG BankPerError = -2;
-constexpr double Pi = 3.141592653589789;
 // The direction to the car takes the short way across the world's wrap.
 constexpr double HalfWorld = 8388607.0;
 constexpr double World = 16777215.0;
