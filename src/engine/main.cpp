@@ -30,8 +30,6 @@ LONG DisplayVolatile = 0;
 
 namespace {
 
-constexpr LONG ScreenWidth = 320;
-constexpr LONG ScreenHeight = 256;
 constexpr LONG MaximumDeltaTime = 256; // a quarter of a second, in 1/1024 s
 
 // Exit statuses of the program.
@@ -71,7 +69,7 @@ int EngineMain() {
     if (Main_Setup()) {
         // The enhanced mode's display is true colour at the render size.
         mycb = Enhanced.On ? TrueColour_New(Enhanced.RenderWidth, Enhanced.RenderHeight)
-                           : C2PH_New(ScreenWidth, ScreenHeight);
+                           : C2PH_New(DesignedScreenWidth, DesignedScreenHeight);
         if (!mycb) {
             ErrorRequest("Problems with Display Modules!");
         } else {
@@ -143,7 +141,7 @@ LONG Main_Setup() {
         return 0;
     }
     if (Enhanced.On) EnhancedAssets_Load(name);
-    mybg = Background_Create("Background.lcc", ScreenWidth, ScreenHeight);
+    mybg = Background_Create("Background.lcc", DesignedScreenWidth, DesignedScreenHeight);
     CurrentDir(previous);
     UnLock(lock);
     return 1;
