@@ -98,7 +98,7 @@ void SwapScreenBuffers(ChunkyDisplay* display) {
     const int back = display->BackBuffer ? 1 : 0;
     display->TargetPlanes = display->BitMaps[back].Planes[0];
     ScreenBuffer* buffer = display->ScreenBuffers[back];
-    // 2-3.
+    // 2-3. Convert the chunky pixels into it, then show it.
     GoC2P(display);
     SwapScreenBuffers68k(display, buffer);
 }
@@ -112,7 +112,7 @@ void SwapScreenBuffers68k(ChunkyDisplay* display, ScreenBuffer* buffer) {
     // 2. Until the bitmap shown before may be drawn into; the message is kept.
     WaitPort(display->DBufPort);
     GetMsg(display->DBufPort);
-    // 3.
+    // 3. The buffers change places.
     display->BackBuffer = 1 - display->BackBuffer;
     display->FrontBuffer = 1 - display->BackBuffer;
     // 4. The window's events go to their handler.

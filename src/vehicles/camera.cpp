@@ -41,7 +41,7 @@ void PointCameraAtCar(const CarSpec* car) {
     // 4-6. The heading error, and the bank it gives before it is limited.
     const LONG error = WrapError(TruncToLong(bearing - ViewSpec.Yaw));
     ViewSpec.Roll = MulWrap(error, BankPerError);
-    // 7-9.
+    // 7-9. Turn by at most the turn rate, then keep both angles within a turn.
     ViewSpec.Yaw = AddWrap(ViewSpec.Yaw, LimitTurn(error, TurnRate));
     ViewSpec.Roll = NormaliseAngle(ViewSpec.Roll);
     ViewSpec.Yaw = NormaliseAngle(ViewSpec.Yaw);
