@@ -47,9 +47,6 @@ exceptions=(
     'platform/startup.cpp:#include "render/enhanced.h"'
     'platform/startup.cpp:#include "render/workers.h"'
     'platform/startup.cpp:#include "render/zbuffer.h"'
-    # The requester's drawer listing matches AmigaDOS patterns and resolves
-    # AmigaDOS drawer names with dos's own code.
-    'platform/requester_list.cpp:#include "amiga/dos.h"'
 )
 # The stand-in headers the platform may include: plain types, and the posting
 # of the window's events.
@@ -82,11 +79,6 @@ done
 link_exceptions=(
     # The back-ends, the controllers and the replay deliver the window's events.
     'platform HostIntuition_Post'
-    # The requester's drawer listing matches AmigaDOS patterns and resolves
-    # AmigaDOS drawer names with dos's own code.
-    'platform HostResolvePath'
-    'platform HostCurrentDirPath'
-    'platform MatchPatternNoCase'
 )
 if [ -n "$build" ]; then
     objects="$build/CMakeFiles/hamscape_engine.dir/src"
