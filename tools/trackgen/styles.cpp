@@ -197,8 +197,8 @@ void ShapeValley(Land& land, std::uint64_t seed) {
             land.height.At(x, y) = static_cast<float>(h);
         }
     // A lake inside the loop, with a ragged shore.
-    const double lakeX = kGridSize / 2 + random.Range(-30, 30),
-                 lakeY = kGridSize / 2 + random.Range(-30, 30);
+    const double lakeX = kGridSize / 2.0 + random.Range(-30, 30),
+                 lakeY = kGridSize / 2.0 + random.Range(-30, 30);
     const double lakeRadius = random.Range(30, 42);
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
@@ -440,8 +440,8 @@ constexpr double kIslandWater = 40;
 void ShapeIslands(Land& land, std::uint64_t seed) {
     Random random(seed ^ 0x49736C61ull);
     const std::uint32_t s = SeedOf(seed, 4);
-    const double cx = kGridSize / 2 + random.Range(-12, 12),
-                 cy = kGridSize / 2 + random.Range(-12, 12);
+    const double cx = kGridSize / 2.0 + random.Range(-12, 12),
+                 cy = kGridSize / 2.0 + random.Range(-12, 12);
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
             double wx, wy;
