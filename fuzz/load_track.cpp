@@ -11,6 +11,7 @@
 
 #include "amiga/dos.h"
 #include "amiga/test_hooks.h"
+#include "engine/load_steps.h"
 #include "track/track.h"
 
 namespace {
@@ -57,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BPTR previous = CurrentDir(lock);
     long live = HostHook_LiveAllocations();
     char name[] = "B.trk";
-    LoadTrack(name);
-    FreeTrack();
+    LoadTrack(name, EngineLoadSteps);
+    FreeTrack(EngineLoadSteps);
     if (HostHook_LiveAllocations() != live) __builtin_trap();
     CurrentDir(previous);
     UnLock(lock);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "amiga/asl.h"
 #include "amiga/dos.h"
 #include "driver/fields.h"
 #include "platform/requester_list.h"
@@ -31,8 +32,8 @@ void CheckListing(const std::string& drawer, const std::string& pattern, bool re
     std::vector<char> tokens(2 * pattern.size() + 2);
     const bool hasTokens =
         ParsePatternNoCase(pattern.c_str(), tokens.data(), static_cast<LONG>(tokens.size())) >= 0;
-    const RequesterListing listing =
-        ListRequesterDrawer(drawer, hasTokens ? tokens.data() : nullptr, rejectIcons);
+    const RequesterListing listing = ListRequesterDrawer(
+        AslRequesterDos, drawer, hasTokens ? tokens.data() : nullptr, rejectIcons);
     if (!listing.Readable && !listing.Entries.empty()) std::abort();
     bool files = false;
     for (const RequesterEntry& e : listing.Entries) {
@@ -71,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckListing(drawer, fields[1], rejectIcons);
     const std::string sub = RequesterSubDrawer(drawer, fields[2]);
     if (sub.size() < drawer.size() || sub.compare(0, drawer.size(), drawer) != 0) std::abort();
-    const RequesterListing here = ListRequesterDrawer(drawer, nullptr, rejectIcons);
+    const RequesterListing here =
+        ListRequesterDrawer(AslRequesterDos, drawer, nullptr, rejectIcons);
     RequesterParentDrawer(drawer, here.HostPath);
     CheckSplit(fields[3]);
     CurrentDir(previous);

@@ -19,6 +19,7 @@
 #include "amiga/dos.h"
 #include "amiga/test_hooks.h"
 #include "check.h"
+#include "engine/load_steps.h"
 #include "track/track.h"
 
 namespace {
@@ -76,8 +77,8 @@ bool EngineLoads(const std::string& name) {
     BPTR previous = CurrentDir(lock);
     std::vector<char> writable(name.begin(), name.end());
     writable.push_back(0);
-    bool loaded = LoadTrack(writable.data()) == 1;
-    FreeTrack();
+    bool loaded = LoadTrack(writable.data(), EngineLoadSteps) == 1;
+    FreeTrack(EngineLoadSteps);
     CurrentDir(previous);
     UnLock(lock);
     return loaded;

@@ -5,13 +5,22 @@
 #     the machine through the platform's own headers;
 #  2. no engine folder includes a src/platform/ header (only the stand-ins in
 #     src/amiga/ call the platform);
-#  3. no lower engine folder reaches up into a higher one (the table below).
-# Usage: scripts/check-rules.sh [source root]; prints every offending line
-# and exits 1 when a rule is broken.
+#  3. no folder reaches up into a higher one by an include (the folder order
+#     is the table in HACKING.md);
+#  4. with a build folder: no folder reaches up at link time either (nm over
+#     the engine library's object files: a symbol defined in one folder and
+#     used in a higher one).
+# Usage: scripts/check-rules.sh [source root [build folder]]; prints every
+# offending line and exits 1 when a rule is broken.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+build=${2:+$(cd "$2" && pwd)}
 cd "$root/src"
-engine_folders='colour display engine enhanced input objects render sound system track vehicles'
+# The folder order, top to bottom, from HACKING.md's table.
+mapfile -t order < <(sed -n '/<!-- folder order: top -->/,/<!-- folder order: bottom -->/p' \
+    "$root/HACKING.md" | sed -n 's/^| `\([a-z_]*\)` |.*/\1/p')
+[ "${#order[@]}" -gt 2 ] || { echo "no folder order in $root/HACKING.md"; exit 1; }
+engine_folders=$(printf '%s\n' "${order[@]}" | grep -vxE 'amiga|platform' | tr '\n' ' ')
 failed=0
 
 # Prints the include lines of the given folder's files that match the pattern,
@@ -28,8 +37,24 @@ report() { # rule text, offending lines
 }
 
 # Known exceptions, one "file:include line" a line as grep prints it; each
-# states why it stands. Remove an entry when its include goes. None today.
-exceptions=()
+# states why it stands. Remove an entry when its include goes.
+exceptions=(
+    # The program's entry point stands above every folder: it reads the
+    # options, chooses the enhanced mode's sizes and workers, runs the engine
+    # and prints the stand-ins' fault.
+    'platform/startup.cpp:#include "amiga/fault.h"'
+    'platform/startup.cpp:#include "engine/main.h"'
+    'platform/startup.cpp:#include "render/enhanced.h"'
+    'platform/startup.cpp:#include "render/workers.h"'
+    'platform/startup.cpp:#include "render/zbuffer.h"'
+    # --quiet installs its own report of the object text (its faults still go
+    # to the engine's ErrorRequest).
+    'platform/startup.cpp:#include "objects/object_text.h"'
+    'platform/startup.cpp:#include "system/system.h"'
+)
+# The stand-in headers the platform may include: plain types, the posting of
+# the window's events, and the sound channels' record (audio.h).
+platform_may_include='exec|graphics|raw_keys|big_endian|window_events|audio'
 
 system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL[^>]*|png\.h|unistd\.h|fcntl\.h|dirent\.h|pthread\.h|poll\.h|termios\.h|dlfcn\.h|sys/[^>]*|gdal[^>]*|libav[^>]*)>'
 for folder in $engine_folders amiga; do
@@ -40,22 +65,61 @@ for folder in $engine_folders; do
     report "engine folders include no platform header" "$(offenders "$folder" '#[[:space:]]*include[[:space:]]*"platform/')"
 done
 
-# Folder and the engine folders above it that it must not include.
-reaches_up=(
-    'enhanced engine'
-    'sound engine enhanced game'
-    'colour engine enhanced sound'
-    'display engine enhanced sound input objects render track vehicles colour'
-    'input engine enhanced sound'
-    'objects engine enhanced sound'
-    'render engine enhanced sound'
-    'system engine enhanced sound input display render track objects vehicles colour'
-    'track engine enhanced sound objects render vehicles colour input'
-    'vehicles engine enhanced sound'
-)
-for entry in "${reaches_up[@]}"; do
-    read -r folder above <<<"$entry"
-    pattern="#[[:space:]]*include[[:space:]]*\"($(echo $above | tr ' ' '|'))/"
-    report "src/$folder/ reaches up into a higher folder" "$(offenders "$folder" "$pattern")"
+# No folder includes a folder above it.
+for ((i = 1; i < ${#order[@]}; i++)); do
+    folder=${order[i]}
+    above=$(printf '%s|' "${order[@]:0:i}")
+    pattern="#[[:space:]]*include[[:space:]]*\"(${above%|})/"
+    report "src/$folder/ reaches up into a higher folder" \
+        "$(offenders "$folder" "$pattern" | grep -vE "^platform/.*\"amiga/($platform_may_include)\.h\"" || true)"
 done
+
+# The link graph: every symbol an object file of the engine library uses,
+# with the folder that defines it. A use from a lower folder of a symbol a
+# higher one defines reaches up. The platform reaches the stand-ins only to
+# post the window's events (window_events.h). Known exceptions, one
+# "folder symbol-pattern" a line with its reason; remove an entry when its
+# edge goes.
+link_exceptions=(
+    # The back-ends, the controllers and the replay deliver the window's events.
+    'platform HostIntuition_Post'
+)
+if [ -n "$build" ]; then
+    objects="$build/CMakeFiles/hamscape_engine.dir/src"
+    [ -d "$objects" ] || { echo "no engine library objects in $objects"; exit 1; }
+    # The object files of the sources there are (a moved source leaves its old one).
+    mapfile -t object_files < <(for o in "$objects"/*/*.o; do
+        [ -f "$root/src/$(basename "$(dirname "$o")")/$(basename "$o" .o)" ] && echo "$o"
+    done)
+    rank() { # folder
+        local i
+        for i in "${!order[@]}"; do [ "${order[i]}" = "$1" ] && { echo "$i"; return; }; done
+        echo "folder $1 is not in HACKING.md's folder order" >&2
+        echo -1
+    }
+    declare -A defined_in
+    while read -r symbol folder; do defined_in[$symbol]=$folder; done < <(
+        for o in "${object_files[@]}"; do
+            folder=$(basename "$(dirname "$o")")
+            nm --defined-only -g "$o" | awk -v f="$folder" '$2 ~ /^[TDBR]$/ {print $3, f}'
+        done)
+    upward=""
+    for o in "${object_files[@]}"; do
+        user=$(basename "$(dirname "$o")")
+        file="$user/$(basename "$o" .o)"
+        for symbol in $(nm -u "$o" | awk '{print $2}'); do
+            owner=${defined_in[$symbol]:-}
+            [ -n "$owner" ] && [ "$owner" != "$user" ] || continue
+            [ "$(rank "$owner")" -lt "$(rank "$user")" ] || continue
+            name=$(echo "$symbol" | c++filt)
+            allowed=0
+            for entry in "${link_exceptions[@]}"; do
+                read -r folder pattern <<<"$entry"
+                [ "$folder" = "$user" ] && [[ $name == "$pattern"* ]] && allowed=1
+            done
+            [ $allowed = 1 ] || upward+="$file uses $name (src/$owner/)"$'\n'
+        done
+    done
+    report "a folder reaches up at link time" "${upward%$'\n'}"
+fi
 exit $failed

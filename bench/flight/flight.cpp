@@ -15,10 +15,13 @@
 #include "amiga/intuition.h"
 #include "amiga/timer.h"
 #include "display/display.h"
+#include "engine/load_steps.h"
 #include "engine/main.h"
+#include "input/events.h"
 #include "input/input.h"
 #include "objects/object_text.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/input_script.h"
 #include "platform/options.h"
 #include "render/osd.h"
@@ -145,6 +148,7 @@ bool Start(int track, LONG size, std::string& error) {
         return false;
     }
     mycb = C2PH_New(320, 256);
+    if (mycb) mycb->HandleEvents = Screen_HandleIDCMP;
     if (!mycb || !Main_StartDisplay()) {
         error = "cannot start the display";
         Stop();
@@ -174,7 +178,7 @@ void Record(int track) {
             const fs::path base =
                 fs::absolute(shots) /
                 (fs::path(FlightTracks[track]).stem().string() + "-" + std::to_string(frame + 1));
-            HostIntuition_Screenshot(base.c_str());
+            HostDisplay_Screenshot(base.c_str());
         }
     }
 }
@@ -261,7 +265,7 @@ bool BenchTrack_Load(std::string& name, bool glyphSheet) {
         const ObjectTextReport quiet = {[](void*, const char*, bool) {}, nullptr};
         SetObjectTextReport(&quiet);
         std::string file = name;
-        loaded = loaded && LoadTrack(file.data()) == 1;
+        loaded = loaded && LoadTrack(file.data(), EngineLoadSteps) == 1;
         SetObjectTextReport(nullptr);
         CurrentDir(previous);
     }

@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include "amiga/dos.h"
 #include "amiga/fault.h"
 #include "platform/guide.h"
 #include "platform/message_box.h"
@@ -20,6 +21,11 @@
 #include "platform/replay.h"
 #include "platform/requester_list.h"
 #include "platform/requester_window.h"
+
+const RequesterDos AslRequesterDos = {
+    [](const char* tokens, const char* name) { return MatchPatternNoCase(tokens, name) != 0; },
+    HostCurrentDirPath,
+    [](const char* name, char* out, unsigned size) { return HostResolvePath(name, out, size); }};
 
 namespace {
 
@@ -120,8 +126,8 @@ BOOL AslRequest(APTR requester, const TagItem* tags) {
     }
     if (!HostDesktop_Reachable()) return Finish(r, FALSE);
 
-    RequesterRequest request{r->Drawer, read.Tokens, read.PatternText ? read.PatternText : "",
-                             r->RejectIcons, ""};
+    RequesterRequest request{r->Drawer,      read.Tokens, read.PatternText ? read.PatternText : "",
+                             r->RejectIcons, "",          &AslRequesterDos};
     RequesterOutcome outcome = RunRequesterWindow(request);
     r->Drawer = request.Drawer; // the next request starts where this one ended
     if (outcome != RequesterOutcome::Chosen) {

@@ -7,7 +7,8 @@
 // without a desktop (no DISPLAY or WAYLAND_DISPLAY, --headless, or SDL video
 // that will not start) and without --track it answers as a cancel. The only
 // public screen is the desktop ("Workbench" or the default, null).
-// DEPENDENCIES: exec.h, tags.h, dos.h (patterns, the current directory), options.h,
+// DEPENDENCIES: exec.h, tags.h, dos.h (patterns, the current directory; given to the
+// requester window as AslRequesterDos), options.h,
 // requester_window.h (SDL2 and SDL2_ttf).
 #pragma once
 
@@ -76,3 +77,9 @@ void UnlockPubScreen(CONST_STRPTR name, Screen* screen);
 void ScreenToFront(Screen* screen);
 // Host only: the number of public-screen locks not yet released (for tests).
 LONG HostPubScreenLocks();
+
+// Host only: the stand-ins' dos as the requester window's drawer listing
+// needs it (MatchPatternNoCase, HostCurrentDirPath, HostResolvePath). Given
+// to every request; the tests list drawers with it.
+struct RequesterDos;
+extern const RequesterDos AslRequesterDos;

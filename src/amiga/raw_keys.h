@@ -6,6 +6,9 @@
 
 #include "amiga/exec.h"
 
+// The release flag: a key's code with it set says the key went up.
+constexpr UWORD IECODE_UP_PREFIX = 0x80;
+
 constexpr UWORD RawKeyMinus = 0x0B;  // minus, next to 0
 constexpr UWORD RawKeyEquals = 0x0C; // equals / plus
 constexpr UWORD RawKeyQ = 0x10;

@@ -60,9 +60,9 @@ const char* Screen_Setup(ChunkyDisplay* display) {
                                      TRUE, WA_Activate, TRUE, WA_IDCMP, WindowIDCMP, TAG_DONE);
     if (!display->Window) return NoWindow;
 
-    // 6-7.
+    // 6-7. The window's signal, and events left for the owner's handler.
     display->SignalMask = 1u << display->Window->UserPort->mp_SigBit;
-    display->HandleEvents = Screen_HandleIDCMP;
+    display->HandleEvents = Screen_KeepEvents;
     return nullptr;
 }
 
@@ -98,10 +98,12 @@ void SwapScreenBuffers(ChunkyDisplay* display) {
     const int back = display->BackBuffer ? 1 : 0;
     display->TargetPlanes = display->BitMaps[back].Planes[0];
     ScreenBuffer* buffer = display->ScreenBuffers[back];
-    // 2-3.
+    // 2-3. Convert the chunky pixels into it, then show it.
     GoC2P(display);
     SwapScreenBuffers68k(display, buffer);
 }
+
+void Screen_KeepEvents(ChunkyDisplay*, ULONG) {}
 
 void SwapScreenBuffers68k(ChunkyDisplay* display, ScreenBuffer* buffer) {
     // 1. A change the display cannot take yet is retried every tick.
@@ -110,10 +112,10 @@ void SwapScreenBuffers68k(ChunkyDisplay* display, ScreenBuffer* buffer) {
     // 2. Until the bitmap shown before may be drawn into; the message is kept.
     WaitPort(display->DBufPort);
     GetMsg(display->DBufPort);
-    // 3.
+    // 3. The buffers change places.
     display->BackBuffer = 1 - display->BackBuffer;
     display->FrontBuffer = 1 - display->BackBuffer;
-    // 4.
+    // 4. The window's events go to their handler.
     display->HandleEvents(display, display->SignalMask);
 }
 

@@ -25,9 +25,8 @@ void SwapScreenBuffers68k(ChunkyDisplay* display, ScreenBuffer* buffer);
 // Makes port the reply port of the buffer's safe message.
 void PutPortInScreenBuffer(MsgPort* port, ScreenBuffer* buffer);
 
-// The display's HandleEvents operation, installed by Screen_Setup and called
-// by SwapScreenBuffers68k after every swap: takes every queued window message
-// and applies it to myic; pauses while the window is inactive. signals is
-// unused. Defined by the window events (input/events.cpp), which read the
-// window this file opens.
-void Screen_HandleIDCMP(ChunkyDisplay* display, ULONG signals);
+// The display's HandleEvents operation until its owner installs one (the
+// engine installs the window events' Screen_HandleIDCMP, input/events.h):
+// leaves the window's messages queued. Installed by Screen_Setup, called by
+// SwapScreenBuffers68k after every swap.
+void Screen_KeepEvents(ChunkyDisplay* display, ULONG signals);

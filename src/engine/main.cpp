@@ -7,8 +7,10 @@
 #include "colour/colour_balance.h"
 #include "display/display.h"
 #include "engine/keys.h"
+#include "engine/load_steps.h"
 #include "engine/timing.h"
 #include "enhanced/assets.h"
+#include "input/events.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
 #include "render/background.h"
@@ -29,8 +31,6 @@ LONG DisplayVolatile = 0;
 
 namespace {
 
-constexpr LONG ScreenWidth = 320;
-constexpr LONG ScreenHeight = 256;
 constexpr LONG MaximumDeltaTime = 256; // a quarter of a second, in 1/1024 s
 
 // Exit statuses of the program.
@@ -83,11 +83,13 @@ int EngineMain() {
     if (Main_Setup()) {
         // The enhanced mode's display is true colour at the render size.
         mycb = Enhanced.On ? TrueColour_New(Enhanced.RenderWidth, Enhanced.RenderHeight)
-                           : C2PH_New(ScreenWidth, ScreenHeight);
+                           : C2PH_New(DesignedScreenWidth, DesignedScreenHeight);
         if (!mycb) {
             ErrorRequest("Problems with Display Modules!");
-        } else if (MainLoop()) {
-            status = ExitNormal;
+        } else {
+            // The window's events go to the input object.
+            mycb->HandleEvents = Screen_HandleIDCMP;
+            if (MainLoop()) status = ExitNormal;
         }
     }
     Main_Cleanup();
@@ -150,13 +152,13 @@ LONG Main_Setup() {
     if (!lock) return 0;
     BPTR previous = CurrentDir(lock);
     char* name = DoAslFileRequest(nullptr, "#?.trk");
-    if (!name || !LoadTrack(name)) {
+    if (!name || !LoadTrack(name, EngineLoadSteps)) {
         CurrentDir(previous);
         UnLock(lock);
         return 0;
     }
     if (Enhanced.On) EnhancedAssets_Load(name);
-    mybg = Background_Create("Background.lcc", ScreenWidth, ScreenHeight);
+    mybg = Background_Create("Background.lcc", DesignedScreenWidth, DesignedScreenHeight);
     CurrentDir(previous);
     UnLock(lock);
     return 1;
@@ -199,7 +201,7 @@ void FlushInput() {
 void Main_Cleanup() {
     EnhancedAssets_Cleanup();
     Sound_Cleanup();
-    FreeTrack();
+    FreeTrack(EngineLoadSteps);
     OSD_Cleanup();
     Timing_Cleanup();
     Input_Cleanup();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "amiga/keymap.h"
+#include "amiga/raw_keys.h"
 #include "input/input_setup.h"
 
 InputContext* myic = nullptr;
@@ -16,8 +17,7 @@ namespace {
 // Key state bits of Keys[code].
 constexpr UBYTE KeyDown = 1;    // down now
 constexpr UBYTE KeyPressed = 2; // pressed since the last check
-constexpr UWORD ReleaseFlag = 0x80;
-constexpr ULONG MaxText = 42; // characters ever stored in Text
+constexpr ULONG MaxText = 42;   // characters ever stored in Text
 
 // The qualifier keys and their qualifier bits, in the order the mask is built.
 struct Qualifier {
@@ -35,7 +35,7 @@ InputEvent mappingEvent = {};
 
 void Input_StoreKey(InputContext* input, UWORD code) {
     const UWORD k = code & 0x7F;
-    if (code & ReleaseFlag) {
+    if (code & IECODE_UP_PREFIX) {
         input->Keys[k] &= static_cast<UBYTE>(~KeyDown); // a press not yet read stays reported
     } else if (!(input->Keys[k] & KeyDown)) {
         input->Keys[k] = KeyDown | KeyPressed; // keyboard repeats of a held key change nothing
@@ -97,7 +97,7 @@ void Input_HandleKeyMapping(InputContext* input, UWORD code) {
         return;
     }
     // 2. Releases give no characters.
-    if (code >= 0x80) return;
+    if (code >= IECODE_UP_PREFIX) return;
 
     // 3. The qualifier mask from the key table.
     UWORD mask = 0;

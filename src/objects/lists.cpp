@@ -1,21 +1,15 @@
 // The sprite and object lists: the built-in car entries, sprite lookup by
-// name and the release of both lists; and the steps a track load hands to
-// the view and the lists.
+// name and the release of both lists.
 #include <cstdlib>
 
-#include "colour/hue_shift.h"
+#include "objects/hue_shift.h"
 #include "objects/objects.h"
 #include "objects/sprite_spans.h"
-#include "render/view.h"
 #include "system/system.h"
 #include "track/track.h"
-#include "vehicles/vehicles.h"
 
 List SpriteList = {};
 List ObjectList = {};
-
-const TrackLoadSteps LoadSteps = {PlaceViewAtStartPoint, Objects_Cleanup, Objects_Setup,
-                                  ParseObjectSpecs};
 
 namespace {
 
@@ -66,8 +60,8 @@ LONG Objects_Setup() {
     car->Height = CarHeight;
     car->Length = CarLength;
     car->Frame = 0;
-    // 9. The cars take the last object, this one.
-    return Cars_Setup() ? 1 : 0;
+    // 9. The cars take the last object, this one (Cars_Setup, by the caller).
+    return 1;
 }
 
 LONG Sprites_Setup() {
@@ -108,9 +102,8 @@ void Objects_Cleanup() {
         if (object->Palette) Free(object->Palette);
         std::free(object);
     }
-    // 3-4. Sprites, then cars.
+    // 3-4. Sprites, then cars (Cars_Cleanup, by the caller).
     Sprites_Cleanup();
-    Cars_Cleanup();
 }
 
 void Sprites_Cleanup() {

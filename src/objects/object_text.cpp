@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "colour/hue_shift.h"
+#include "objects/hue_shift.h"
 #include "objects/objects.h"
 #include "objects/sprite_spans.h"
 #include "render/maths.h"

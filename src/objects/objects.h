@@ -42,9 +42,10 @@ constexpr ULONG CarSpriteName1 = 0x2E737072; // ".spr"
 extern List SpriteList;
 extern List ObjectList;
 
-// Called by the track loader at every load, after Objects_Cleanup: makes both
-// lists with the built-in car sprite ("Cars/Car1.lcc") and car object, then
-// Cars_Setup. 1 on success, 0 on failure (what was made stays listed).
+// Called by the track loader at every load (through EngineLoadSteps, which
+// then calls Cars_Setup), after Objects_Cleanup: makes both lists with the
+// built-in car sprite ("Cars/Car1.lcc") and car object. 1 on success, 0 on
+// failure (what was made stays listed).
 LONG Objects_Setup();
 // Makes SpriteList with the built-in car sprite. Called by Objects_Setup.
 LONG Sprites_Setup();

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "amiga/intuition.h"
+#include "amiga/raw_keys.h"
+#include "amiga/window_events.h"
 
 namespace {
 
-constexpr UWORD ReleaseFlag = 0x80;
 // A stick or trigger counts past half its travel.
 constexpr int AxisThreshold = 16384;
 
@@ -76,7 +76,7 @@ void PostChanges() {
     const RawKeySet changed = held ^ posted;
     for (int raw = 0; raw < RawKeyCount; raw++)
         if (changed[raw])
-            HostIntuition_PostKey(static_cast<UWORD>(raw | (held[raw] ? 0 : ReleaseFlag)));
+            HostIntuition_PostKey(static_cast<UWORD>(raw | (held[raw] ? 0 : IECODE_UP_PREFIX)));
     posted = held;
 }
 

@@ -1,7 +1,7 @@
 // input_script — reading the event script of a headless run.
 //
 // LIMITATIONS: files up to 1 MiB; numbers in decimal or 0x hexadecimal.
-// DEPENDENCIES: intuition.h (message classes, button codes), the C++
+// DEPENDENCIES: window_events.h (message classes, button codes), the C++
 // standard library's files.
 #include "platform/input_script.h"
 
@@ -12,7 +12,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "amiga/intuition.h"
+#include "amiga/raw_keys.h"
+#include "amiga/window_events.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ const char* ParseEvent(const std::string_view (&w)[5], int count, ScriptEvent& e
         if (count != 4 || (w[2] != "down" && w[2] != "up")) return "expected: key down|up CODE";
         if (!Number(w[3], 0, 127, v)) return "a raw key code is 0..127 (0x00..0x7F)";
         e.Class = IDCMP_RAWKEY;
-        e.Code = static_cast<UWORD>(v | (w[2] == "up" ? 0x80 : 0));
+        e.Code = static_cast<UWORD>(v | (w[2] == "up" ? IECODE_UP_PREFIX : 0));
         return nullptr;
     }
     if (w[1] == "move") {

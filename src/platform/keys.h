@@ -1,8 +1,8 @@
 // keys — the translation of PC key positions into Amiga raw key codes used
-// by the SDL back-end (table in backend_sdl.cpp, documented in the README).
+// by the SDL back-end (the table in keys.cpp, documented in the README).
 //
 // LIMITATIONS: by position only (SDL scancodes); one table, no layouts.
-// DEPENDENCIES: SDL2 (inside backend_sdl.cpp only).
+// DEPENDENCIES: SDL2's scancodes and key names (inside keys.cpp only).
 #pragma once
 
 // The raw key code (0x00..0x67) of an SDL scancode, or -1 for a key the

@@ -25,7 +25,8 @@ int Chooser_Count(const ChooserState& s) {
 
 bool Chooser_Enter(ChooserState& s, const std::string& drawer, const std::string& select,
                    int visibleRows) {
-    RequesterListing next = ListRequesterDrawer(drawer, s.Request->Tokens, s.Request->RejectIcons);
+    RequesterListing next =
+        ListRequesterDrawer(*s.Request->Dos, drawer, s.Request->Tokens, s.Request->RejectIcons);
     if (next.HostPath.empty()) return false;
     s.Listing = std::move(next);
     s.Request->Drawer = drawer;
@@ -51,7 +52,7 @@ void Chooser_GoToParent(ChooserState& s, int visibleRows) {
     std::string name = std::filesystem::path(s.Listing.HostPath).filename().string();
     std::string parent = RequesterParentDrawer(s.Request->Drawer, s.Listing.HostPath);
     if (parent == s.Request->Drawer) return; // a volume's root
-    RequesterListing probe = ListRequesterDrawer(parent, nullptr, false);
+    RequesterListing probe = ListRequesterDrawer(*s.Request->Dos, parent, nullptr, false);
     if (probe.HostPath.empty() || probe.HostPath == s.Listing.HostPath)
         return; // the machine's root
     Chooser_Enter(s, parent, name, visibleRows);

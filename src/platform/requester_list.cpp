@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "amiga/dos.h"
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,19 +34,19 @@ bool LessIgnoringCase(const RequesterEntry& a, const RequesterEntry& b) {
     return a.Name < b.Name; // names that differ only in case: a fixed order
 }
 
-std::string HostPathOf(const std::string& drawer) {
-    if (drawer.empty()) return HostCurrentDirPath();
+std::string HostPathOf(const RequesterDos& dos, const std::string& drawer) {
+    if (drawer.empty()) return dos.CurrentDir();
     char path[HostPathBytes];
-    if (!HostResolvePath(drawer.c_str(), path, sizeof path)) return {};
+    if (!dos.Resolve(drawer.c_str(), path, sizeof path)) return {};
     std::error_code error;
     return fs::is_directory(path, error) ? std::string(path) : std::string();
 }
 
 } // namespace
 
-RequesterListing ListRequesterDrawer(const std::string& drawer, const char* tokens,
-                                     bool rejectIcons) {
-    RequesterListing listing{{}, HostPathOf(drawer), false};
+RequesterListing ListRequesterDrawer(const RequesterDos& dos, const std::string& drawer,
+                                     const char* tokens, bool rejectIcons) {
+    RequesterListing listing{{}, HostPathOf(dos, drawer), false};
     if (listing.HostPath.empty()) return listing;
     std::error_code error;
     fs::directory_iterator it(listing.HostPath, fs::directory_options::skip_permission_denied,
@@ -64,7 +62,7 @@ RequesterListing ListRequesterDrawer(const std::string& drawer, const char* toke
         if (statError) continue;
         if (!isDrawer) {
             if (rejectIcons && EndsWithIgnoringCase(name, ".info")) continue;
-            if (tokens && !MatchPatternNoCase(tokens, name.c_str())) continue;
+            if (tokens && !dos.Matches(tokens, name.c_str())) continue;
         }
         std::uintmax_t size = isDrawer ? 0 : it->file_size(statError);
         listing.Entries.push_back({name, isDrawer, statError ? 0 : size});

@@ -7,8 +7,8 @@
 // directory ("" is the current directory itself, "Vol:" ignored), or host
 // absolute paths starting with "/" once the user has gone above the current
 // directory.
-// DEPENDENCIES: dos.h (MatchPatternNoCase, HostResolvePath,
-// HostCurrentDirPath), the C++ standard library's filesystem.
+// DEPENDENCIES: the stand-ins' dos through the RequesterDos record its caller
+// gives (asl.cpp's AslRequesterDos), the C++ standard library's filesystem.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +27,20 @@ struct RequesterListing {
     bool Readable;        // false when the folder could not be read
 };
 
+// What the listing asks of dos: AmigaDOS patterns and drawer names as the
+// stand-ins read them. Given by the file requester (AslRequesterDos, asl.h),
+// so that the platform never calls up into the stand-ins.
+struct RequesterDos {
+    bool (*Matches)(const char* tokens, const char* name);       // MatchPatternNoCase
+    const char* (*CurrentDir)();                                 // HostCurrentDirPath
+    bool (*Resolve)(const char* name, char* out, unsigned size); // HostResolvePath
+};
+
 // Called by the requester window whenever it enters a drawer. tokens is a
 // pattern from ParsePatternNoCase (null: every file); every sub-drawer is
 // listed whatever the pattern. With rejectIcons, "#?.info" files are left out.
-RequesterListing ListRequesterDrawer(const std::string& drawer, const char* tokens,
-                                     bool rejectIcons);
+RequesterListing ListRequesterDrawer(const RequesterDos& dos, const std::string& drawer,
+                                     const char* tokens, bool rejectIcons);
 
 // Called by the requester window when the user enters a drawer or goes up.
 // The drawer name for entering sub-drawer name of drawer ("A" + "B" = "A/B",

@@ -14,12 +14,15 @@
 
 #include <string>
 
+struct RequesterDos;
+
 struct RequesterRequest {
     std::string Drawer;      // in: the drawer to start in; out: the drawer of the chosen file
     const char* Tokens;      // pattern from ParsePatternNoCase; null offers every file
     std::string PatternText; // the pattern as shown to the user
     bool RejectIcons;        // hide "#?.info" files
     std::string File;        // out: the chosen file's name
+    const RequesterDos* Dos; // the drawer names and patterns (AslRequesterDos)
 };
 
 enum class RequesterOutcome { Chosen, Cancelled, NoWindow };

@@ -13,6 +13,8 @@
 
 namespace fs = std::filesystem;
 
+const LONG* HostSettings_ViewSize = nullptr;
+
 namespace {
 
 HostSettings settings;

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "amiga/exec.h"
 #include "platform/options.h"
 
 struct HostSettings {
@@ -55,6 +56,9 @@ HostSettings& Settings();
 // saves them when it closes. Off by default, as in tests.
 void HostSettings_Use(bool inUse);
 bool HostSettings_InUse();
+// The engine's view size (DisplaySize), pointed at by start-up, which the
+// window keeps in ViewSize when it closes; null leaves the setting as it was.
+extern const LONG* HostSettings_ViewSize;
 // Puts the remembered scale, smoothing, fullscreen and vsync into options,
 // before the command line is read over them. Called by the start-up code.
 void HostSettings_Apply(const HostSettings& settings, HostOptions& options);

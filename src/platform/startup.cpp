@@ -5,7 +5,7 @@
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
 // DEPENDENCIES: std::filesystem (RData/ of the current folder), options.h, settings.h, guide.h,
-// timer.h, backend.h, fault.h, sound.h, render/enhanced.h (the enhanced mode's choices, set
+// clock.h, backend.h, fault.h, sound.h, render/enhanced.h (the enhanced mode's choices, set
 // here), render/zbuffer.h (the designed screen's size), render/workers.h (the render workers,
 // chosen here).
 #include <cctype>
@@ -15,10 +15,10 @@
 #include <string>
 
 #include "amiga/fault.h"
-#include "amiga/timer.h"
 #include "engine/main.h"
 #include "objects/object_text.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/guide.h"
 #include "platform/options.h"
 #include "platform/replay.h"
@@ -50,6 +50,7 @@ void UseSettings(int argc, char** argv) {
     // The view's size as it was left; a recorded or played run starts as
     // designed, since a replay does not hold it.
     if (Options().Record.empty() && Options().Play.empty()) DisplaySize = Settings().ViewSize;
+    HostSettings_ViewSize = &DisplaySize;
 }
 
 // The enhanced mode's choices, once, before the engine starts: all of them
@@ -64,8 +65,8 @@ void ChooseEnhanced() {
     LONG width = o.RenderWidth, height = o.RenderHeight;
     // By default the window's size for the designed screen.
     if (width == 0 || height == 0)
-        HostDisplay_Backend()->WindowSize(DesignedScreenWidth, DesignedScreenHeight, &width,
-                                          &height);
+        HostDisplay_Backend().WindowSize(DesignedScreenWidth, DesignedScreenHeight, &width,
+                                         &height);
     Enhanced.RenderWidth = width;
     Enhanced.RenderHeight = height;
 }

@@ -8,6 +8,10 @@
 
 #include "amiga/exec.h"
 
+// The value of pi the engine computes angles with (the field of vision, the
+// chase camera's direction).
+constexpr double Pi = 3.141592653589789;
+
 // A turn and half a turn, in angle units.
 constexpr LONG UnitsPerTurn = 2880;
 constexpr LONG HalfTurn = UnitsPerTurn / 2;

@@ -15,9 +15,6 @@ ViewRecord ViewSpec;
 
 namespace {
 
-// The value of pi the field of vision is computed with.
-constexpr double Pi = 3.141592653589789;
-
 // The projection window used when none has been set up: one map cell in
 // front of the camera, 18000 wide and 16000 high.
 constexpr LONG DefaultFocalLength = 16384;

@@ -29,7 +29,7 @@ extern ViewRecord ViewSpec;
 
 // Step 13 of loading a track: the start point (the "SpPt" data, whose words
 // track/track.h names) places the view's X, Y and Yaw. Called by LoadTrack
-// through its LoadSteps.
+// through the load steps it is given (EngineLoadSteps).
 void PlaceViewAtStartPoint(const UBYTE* start);
 
 // Fills in the projection defaults (when FocalLength is 0) and derives the

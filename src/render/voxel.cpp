@@ -392,30 +392,11 @@ void MarchColumnsPacked(const Frame& f, const PackedTables& t, LONG first, LONG 
     }
 }
 
-// The designed marches, or the long ones (more than PackedMaxBudget events an
-// octave, or more octaves than three).
-template <bool Bmi2>
-void MarchColumnsPacked(const Frame& f, const PackedTables& t, LONG first, LONG end) {
-    if (f.Budget > PackedMaxBudget || f.Octaves != Octaves)
-        MarchColumnsPacked<Bmi2, true>(f, t, first, end);
-    else
-        MarchColumnsPacked<Bmi2, false>(f, t, first, end);
-}
-
-template <bool Bmi2> void MarchColumnsPacked(const Frame& f) {
-    if (Designed(f)) {
-        MarchColumnsDesigned<Bmi2>(f);
-        return;
-    }
-    PackedTables t;
-    SetUpPackedTables(f, t);
-    MarchColumnsPacked<Bmi2>(f, t, 0, f.Vw);
-}
-
 #ifdef HAMSCAPE_VOXEL_BMI2
+template <bool Long>
 __attribute__((target("bmi2"), flatten)) void
 MarchColumnsPackedBmi2(const Frame& f, const PackedTables& t, LONG first, LONG end) {
-    MarchColumnsPacked<true>(f, t, first, end);
+    MarchColumnsPacked<true, Long>(f, t, first, end);
 }
 __attribute__((target("bmi2"), flatten)) void MarchColumnsDesignedBmi2(const Frame& f) {
     MarchColumnsDesigned<true>(f);
@@ -431,20 +412,43 @@ bool HasBmi2() {
 #endif
 }
 
-// The fastest march this processor has for columns first .. end - 1; t is
-// set up when the packed march serves.
-void MarchColumnsFast(const Frame& f, const PackedTables& t, LONG first, LONG end) {
-    if (f.Width <= 0) {
-        MarchColumnsOneByOne<false>(f, first, end);
-        return;
-    }
+void MarchColumnsOneByOneRange(const Frame& f, const PackedTables&, LONG first, LONG end) {
+    MarchColumnsOneByOne<false>(f, first, end);
+}
+
+// A march of columns first .. end - 1, with the packed tables when it uses them.
+using ColumnMarch = void (*)(const Frame&, const PackedTables&, LONG, LONG);
+using WholeMarch = void (*)(const Frame&);
+
+// The forms of the march, by the processor's BMI2 and by length: the designed
+// marches, or the long ones (more than PackedMaxBudget events an octave, or
+// more octaves than three).
+struct MarchForms {
+    ColumnMarch Packed[2]; // [long]
+    WholeMarch Designed;
+};
+constexpr MarchForms PlainForms = {
+    {MarchColumnsPacked<false, false>, MarchColumnsPacked<false, true>},
+    MarchColumnsDesigned<false>};
 #ifdef HAMSCAPE_VOXEL_BMI2
-    if (HasBmi2()) {
-        MarchColumnsPackedBmi2(f, t, first, end);
-        return;
-    }
+constexpr MarchForms Bmi2Forms = {{MarchColumnsPackedBmi2<false>, MarchColumnsPackedBmi2<true>},
+                                  MarchColumnsDesignedBmi2};
 #endif
-    MarchColumnsPacked<false>(f, t, first, end);
+
+// The fastest forms this processor has, or the plain ones.
+const MarchForms& Forms(bool fastest) {
+#ifdef HAMSCAPE_VOXEL_BMI2
+    if (fastest && HasBmi2()) return Bmi2Forms;
+#endif
+    (void)fastest;
+    return PlainForms;
+}
+
+// The march of this frame's columns, chosen once: one by one without a
+// packed height map, else the packed one of the frame's length.
+ColumnMarch ChooseColumnMarch(const Frame& f, const MarchForms& forms) {
+    if (f.Width <= 0) return MarchColumnsOneByOneRange;
+    return forms.Packed[f.Budget > PackedMaxBudget || f.Octaves != Octaves ? 1 : 0];
 }
 
 // Columns a render worker marches at a time in the enhanced mode: 64 pixels
@@ -453,27 +457,36 @@ void MarchColumnsFast(const Frame& f, const PackedTables& t, LONG first, LONG en
 constexpr long ColumnsPerTask = 64;
 
 void MarchColumnsFast(const Frame& f) {
+    const MarchForms& forms = Forms(true);
     if (Enhanced.Threads <= 1 && f.Width > 0 && Designed(f)) {
-#ifdef HAMSCAPE_VOXEL_BMI2
-        if (HasBmi2()) {
-            MarchColumnsDesignedBmi2(f);
-            return;
-        }
-#endif
-        MarchColumnsDesigned<false>(f);
+        forms.Designed(f);
         return;
     }
     static PackedTables t; // only the engine's thread sets it up
     if (f.Width > 0) SetUpPackedTables(f, t);
+    const ColumnMarch march = ChooseColumnMarch(f, forms);
     if (Enhanced.Threads <= 1) {
-        MarchColumnsFast(f, t, 0, f.Vw);
+        march(f, t, 0, f.Vw);
         return;
     }
     // The enhanced mode's workers: bands of columns.
     Workers_ForEach(Workers_Parts(f.Vw, ColumnsPerTask), [&](int index) {
         const WorkRange columns = Workers_Part(f.Vw, ColumnsPerTask, index);
-        MarchColumnsFast(f, t, LONG(columns.First), LONG(columns.End));
+        march(f, t, LONG(columns.First), LONG(columns.End));
     });
+}
+
+// The plain march with shifts and masks (no BMI2), for the benchmarks' and
+// tests' comparisons.
+void MarchColumnsShiftsAndMasks(const Frame& f) {
+    const MarchForms& forms = Forms(false);
+    if (f.Width > 0 && Designed(f)) {
+        forms.Designed(f);
+        return;
+    }
+    PackedTables t;
+    if (f.Width > 0) SetUpPackedTables(f, t);
+    ChooseColumnMarch(f, forms)(f, t, 0, f.Vw);
 }
 
 } // namespace
@@ -505,11 +518,7 @@ void DrawVoxel() {
 }
 
 void DrawVoxel_ShiftsAndMasks() {
-    const Frame f = SetUpFrame();
-    if (f.Width <= 0)
-        MarchColumnsOneByOne<false>(f);
-    else
-        MarchColumnsPacked<false>(f);
+    MarchColumnsShiftsAndMasks(SetUpFrame());
 }
 
 void DrawVoxel_OneByOne() {

@@ -133,7 +133,7 @@ ULONG LumpLength(const UBYTE* data) {
     return ReadBE32(data - 4);
 }
 
-LONG LoadTrack(STRPTR name) {
+LONG LoadTrack(STRPTR name, const TrackLoadSteps& steps) {
     // 1. A name needs room for the extension.
     if (!name) return 0;
     if (std::strlen(name) < 4) return Refuse("the track name \"%s\" is too short", name);
@@ -219,22 +219,22 @@ LONG LoadTrack(STRPTR name) {
                       trackName.c_str(), static_cast<unsigned long>(LumpLength(start)),
                       static_cast<unsigned long>(StartPointSize));
     TrackSpec.StartPoint = start;
-    LoadSteps.PlaceView(start);
+    steps.PlaceView(start);
 
     // 14. The sprite, object and car lists.
-    LoadSteps.ObjectsCleanup();
-    if (!LoadSteps.ObjectsSetup()) return 0;
+    steps.ObjectsCleanup();
+    if (!steps.ObjectsSetup()) return 0;
 
     // 15. The object text, when the track has one.
     SetExtension(name, ".obs");
     Release(TrackSpec.ObjectSpecs);
     TrackSpec.ObjectSpecs = LoadFile(name, 0);
-    if (TrackSpec.ObjectSpecs) LoadSteps.ParseObjects(TrackSpec.ObjectSpecs);
+    if (TrackSpec.ObjectSpecs) steps.ParseObjects(TrackSpec.ObjectSpecs);
 
     return 1;
 }
 
-void FreeTrack() {
+void FreeTrack(const TrackLoadSteps& steps) {
     Release(TrackSpec.WaveMap);
     Release(TrackSpec.TrackFile);
     Release(TrackSpec.SkyMap);
@@ -244,5 +244,5 @@ void FreeTrack() {
     Release(TrackSpec.TexturePalette);
     Release(TrackSpec.ObjectSpecs);
     TrackSpec.StartPoint = nullptr;
-    LoadSteps.ObjectsCleanup();
+    steps.ObjectsCleanup();
 }

@@ -51,29 +51,27 @@ ULONG LumpLength(const UBYTE* data);
 constexpr ULONG FirstLumpOffset = 8;
 std::uint64_t NextLumpOffset(const UBYTE* container, std::uint64_t offset);
 
+// The steps of LoadTrack and FreeTrack that belong to the folders above the
+// track, in LoadTrack's order: the view placed at the start point (step 13),
+// the object lists emptied and made anew (14, also the end of FreeTrack) and
+// the object text parsed (15). The caller hands them in (the engine's are
+// EngineLoadSteps, engine/load_steps.h), so that the loader never reaches up.
+struct TrackLoadSteps {
+    void (*PlaceView)(const UBYTE* startPoint); // PlaceViewAtStartPoint
+    void (*ObjectsCleanup)();                   // Objects_Cleanup, Cars_Cleanup
+    LONG (*ObjectsSetup)();                     // Objects_Setup, Cars_Setup
+    void (*ParseObjects)(UBYTE* text);          // ParseObjectSpecs
+};
+
 // Loads the track whose name (at least four characters, writable) ends in its
 // extension; the last four characters are replaced in turn by ".trk", ".alt",
 // ".tex" and ".obs". 1 on success, 0 on failure; what was loaded before a
 // failure stays in TrackSpec until FreeTrack. Besides a missing file, a short
 // sky map (palette and 128 rows of 1024), a short .alt (0x40000) or .tex
 // (0x40400), and a container without "SkyM" or "SpPt" (32 bytes) fail.
-LONG LoadTrack(STRPTR name);
-// Releases every block of TrackSpec and the object lists.
-void FreeTrack();
-
-// The steps of LoadTrack and FreeTrack that belong to the subsystems above
-// the track, in LoadTrack's order: the view placed at the start point (step
-// 13, render/view.h), the object lists emptied and made anew (14, also the
-// end of FreeTrack) and the object text parsed (15, objects/objects.h).
-// Defined by the object lists (objects/lists.cpp), which reach both; the
-// loader calls them here without reaching up.
-struct TrackLoadSteps {
-    void (*PlaceView)(const UBYTE* startPoint); // PlaceViewAtStartPoint
-    void (*ObjectsCleanup)();                   // Objects_Cleanup
-    LONG (*ObjectsSetup)();                     // Objects_Setup
-    void (*ParseObjects)(UBYTE* text);          // ParseObjectSpecs
-};
-extern const TrackLoadSteps LoadSteps;
+LONG LoadTrack(STRPTR name, const TrackLoadSteps& steps);
+// Releases every block of TrackSpec and the object lists (steps.ObjectsCleanup).
+void FreeTrack(const TrackLoadSteps& steps);
 
 // Lump identifiers, as big-endian words.
 constexpr ULONG ID_VTRK = 0x5654726B; // "VTrk"

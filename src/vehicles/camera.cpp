@@ -12,7 +12,6 @@ constexpr double Distance = 1392640.0; // from the car: 85 cells
 constexpr double Lift = 245760.0;      // above the car: 30 height steps
 constexpr LONG TurnRate = 400;         // 50 degrees a second
 constexpr LONG BankPerError = -2;
-constexpr double Pi = 3.141592653589789;
 // The direction to the car takes the short way across the world's wrap.
 constexpr double HalfWorld = 8388607.0;
 constexpr double World = 16777215.0;
@@ -42,7 +41,7 @@ void PointCameraAtCar(const CarSpec* car) {
     // 4-6. The heading error, and the bank it gives before it is limited.
     const LONG error = WrapError(TruncToLong(bearing - ViewSpec.Yaw));
     ViewSpec.Roll = MulWrap(error, BankPerError);
-    // 7-9.
+    // 7-9. Turn by at most the turn rate, then keep both angles within a turn.
     ViewSpec.Yaw = AddWrap(ViewSpec.Yaw, LimitTurn(error, TurnRate));
     ViewSpec.Roll = NormaliseAngle(ViewSpec.Roll);
     ViewSpec.Yaw = NormaliseAngle(ViewSpec.Yaw);

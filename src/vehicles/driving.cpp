@@ -73,6 +73,6 @@ void HandlePlayerCarInput() {
         car->X = TruncToLong(step * std::cos(a) + car->X) & 0xFFFFFF;
         car->Y = TruncToLong(step * std::sin(a) + car->Y) & 0xFFFFFF;
     }
-    // 11.
+    // 11. The chase camera turns towards the car.
     PointCameraAtCar(car);
 }

@@ -23,12 +23,14 @@ struct CarSpec {
 // Cars_Cleanup only. Zero before the first Cars_Setup.
 extern List CarList;
 
-// Called by Objects_Setup right after it has enqueued the built-in car
-// object, the last node of ObjectList: makes the car list with the player
+// Called by the track load's steps (EngineLoadSteps) right after
+// Objects_Setup has enqueued the built-in car object, the last node of
+// ObjectList: makes the car list with the player
 // car at the track's start point. 1 on success, 0 when the record cannot be
 // allocated or there is no object to show the car.
 LONG Cars_Setup();
-// Called by Objects_Cleanup: releases every car. A list never made is empty.
+// Called by the track load's steps after Objects_Cleanup: releases every car.
+// A list never made is empty.
 void Cars_Cleanup();
 
 // Once a frame in the driving states, after the input step: steers and moves

@@ -10,6 +10,7 @@
 
 #include "display/display.h"
 #include "engine/main.h"
+#include "input/events.h"
 #include "platform/options.h"
 #include "render/enhanced.h"
 #include "render/view.h"
@@ -44,6 +45,7 @@ class EnhancedFlight : public DemoTracks {
         RunHeadless(track, script, 40, [&] {
             mycb = enhanced ? TrueColour_New(RenderWidth, RenderHeight) : C2PH_New(320, 256);
             if (!mycb) return;
+            mycb->HandleEvents = Screen_HandleIDCMP;
             const LONG width = mycb->Width, height = mycb->Height;
             EXPECT_TRUE(MainLoop());
             report = Measure(width, height);

@@ -12,6 +12,7 @@
 
 #include "display/display.h"
 #include "engine/main.h"
+#include "input/events.h"
 #include "objects/objects.h"
 #include "platform/options.h"
 #include "render/view.h"
@@ -52,6 +53,7 @@ class Flight : public DemoTracks {
         int status = 1;
         RunHeadless(track, script, 1, [&] {
             mycb = C2PH_New(320, 256);
+            if (mycb) mycb->HandleEvents = Screen_HandleIDCMP;
             if (mycb && MainLoop()) status = 0;
             if (CarList.lh_Head && CarList.lh_Head->ln_Succ) {
                 const auto* first = reinterpret_cast<const CarSpec*>(CarList.lh_Head);

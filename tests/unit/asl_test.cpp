@@ -193,7 +193,7 @@ TEST_F(RequesterDrawerTest, TrackPatternOffersTrackFilesInAnyLetterCaseAndEveryD
         Touch(name, 3);
     Touch("Tracks/inner.trk");
     std::string tokens = Tokens("#?.trk");
-    RequesterListing listing = ListRequesterDrawer("", tokens.c_str(), true);
+    RequesterListing listing = ListRequesterDrawer(AslRequesterDos, "", tokens.c_str(), true);
     EXPECT_TRUE(listing.Readable);
     std::vector<std::string> expected = {"[Tracks]", "alps.trk", "DESERT.TRK", "Moon.Trk",
                                          "Zebra.tRk"};
@@ -208,9 +208,9 @@ TEST_F(RequesterDrawerTest, IconsAreRejectedOnlyWhenAsked) {
     for (const char* name : {"a.trk", "a.trk.info", "B.INFO"})
         Touch(name);
     std::string any = Tokens("#?");
-    EXPECT_EQ(Names(ListRequesterDrawer("", any.c_str(), true)),
+    EXPECT_EQ(Names(ListRequesterDrawer(AslRequesterDos, "", any.c_str(), true)),
               (std::vector<std::string>{"[Tracks]", "a.trk"}));
-    EXPECT_EQ(Names(ListRequesterDrawer("", any.c_str(), false)),
+    EXPECT_EQ(Names(ListRequesterDrawer(AslRequesterDos, "", any.c_str(), false)),
               (std::vector<std::string>{"[Tracks]", "a.trk", "a.trk.info", "B.INFO"}));
 }
 
@@ -220,20 +220,23 @@ TEST_F(RequesterDrawerTest, SubDrawersAndParentsAreNamedTheAmigaDosWay) {
     std::string tokens = Tokens("#?.trk");
     std::string drawer = RequesterSubDrawer("", "Tracks");
     EXPECT_EQ(drawer, "Tracks");
-    EXPECT_EQ(Names(ListRequesterDrawer(drawer, tokens.c_str(), true)),
+    EXPECT_EQ(Names(ListRequesterDrawer(AslRequesterDos, drawer, tokens.c_str(), true)),
               (std::vector<std::string>{"[Deep]", "inner.trk"}));
     drawer = RequesterSubDrawer(drawer, "Deep");
     EXPECT_EQ(drawer, "Tracks/Deep");
-    EXPECT_EQ(Names(ListRequesterDrawer(drawer, tokens.c_str(), true)),
+    EXPECT_EQ(Names(ListRequesterDrawer(AslRequesterDos, drawer, tokens.c_str(), true)),
               (std::vector<std::string>{"deep.trk"}));
-    EXPECT_EQ(Names(ListRequesterDrawer("tracks/DEEP", tokens.c_str(), true)),
+    EXPECT_EQ(Names(ListRequesterDrawer(AslRequesterDos, "tracks/DEEP", tokens.c_str(), true)),
               (std::vector<std::string>{"deep.trk"}))
         << "drawer names ignore letter case";
-    std::string parent = RequesterParentDrawer("", ListRequesterDrawer("", nullptr, true).HostPath);
+    std::string parent =
+        RequesterParentDrawer("", ListRequesterDrawer(AslRequesterDos, "", nullptr, true).HostPath);
     EXPECT_EQ(fs::path(parent), root.parent_path())
         << "above the current directory drawers are host folders";
-    EXPECT_EQ(fs::path(ListRequesterDrawer(parent, nullptr, true).HostPath), root.parent_path());
-    EXPECT_TRUE(ListRequesterDrawer("NoSuchDrawer", nullptr, true).HostPath.empty());
+    EXPECT_EQ(fs::path(ListRequesterDrawer(AslRequesterDos, parent, nullptr, true).HostPath),
+              root.parent_path());
+    EXPECT_TRUE(
+        ListRequesterDrawer(AslRequesterDos, "NoSuchDrawer", nullptr, true).HostPath.empty());
 }
 
 TEST(RequesterNamesTest, ParentAndSubDrawerNames) {
@@ -278,7 +281,7 @@ TEST(RequesterFontTest, DejaVuSansIsFoundWhereTheDistributionPutsIt) {
 // The chooser's state as the requester window drives it, without a window.
 class ChooserTest : public RequesterDrawerTest {
   protected:
-    RequesterRequest request{"", nullptr, "", false, ""};
+    RequesterRequest request{"", nullptr, "", false, "", &AslRequesterDos};
     ChooserState state;
     void SetUp() override {
         RequesterDrawerTest::SetUp();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/load_steps.h"
 #include "render/maths.h"
 #include "unit/car_scene.h"
 
@@ -36,7 +37,7 @@ TEST(CarsSetup, ALoadedTrackPutsTheCarAtItsStartPoint) {
     {
         InTrackDir here(folder.TrackDir());
         char name[] = "B.trk";
-        ASSERT_EQ(LoadTrack(name), 1);
+        ASSERT_EQ(LoadTrack(name, EngineLoadSteps), 1);
     }
     ASSERT_NE(CarList.lh_Head->ln_Succ, nullptr);
     const auto* car = reinterpret_cast<const CarSpec*>(CarList.lh_Head);
@@ -45,7 +46,7 @@ TEST(CarsSetup, ALoadedTrackPutsTheCarAtItsStartPoint) {
     EXPECT_EQ(car->Heading, 720 - FixtureCarAngle);
     EXPECT_EQ(car->Object, reinterpret_cast<ObjectSpec*>(ObjectList.lh_TailPred));
     EXPECT_EQ(car->Object->Node.ln_Pri, -128) << "the built-in car object";
-    FreeTrack();
+    FreeTrack(EngineLoadSteps);
     EXPECT_EQ(CarList.lh_Head->ln_Succ, nullptr) << "released with the track";
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "colour/colour_balance.h"
+#include "engine/load_steps.h"
 #include "input/input.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
@@ -73,7 +74,7 @@ class ColourBalance : public ::testing::Test {
         {
             InTrackDir here(folder.TrackDir());
             std::string name = "B.trk";
-            ASSERT_EQ(LoadTrack(name.data()), 1);
+            ASSERT_EQ(LoadTrack(name.data(), EngineLoadSteps), 1);
         }
         AddObject(true);
         AddObject(false);
@@ -83,7 +84,7 @@ class ColourBalance : public ::testing::Test {
     void TearDown() override {
         myic->Dispose(myic);
         myic = nullptr;
-        FreeTrack();
+        FreeTrack(EngineLoadSteps);
         ViewSpec = {};
         OSDCounter = 0;
         OSDGraphic = 0;

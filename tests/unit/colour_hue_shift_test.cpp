@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "colour/hue_shift.h"
+#include "objects/hue_shift.h"
 
 namespace {
 

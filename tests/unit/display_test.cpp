@@ -15,6 +15,7 @@
 #include "display/screen.h"
 #include "input/events.h"
 #include "input/input_setup.h"
+#include "platform/clock.h"
 #include "system/system.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(DisplayTest, CreationFor320x256) {
     EXPECT_EQ(d->FrontBuffer, 0);
     EXPECT_EQ(d->PendingSwaps, 0);
     EXPECT_EQ(d->Show, &SwapScreenBuffers);
-    EXPECT_EQ(d->HandleEvents, &Screen_HandleIDCMP);
+    EXPECT_EQ(d->HandleEvents, &Screen_KeepEvents);
     ASSERT_NE(d->Window, nullptr);
     EXPECT_EQ(d->SignalMask, 1u << d->Window->UserPort->mp_SigBit);
     EXPECT_EQ(d->Window->IDCMPFlags, 0x1C0418u);
@@ -385,6 +386,7 @@ TEST_F(DisplayTest, ShowWaitsInTicksWhileTheDisplayIsNotReady) {
 TEST_F(DisplayTest, ShowHandsTheWindowsEventsToTheInputObject) {
     ChunkyDisplay* d = C2PH_New(320, 256);
     ASSERT_NE(d, nullptr);
+    d->HandleEvents = Screen_HandleIDCMP;
     myic->Flush(myic);
     ASSERT_TRUE(HostIntuition_PostKey(0x4C));
     ASSERT_TRUE(HostIntuition_PostMouseMove(5, -1));

@@ -19,6 +19,7 @@ class WindowEvents : public ::testing::Test {
         myic = Input_Create();
         d = C2PH_New(320, 256);
         ASSERT_NE(d, nullptr);
+        d->HandleEvents = Screen_HandleIDCMP;
     }
     void TearDown() override {
         if (d) d->Dispose(d);

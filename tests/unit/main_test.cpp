@@ -10,10 +10,12 @@
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
 #include "display/display.h"
+#include "engine/load_steps.h"
 #include "engine/main.h"
 #include "engine/timing.h"
 #include "input/input.h"
 #include "input/input_setup.h"
+#include "platform/clock.h"
 #include "platform/options.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
@@ -419,7 +421,7 @@ class MainLoopTest : public FrameStep {
         {
             InTrackDir here(folder.TrackDir());
             std::string name = "B.trk";
-            ASSERT_EQ(LoadTrack(name.data()), 1);
+            ASSERT_EQ(LoadTrack(name.data(), EngineLoadSteps), 1);
         }
         probe = &loop;
         // The geometry of the engine's display on the fixture's pixels; the
@@ -447,7 +449,7 @@ class MainLoopTest : public FrameStep {
             Free(ZBuffer);
             ZBuffer = nullptr;
         }
-        FreeTrack();
+        FreeTrack(EngineLoadSteps);
         FrameStep::TearDown();
     }
     TrackFolder folder;

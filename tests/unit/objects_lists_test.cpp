@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "amiga/test_hooks.h"
-#include "colour/hue_shift.h"
+#include "objects/hue_shift.h"
 #include "objects/objects.h"
 #include "system/system.h"
 #include "unit/track_fixture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "amiga/test_hooks.h"
-#include "colour/hue_shift.h"
+#include "objects/hue_shift.h"
 #include "objects/object_text.h"
 #include "objects/objects.h"
 #include "platform/options.h"

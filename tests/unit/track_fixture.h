@@ -4,7 +4,7 @@
 //   TrackFolder folder;                 // writes B.trk, B.alt, ... into a new folder
 //   InTrackDir here(folder.Path());     // makes it the current directory
 //   char name[] = "B.trk";
-//   ASSERT_EQ(LoadTrack(name), 1);
+//   ASSERT_EQ(LoadTrack(name, EngineLoadSteps), 1);
 //
 // Change a TrackSet before writing to make a broken track: every file is an
 // optional byte vector (nullopt: not written; empty: a zero-byte file).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "amiga/test_hooks.h"
+#include "engine/load_steps.h"
 #include "render/view.h"
 #include "system/system.h"
 #include "track/track.h"
@@ -100,7 +101,7 @@ class TrackLoading : public ::testing::Test {
         ViewSpec = {};
     }
     void TearDown() override {
-        FreeTrack();
+        FreeTrack(EngineLoadSteps);
         HostHook_Reset();
         ViewSpec = {};
         EXPECT_EQ(HostHook_LiveAllocations(), live) << "FreeTrack releases every block";
@@ -116,7 +117,7 @@ class TrackLoading : public ::testing::Test {
         TrackFolder folder(set);
         InTrackDir here(folder.TrackDir());
         std::string buffer = name;
-        LONG result = LoadTrack(buffer.data());
+        LONG result = LoadTrack(buffer.data(), EngineLoadSteps);
         name = buffer;
         return result;
     }
@@ -194,7 +195,7 @@ TEST_F(TrackLoading, TheStartPointPlacesTheView) {
         EXPECT_EQ(ViewSpec.X, c.x) << c.viewX;
         EXPECT_EQ(ViewSpec.Y, c.y) << c.viewY;
         EXPECT_EQ(ViewSpec.Yaw, c.yaw) << c.viewAngle;
-        FreeTrack();
+        FreeTrack(EngineLoadSteps);
     }
 }
 
@@ -231,7 +232,7 @@ TEST_F(TrackLoading, AMissingOrEmptyObjectTextIsNoFailure) {
             set.Obs.reset();
         ASSERT_EQ(Load(set), 1) << (empty ? "empty" : "missing");
         EXPECT_EQ(TrackSpec.ObjectSpecs, nullptr);
-        FreeTrack();
+        FreeTrack(EngineLoadSteps);
     }
 }
 
@@ -284,7 +285,7 @@ TEST_F(TrackLoading, EachFaultOfTheTrackFilesFailsTheLoad) {
         c.change(set);
         EXPECT_EQ(Load(set), 0) << c.what;
         EXPECT_EQ(TrackSpec.TextureFile, nullptr) << c.what << ": no colour grid is left behind";
-        FreeTrack();
+        FreeTrack(EngineLoadSteps);
         EXPECT_EQ(HostHook_LiveAllocations(), live)
             << c.what << ": FreeTrack releases what was loaded";
     }
@@ -297,7 +298,7 @@ TEST_F(TrackLoading, ANameWithoutRoomForAnExtensionIsRefused) {
         EXPECT_EQ(Load(set, name), 0) << '"' << before << '"';
         EXPECT_EQ(name, before) << "nothing was written";
     }
-    EXPECT_EQ(LoadTrack(nullptr), 0);
+    EXPECT_EQ(LoadTrack(nullptr, EngineLoadSteps), 0);
     EXPECT_EQ(HostHook_LiveAllocations(), live) << "nothing was loaded";
 }
 
@@ -316,7 +317,7 @@ TEST_F(TrackLoading, AFailedAllocationAtAnyStepFailsTheLoadAndLeaksNothing) {
             EXPECT_EQ(result, 1) << "the object text counts as missing";
             EXPECT_EQ(TrackSpec.ObjectSpecs, nullptr);
         }
-        FreeTrack();
+        FreeTrack(EngineLoadSteps);
         EXPECT_EQ(HostHook_LiveAllocations(), live) << "allocation " << n;
     }
 }

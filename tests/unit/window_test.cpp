@@ -19,6 +19,7 @@
 #include "display/display.h"
 #include "engine/keys.h"
 #include "engine/main.h"
+#include "input/events.h"
 #include "input/input.h"
 #include "input/input_setup.h"
 #include "platform/backend.h"
@@ -54,12 +55,13 @@ class MemoryWindow : public ::testing::Test {
         Settings() = HostSettings{};
         Settings().HintShown = true; // no hint: the first picture is the bare one
         if (!HostDisplay_Start()) GTEST_SKIP() << "SDL has no dummy video driver here";
-        ASSERT_EQ(HostDisplay_Backend(), &SdlBackend);
+        ASSERT_EQ(&HostDisplay_Backend(), &SdlBackend);
         HostGuide_WatchState(&state);
         HostGuide_SetTrack("Extra/Valley.trk");
         myic = Input_Create();
         d = C2PH_New(320, 256);
         ASSERT_NE(d, nullptr);
+        d->HandleEvents = Screen_HandleIDCMP;
         // A picture with something in it: a ramp of colours.
         for (LONG y = 0; y < d->Height; y++)
             for (LONG x = 0; x < d->Width; x++) {

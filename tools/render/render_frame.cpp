@@ -2,6 +2,7 @@
 
 #include "amiga/dos.h"
 #include "display/display.h"
+#include "engine/load_steps.h"
 #include "objects/objects.h"
 #include "render/background.h"
 #include "render/renderers.h"
@@ -48,7 +49,7 @@ struct EngineScene {
         ZBuffer = nullptr;
         if (Display) Display->Dispose(Display);
         mycb = nullptr;
-        FreeTrack();
+        FreeTrack(EngineLoadSteps);
     }
 };
 
@@ -69,7 +70,7 @@ std::optional<Frame> RenderFrame(const FrameRequest& request, std::string& error
             return std::nullopt;
         }
         std::string name = track.filename().string();
-        if (!LoadTrack(name.data())) {
+        if (!LoadTrack(name.data(), EngineLoadSteps)) {
             error = "cannot load the track " + track.string();
             return std::nullopt;
         }

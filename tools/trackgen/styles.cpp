@@ -197,8 +197,8 @@ void ShapeValley(Land& land, std::uint64_t seed) {
             land.height.At(x, y) = static_cast<float>(h);
         }
     // A lake inside the loop, with a ragged shore.
-    const double lakeX = kGridSize / 2 + random.Range(-30, 30),
-                 lakeY = kGridSize / 2 + random.Range(-30, 30);
+    const double lakeX = kGridSize / 2.0 + random.Range(-30, 30),
+                 lakeY = kGridSize / 2.0 + random.Range(-30, 30);
     const double lakeRadius = random.Range(30, 42);
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
@@ -247,16 +247,20 @@ void ShapeValley(Land& land, std::uint64_t seed) {
                                            static_cast<std::uint32_t>(std::floor(v) + 1000), s);
                 double fu = u - std::floor(u), fv = v - std::floor(v);
                 bool hedge = fu < 0.07 || fv < 0.1;
-                if (!hedge)
-                    m = (cell % 3 == 0) ? valley::Fields
-                                        : (cell % 3 == 1 ? valley::Grass : valley::Fields);
-                if (!hedge && cell % 3 == 0)
-                    land.texture.At(x, y) += static_cast<float>(std::sin(u * 40) * 1.5); // furrows
-                if (!hedge && cell % 5 == 1) m = valley::Fields;
-                if (!hedge && cell % 3 == 2) m = valley::Grass;
-                if (hedge) m = valley::Forest;
-                if (!hedge && m == valley::Fields && cell % 2 == 0)
-                    land.texture.At(x, y) += 3; // ripe wheat
+                if (hedge) {
+                    m = valley::Forest;
+                } else {
+                    // The first third of the cells ploughed fields, the last third
+                    // grass, and of the middle third one cell in five fields.
+                    const std::uint32_t third = cell % 3;
+                    m = third == 0 || (third == 1 && cell % 5 == 1) ? valley::Fields
+                                                                    : valley::Grass;
+                    if (third == 0)
+                        land.texture.At(x, y) +=
+                            static_cast<float>(std::sin(u * 40) * 1.5); // furrows
+                    if (m == valley::Fields && cell % 2 == 0)
+                        land.texture.At(x, y) += 3; // ripe wheat
+                }
             }
             land.material.At(x, y) = static_cast<std::uint8_t>(m);
         }
@@ -436,8 +440,8 @@ constexpr double kIslandWater = 40;
 void ShapeIslands(Land& land, std::uint64_t seed) {
     Random random(seed ^ 0x49736C61ull);
     const std::uint32_t s = SeedOf(seed, 4);
-    const double cx = kGridSize / 2 + random.Range(-12, 12),
-                 cy = kGridSize / 2 + random.Range(-12, 12);
+    const double cx = kGridSize / 2.0 + random.Range(-12, 12),
+                 cy = kGridSize / 2.0 + random.Range(-12, 12);
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
             double wx, wy;
@@ -566,7 +570,7 @@ constexpr Style kStyles[] = {
                    {"road", 0x1C1C20, 0x585860, 0xF0F0F0},
                    {"meadow", 0x24300E, 0x7E9A40, 0xC0D07A},
                    {"glacier", 0x4A7898, 0xC4E2F4, 0xF4FCFF}},
-     .waterMaterial = canyon::Sand,
+     .waterMaterial = alpine::Lake,
      .waterFalloff = 2.0,
      .sunAzimuth = 150,
      .sunElevation = 26,
@@ -593,7 +597,7 @@ constexpr Style kStyles[] = {
                    {"road", 0x242226, 0x6C686C, 0xF4F4EC},
                    {"dry grass", 0x3A3414, 0xA8A050, 0xE0D890},
                    {"surf", 0x5A7A8A, 0xE0F4F8, 0xFFFFFF}},
-     .waterMaterial = alpine::Lake,
+     .waterMaterial = islands::Sea,
      .waterFalloff = 0.75,
      .sunAzimuth = 250,
      .sunElevation = 45,

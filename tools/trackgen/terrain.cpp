@@ -271,13 +271,14 @@ CourseField MeasureCourse(const Course& course, double limit) {
             double best = 1e30;
             int bestIndex = guess;
             for (int k = -stride; k <= stride; k++) {
-                int i = (guess + k + count) % count;
+                // A course of no points leaves every guess at -1, skipped above.
+                int i = (guess + k + count) % count; // NOLINT(clang-analyzer-core.DivideZero)
                 // Nearest image of the point across the wrapping grid.
                 double dx = x - course.x[i], dy = y - course.y[i];
-                if (dx > kGridSize / 2) dx -= kGridSize;
-                if (dx < -kGridSize / 2) dx += kGridSize;
-                if (dy > kGridSize / 2) dy -= kGridSize;
-                if (dy < -kGridSize / 2) dy += kGridSize;
+                if (dx > kGridSize / 2.0) dx -= kGridSize;
+                if (dx < -kGridSize / 2.0) dx += kGridSize;
+                if (dy > kGridSize / 2.0) dy -= kGridSize;
+                if (dy < -kGridSize / 2.0) dy += kGridSize;
                 double d2 = dx * dx + dy * dy;
                 if (d2 < best) {
                     best = d2;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/load_steps.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
 #include "render_frame.h"
@@ -62,10 +63,10 @@ TEST_F(RenderFrameTest, PlacesTheCameraAtTheStartPointAboveTheGround) {
     {
         InTrackDir here(folder.TrackDir());
         std::string name = "B.trk";
-        ASSERT_EQ(LoadTrack(name.data()), 1);
+        ASSERT_EQ(LoadTrack(name.data(), EngineLoadSteps), 1);
         x = ViewSpec.X, y = ViewSpec.Y, yaw = ViewSpec.Yaw;
         ground = GetAlt(x, y);
-        FreeTrack();
+        FreeTrack(EngineLoadSteps);
         ViewSpec = ViewRecord{};
     }
     std::optional<Frame> frame = Render(Request());

@@ -3,6 +3,7 @@
 // passes loads and every set it faults is refused.
 #include "builder.h"
 #include "check.h"
+#include "engine/load_steps.h"
 #include "shared_files.h"
 #include "test_support.h"
 
@@ -41,8 +42,8 @@ bool EngineLoads(const fs::path& trackFolder, const std::string& name) {
     BPTR previous = CurrentDir(lock);
     std::vector<char> writable(name.begin(), name.end());
     writable.push_back(0);
-    bool loaded = LoadTrack(writable.data()) == 1;
-    FreeTrack();
+    bool loaded = LoadTrack(writable.data(), EngineLoadSteps) == 1;
+    FreeTrack(EngineLoadSteps);
     CurrentDir(previous);
     UnLock(lock);
     return loaded;

@@ -1,6 +1,7 @@
 // The demo tracks written by --demo load with the engine's own track loader,
 // and what the loader builds is what the builder meant.
 #include "builder.h"
+#include "engine/load_steps.h"
 #include "test_support.h"
 
 #include "amiga/dos.h"
@@ -31,7 +32,7 @@ TEST(EngineLoad, EveryDemoTrackLoads) {
         std::string file = std::string(Styles()[style].trackName) + ".trk";
         std::vector<char> name(file.begin(), file.end());
         name.push_back(0);
-        ASSERT_EQ(LoadTrack(name.data()), 1) << file;
+        ASSERT_EQ(LoadTrack(name.data(), EngineLoadSteps), 1) << file;
         // It loaded with the manifest lump in its container: the lump walk
         // stepped over it.
         EXPECT_NE(FindLump(TrackSpec.TrackFile, kManifestId), nullptr) << file;
@@ -55,7 +56,7 @@ TEST(EngineLoad, EveryDemoTrackLoads) {
         EXPECT_EQ(ReadBE32Signed(TrackSpec.StartPoint + 16), track.start.carX) << file;
         EXPECT_NE(TrackSpec.ObjectSpecs, nullptr) << file << ": the object text was not loaded";
     }
-    FreeTrack();
+    FreeTrack(EngineLoadSteps);
 }
 
 void CollectLine(void* context, const char* line, bool requester) {
@@ -88,7 +89,7 @@ TEST(EngineLoad, EveryDemoObjectTextParsesCleanly) {
         for (char c : std::string(".trk"))
             name.push_back(c);
         name.push_back(0);
-        const LONG loaded = LoadTrack(name.data());
+        const LONG loaded = LoadTrack(name.data(), EngineLoadSteps);
         SetObjectTextReport(nullptr);
         ASSERT_EQ(loaded, 1) << base;
         EXPECT_EQ(lines, expected) << base;
@@ -98,7 +99,7 @@ TEST(EngineLoad, EveryDemoObjectTextParsesCleanly) {
         EXPECT_EQ(drawable, int(expected.size()) + 1)
             << base << ": every object and the car have a picture";
     }
-    FreeTrack();
+    FreeTrack(EngineLoadSteps);
 }
 
 } // namespace

@@ -46,7 +46,8 @@ TEST(ObjectTextWriter, WrittenTextReadsBackThroughTheEngine) {
     Objects_Cleanup();
     ASSERT_EQ(Objects_Setup(), 1);
     auto* block = static_cast<UBYTE*>(Alloc(ULONG(text.size()), 0));
-    std::memcpy(block, text.data(), text.size());
+    // The object text is a block of its own length, not a C string.
+    std::memcpy(block, text.data(), text.size()); // NOLINT(bugprone-not-null-terminated-result)
     std::vector<std::string> lines;
     const ObjectTextReport report = {Collect, &lines};
     SetObjectTextReport(&report);

@@ -2,6 +2,7 @@
 // here, checked by --check and loaded by the engine; the window, the vertical
 // scale, no-data filling, the start and the sky's colours from the map.
 #include "check.h"
+#include "engine/load_steps.h"
 #include "import.h"
 #include "sky.h"
 #include "test_support.h"
@@ -117,7 +118,7 @@ TEST(TerrainImport, EveryFormatBuildsATrackTheCheckAndTheEngineAccept) {
         std::string file = std::string(c.name) + ".trk";
         std::vector<char> name(file.begin(), file.end());
         name.push_back(0);
-        ASSERT_EQ(LoadTrack(name.data()), 1) << file;
+        ASSERT_EQ(LoadTrack(name.data(), EngineLoadSteps), 1) << file;
         auto engineHeight = [](int x, int y) {
             return int(TrackSpec.TerrainMap[2 * ((2 * y + 1) * 1024 + 2 * x + 1)]);
         };
@@ -131,7 +132,7 @@ TEST(TerrainImport, EveryFormatBuildsATrackTheCheckAndTheEngineAccept) {
             int x = int(512 * (kHoleFrom + kHoleTo) / 2), y = x;
             EXPECT_NEAR(engineHeight(x, y), StretchedHill(x, y), 25) << file;
         }
-        FreeTrack();
+        FreeTrack(EngineLoadSteps);
     }
 }
 

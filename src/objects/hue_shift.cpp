@@ -1,5 +1,5 @@
 // Colour conversion and hue shifting of palettes.
-#include "colour/hue_shift.h"
+#include "objects/hue_shift.h"
 
 #include "render/maths.h"
 
