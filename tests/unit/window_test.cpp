@@ -236,12 +236,14 @@ TEST_F(MemoryWindow, TheViewSizeIsRememberedWhenTheWindowCloses) {
     const std::string before = config ? config : "";
     setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
     HostSettings_Use(true);
+    HostSettings_ViewSize = &DisplaySize; // as start-up points it
     d->Show(d);
     DisplaySize = 7;
     d->Dispose(d);
     d = nullptr;
     HostDisplay_Stop();
     HostSettings_Use(false);
+    HostSettings_ViewSize = nullptr;
     DisplaySize = 4;
     EXPECT_EQ(HostSettings_Load().ViewSize, 7);
     config ? setenv("XDG_CONFIG_HOME", before.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
