@@ -13,7 +13,12 @@ const HostBackend* started = nullptr;
 bool HostDisplay_Start() {
     // The headless back-end only when asked for: a missing display is reported,
     // never quietly replaced.
-    const HostBackend* chosen = Options().Headless ? &HeadlessBackend : &SdlBackend;
+#ifdef __EMSCRIPTEN__
+    const HostBackend* window = &WebBackend; // in the browser the page's canvas is the window
+#else
+    const HostBackend* window = &SdlBackend;
+#endif
+    const HostBackend* chosen = Options().Headless ? &HeadlessBackend : window;
     if (!chosen->Start()) return false;
     started = chosen;
     return true;

@@ -40,6 +40,8 @@ struct HostBackend {
 
 extern const HostBackend SdlBackend;
 extern const HostBackend HeadlessBackend;
+// The page's canvas, in the browser's build only (backend_web.cpp).
+extern const HostBackend WebBackend;
 
 // Chooses the back-end for this run's options and starts it. Called by the
 // start-up code before the engine runs; false means the program should end
