@@ -42,6 +42,9 @@ extern const HostBackend SdlBackend;
 extern const HostBackend HeadlessBackend;
 // The page's canvas, in the browser's build only (backend_web.cpp).
 extern const HostBackend WebBackend;
+// The browser's build only: called by the start-up code as the program ends
+// with status, so that the page's record (window.hamscape) shows it.
+void HostWeb_Ended(int status);
 
 // Chooses the back-end for this run's options and starts it. Called by the
 // start-up code before the engine runs; false means the program should end

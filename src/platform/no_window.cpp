@@ -75,6 +75,6 @@ void WindowSize(LONG width, LONG height, LONG* windowWidth, LONG* windowHeight) 
 
 } // namespace
 
-const HostBackend SdlBackend = {"none",     Start,      Stop,       OpenDisplay,       CloseDisplay,
-                                Present,    PumpEvents, WaitEvents, SetPointerVisible, WindowSize};
+const HostBackend SdlBackend = {"none",  Start,      Stop,       OpenDisplay,       CloseDisplay,
+                                Present, PumpEvents, WaitEvents, SetPointerVisible, WindowSize};
 #endif
