@@ -19,6 +19,7 @@
 #include "input/input.h"
 #include "objects/object_text.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/input_script.h"
 #include "platform/options.h"
 #include "render/osd.h"
@@ -174,7 +175,7 @@ void Record(int track) {
             const fs::path base =
                 fs::absolute(shots) /
                 (fs::path(FlightTracks[track]).stem().string() + "-" + std::to_string(frame + 1));
-            HostIntuition_Screenshot(base.c_str());
+            HostDisplay_Screenshot(base.c_str());
         }
     }
 }

@@ -8,7 +8,7 @@
 // drawer, and a name starting with "/" is a host absolute path (the engine
 // never uses AmigaDOS's leading-slash parent form). No file notification, no
 // record locking, no multiple assigns.
-// DEPENDENCIES: host_file.h (the machine's files), std::filesystem, timer.h
+// DEPENDENCIES: host_file.h (the machine's files), std::filesystem, clock.h
 // (HostClock_Wait for Delay), test_hooks.h (handle counter), fault.h (why a
 // name was not opened).
 #include "amiga/dos.h"
@@ -23,6 +23,7 @@
 #include "amiga/fault.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
+#include "platform/clock.h"
 #include "platform/host_file.h"
 
 namespace fs = std::filesystem;

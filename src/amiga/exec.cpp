@@ -5,8 +5,8 @@
 // bookkeeping only (16 user bits, as exec leaves to a task); WaitPort on an
 // empty port runs the port's wait hook. The library table holds only the
 // libraries the engine opens; the only device is timer.device.
-// DEPENDENCIES: timer.h (the timer device's commands), test_hooks.h (missing
-// libraries and devices), the C++ standard library.
+// DEPENDENCIES: timer.h (the timer device's commands), platform/clock.h (its
+// waits), test_hooks.h (missing libraries and devices), the C++ standard library.
 #include "amiga/exec.h"
 
 #include <cstddef>
@@ -18,6 +18,7 @@
 #include "amiga/fault.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
+#include "platform/clock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // graphics — our stand-in for the graphics.library records and calls the
-// display module uses: bitmaps, a view port's colour registers, the
-// double-buffer record, SetRGB32 and WaitBlit.
+// display module uses: bitmaps, display modes, a view port's colour registers,
+// the double-buffer record, SetRGB32 and WaitBlit.
 //
 // LIMITATIONS: no blitter (WaitBlit returns at once), no copper; a view port
 // is only its 256 colour registers and display mode.
@@ -10,6 +10,13 @@
 #include "amiga/exec.h"
 
 using PLANEPTR = UBYTE*;
+
+// Display modes (a view port's Modes, a screen's SA_DisplayID).
+constexpr ULONG HAM_KEY = 0x800; // low resolution, hold-and-modify
+// A graphics card's 24-bit mode: the bitmap's Planes[0] holds the picture as
+// red, green, blue bytes, BytesPerRow = 3 × width, Depth TrueColourDepth.
+constexpr ULONG TRUECOLOUR_KEY = 0x50001000;
+constexpr UBYTE TrueColourDepth = 24;
 
 // The hold-and-modify control pattern of eight-plane displays: every row of
 // plane 6 and plane 7 holds these three bytes repeated from the row's start,

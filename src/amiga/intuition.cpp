@@ -3,27 +3,24 @@
 // LIMITATIONS: one screen (eight-plane hold-and-modify, or a 24-bit true-colour
 // picture as a graphics card shows it; shown whole) and one window on it at a
 // time. A shown bitmap is decoded (or, true colour, copied) at once (video.h) and
-// handed to the back-end; the buffer's safe message follows immediately, as
-// nothing else reads the bitmap afterwards. Window messages carry no time
-// stamps and no qualifiers.
-// DEPENDENCIES: exec.h (ports), video.h, backend.h, screenshot.h, options.h,
-// the C++ standard library.
+// handed to the host's display (backend.h), which shows it; the buffer's safe
+// message follows immediately, as nothing else reads the bitmap afterwards.
+// Window messages carry no time stamps and no qualifiers.
+// DEPENDENCIES: exec.h (ports), fault.h, raw_keys.h, platform/video.h (decoding),
+// platform/backend.h (showing, waiting, the pointer; the replay's filter of
+// posted messages), the C++ standard library. The platform's back-ends post
+// to the window through window_events.h.
 #include "amiga/intuition.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "amiga/fault.h"
 #include "amiga/raw_keys.h"
 #include "platform/backend.h"
-#include "platform/options.h"
-#include "platform/replay.h"
-#include "platform/screenshot.h"
 #include "platform/video.h"
-#include "platform/video_file.h"
 
 namespace {
 
@@ -32,7 +29,6 @@ Window* openWindow = nullptr;
 std::vector<UBYTE> picture;  // the last shown frame, RGB
 HostVideoShown pictureShows; // what picture was decoded from
 bool pictureValid = false;
-unsigned long framesShown = 0;
 WORD pointerX = 0, pointerY = 0; // the pointer, for windows without delta moves
 std::vector<IntuiMessage*> sent; // messages handed to the window, until replied
 
@@ -42,10 +38,6 @@ bool refuseWindow = false;
 int refuseBufferIn = 0;
 int delayChanges = 0;
 long liveScreens = 0, liveWindows = 0, liveBuffers = 0;
-
-const HostBackend* Backend() {
-    return HostDisplay_Backend();
-}
 
 IPTR TagValue(const TagItem* tags, Tag tag, IPTR fallback) {
     for (const TagItem* t = tags; t && t->ti_Tag != TAG_DONE; t++)
@@ -65,8 +57,7 @@ void SweepReplied() {
 
 // The window port's wait: the back-end blocks until it has posted an event.
 bool WaitForWindowEvent(MsgPort* port, void*) {
-    const HostBackend* backend = Backend();
-    while (HostReplay_Playing() ? HostReplay_Wait() : backend && backend->WaitEvents()) {
+    while (HostDisplay_WaitEvents()) {
         if (port->mp_MsgList.lh_Head->ln_Succ) return true;
     }
     return false;
@@ -97,8 +88,7 @@ bool ImageIsBlank(const UWORD* image, LONG height) {
 
 void ShowPointer(Window* window, bool visible) {
     window->PointerHidden = visible ? FALSE : TRUE;
-    if (const HostBackend* backend = Backend(); backend && backend->SetPointerVisible)
-        backend->SetPointerVisible(visible);
+    HostDisplay_SetPointerVisible(visible);
 }
 
 } // namespace
@@ -120,8 +110,7 @@ Screen* OpenScreenTagList(const NewScreen*, const TagItem* tags) {
 
     auto* screen = new (std::nothrow) Screen{};
     if (!screen) return nullptr;
-    const HostBackend* backend = Backend();
-    if (backend && !backend->OpenDisplay(width, height)) {
+    if (!HostDisplay_Open(width, height)) {
         delete screen;
         return nullptr;
     }
@@ -131,7 +120,6 @@ Screen* OpenScreenTagList(const NewScreen*, const TagItem* tags) {
     screen->BitMap = bitmap;
     picture.assign(static_cast<std::size_t>(width) * height * 3, 0);
     pictureValid = false;
-    framesShown = 0;
     openScreen = screen;
     liveScreens++;
     return screen;
@@ -139,7 +127,7 @@ Screen* OpenScreenTagList(const NewScreen*, const TagItem* tags) {
 
 void CloseScreen(Screen* screen) {
     if (!screen) return;
-    if (const HostBackend* backend = Backend()) backend->CloseDisplay();
+    HostDisplay_Close();
     if (screen == openScreen) openScreen = nullptr;
     pictureValid = false;
     delete screen;
@@ -179,18 +167,8 @@ ULONG ChangeScreenBuffer(Screen* screen, ScreenBuffer* buffer) {
                                     static_cast<ULONG>(screen->Width) * 3, pictureShows);
     }
     pictureValid = true;
-    framesShown++;
-    HostReplay_FrameShown();
-    HostVideoFile_Frame(picture.data(), screen->Width, screen->Height);
-
-    const HostBackend* backend = Backend();
-    if (backend) {
-        backend->Present(picture.data(), screen->Width, screen->Height);
-        backend->PumpEvents();
-    }
-    // --frames N: the run ends after N frames, as Esc would end it.
-    if (Options().Frames > 0 && framesShown == static_cast<unsigned long>(Options().Frames))
-        HostIntuition_PostEnd();
+    HostDisplay_Show({picture.data(), screen->Width, screen->Height, screen->BitMap,
+                      screen->ViewPort.Colours, screen->ViewPort.Modes});
 
     // The bitmap shown before is no longer read: it may be drawn into.
     Message& safe = buffer->sb_DBufInfo->dbi_SafeMessage;
@@ -266,7 +244,7 @@ void ClearPointer(Window* window) {
 bool HostIntuition_Post(ULONG idcmpClass, UWORD code, WORD dx, WORD dy) {
     Window* window = openWindow;
     // A replay being played lets only its own messages through.
-    if (!window || !HostReplay_Admit(idcmpClass, code, dx, dy)) return false;
+    if (!window || !HostDisplay_Admit(idcmpClass, code, dx, dy)) return false;
     if (idcmpClass == IDCMP_ACTIVEWINDOW || idcmpClass == IDCMP_INACTIVEWINDOW)
         window->Active = idcmpClass == IDCMP_ACTIVEWINDOW ? TRUE : FALSE;
     if (!(window->IDCMPFlags & idcmpClass)) return false;
@@ -319,29 +297,11 @@ bool HostIntuition_WindowActive() {
     return openWindow && openWindow->Active;
 }
 
-unsigned long HostIntuition_FramesShown() {
-    return framesShown;
-}
-
 const UBYTE* HostIntuition_Picture(LONG* width, LONG* height) {
     if (!openScreen || !pictureValid) return nullptr;
     if (width) *width = openScreen->Width;
     if (height) *height = openScreen->Height;
     return picture.data();
-}
-
-bool HostIntuition_Screenshot(const char* base) {
-    LONG width = 0, height = 0;
-    const UBYTE* rgb = HostIntuition_Picture(&width, &height);
-    if (!rgb) return false;
-    const std::string stem = base;
-    const bool png = HostScreenshot_WritePNG((stem + ".png").c_str(), rgb, width, height);
-    // A true-colour screen has no planes to keep: its picture is the PNG.
-    if (IsTrueColour(openScreen)) return png;
-    const bool ilbm =
-        HostScreenshot_WriteILBM((stem + ".iff").c_str(), openScreen->BitMap,
-                                 openScreen->ViewPort.Colours, openScreen->ViewPort.Modes);
-    return png && ilbm;
 }
 
 void HostHook_RefuseScreen() {

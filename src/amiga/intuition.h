@@ -8,7 +8,8 @@
 // it as the display chips would (video.h) and hands the picture to the
 // back-end chosen at start-up (backend.h), which also supplies the window's
 // events. No menus, gadgets or refresh: the window is only an event port.
-// DEPENDENCIES: exec.h (ports, messages), tags.h, graphics.h, video.h, backend.h.
+// DEPENDENCIES: exec.h (ports, messages), tags.h, graphics.h (display modes),
+// window_events.h (message classes, posting), platform/backend.h.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "amiga/exec.h"
 #include "amiga/graphics.h"
 #include "amiga/tags.h"
+#include "amiga/window_events.h"
 
 // Screen tags.
 constexpr Tag SA_Width = TAG_USER + 0x103;
@@ -34,29 +36,6 @@ constexpr Tag WA_Borderless = TAG_USER + 0x225;
 constexpr Tag WA_Activate = TAG_USER + 0x226;
 constexpr Tag WA_RMBTrap = TAG_USER + 0x227;
 constexpr Tag WA_ReportMouse = TAG_USER + 0x22A;
-
-// Display modes.
-constexpr ULONG HAM_KEY = 0x800; // low resolution, hold-and-modify
-// A graphics card's 24-bit mode: the bitmap's Planes[0] holds the picture as
-// red, green, blue bytes, BytesPerRow = 3 × width, Depth TrueColourDepth.
-constexpr ULONG TRUECOLOUR_KEY = 0x50001000;
-constexpr UBYTE TrueColourDepth = 24;
-
-// Message classes of a window's port.
-constexpr ULONG IDCMP_MOUSEBUTTONS = 0x8;
-constexpr ULONG IDCMP_MOUSEMOVE = 0x10;
-constexpr ULONG IDCMP_RAWKEY = 0x400;
-constexpr ULONG IDCMP_ACTIVEWINDOW = 0x40000;
-constexpr ULONG IDCMP_INACTIVEWINDOW = 0x80000;
-constexpr ULONG IDCMP_DELTAMOVE = 0x100000; // mouse positions as motion since the last message
-
-// Mouse button codes (bit 7 set = released).
-constexpr UWORD SELECTDOWN = 0x68;
-constexpr UWORD SELECTUP = 0xE8;
-constexpr UWORD MENUDOWN = 0x69;
-constexpr UWORD MENUUP = 0xE9;
-constexpr UWORD MIDDLEDOWN = 0x6A;
-constexpr UWORD MIDDLEUP = 0xEA;
 
 struct ScreenBuffer;
 
@@ -112,8 +91,9 @@ void CloseScreen(Screen* screen);
 // memory or by a test hook. Called by the screen set-up; owned by the caller
 // until FreeScreenBuffer.
 ScreenBuffer* AllocScreenBuffer(Screen* screen, BitMap* bitmap, ULONG flags);
-// Puts the buffer's bitmap on display: decodes it, presents the picture, lets
-// the back-end deliver the window's events, then sends the buffer's safe
+// Puts the buffer's bitmap on display: decodes it, shows the picture
+// (HostDisplay_Show: presents it, lets the back-end deliver the window's
+// events), then sends the buffer's safe
 // message to its reply port (the bitmap shown before may now be drawn into).
 // Returns 0, changing nothing, while the display is not ready (test hook).
 // Called by the display's Show once per frame.
@@ -149,30 +129,11 @@ template <typename... Args> Window* OpenWindowTags(const NewWindow* newWindow, A
 }
 
 // --- host only ---------------------------------------------------------------
-// Queues one event at the open window's port, when it takes that class: a raw
-// key (code with bit 7 on release), mouse motion (dx, dy), a button code, or
-// an activation change. Called by the back-ends (and by tests); does nothing
-// without a window. Returns whether a message was queued.
-bool HostIntuition_Post(ULONG idcmpClass, UWORD code, WORD dx, WORD dy);
-bool HostIntuition_PostKey(UWORD code);
-bool HostIntuition_PostMouseMove(WORD dx, WORD dy);
-bool HostIntuition_PostButton(UWORD code);
-bool HostIntuition_PostActive(bool active);
-// Ends the run as Esc would: activates the window and posts an Esc press.
-// Called after the last frame of --frames, and by a headless run whose
-// screenshot could not be written.
-void HostIntuition_PostEnd();
 // Whether the open window is the active one (false without a window).
 bool HostIntuition_WindowActive();
-// Frames shown by ChangeScreenBuffer since the screen opened.
-unsigned long HostIntuition_FramesShown();
 // The picture last shown (PlanarWidth × PlanarHeight RGB triples, no gap
 // between rows), or null before the first frame. Owned by the host.
 const UBYTE* HostIntuition_Picture(LONG* width, LONG* height);
-// Writes the screenshot pair of the shown screen: <base>.png (the picture)
-// and <base>.iff (the shown bitmap as an ILBM; a true-colour screen has the
-// PNG only). False when nothing is shown or a file cannot be written.
-bool HostIntuition_Screenshot(const char* base);
 
 // Test hooks: make the next screen, window or screen buffer (the n-th from now
 // for buffers) refuse to open, or the next n ChangeScreenBuffer calls report

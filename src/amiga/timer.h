@@ -1,9 +1,8 @@
 // timer.device — the EClock counter and the delay request.
 //
 // LIMITATIONS: only UNIT_VBLANK-style delays (TR_ADDREQUEST) and ReadEClock.
-// The EClock ticks at the PAL rate of 709379 per second, derived from the
-// monotonic clock, or from the headless display's virtual clock when one is
-// installed (so headless runs are reproducible to the bit).
+// The EClock ticks at the PAL rate of 709379 per second: it is the host's
+// clock (platform/clock.h), monotonic or virtual.
 // DEPENDENCIES: exec.h.
 #pragma once
 
@@ -37,15 +36,3 @@ extern Device* TimerBase;
 // Reads the free-running counter into dest; returns ticks per second
 // (EClockFrequency). Called by the frame timing, once per frame.
 ULONG ReadEClock(EClockVal* dest);
-
-// Host only. The virtual clock: when installed, ReadEClock reads it instead
-// of the monotonic clock and delays advance it instead of sleeping. The
-// headless back-end installs it and advances it one PAL frame per shown frame.
-// Switching the virtual clock on starts it from the monotonic reading; switching
-// it off goes back to the monotonic clock.
-void HostClock_UseVirtual(bool on);
-bool HostClock_IsVirtual();
-void HostClock_Advance(std::uint64_t ticks);
-// Waits the given time: sleeps on the monotonic clock, or advances the virtual
-// clock by as many ticks. Used by timer.device's TR_ADDREQUEST and by Delay.
-void HostClock_Wait(ULONG seconds, ULONG microseconds);

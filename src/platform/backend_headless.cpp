@@ -7,7 +7,7 @@
 // for its window to become active again (no frame passes), the script's next
 // events are delivered one by one, whatever their frame numbers; a script
 // that ends during such a wait lets the engine go on.
-// DEPENDENCIES: timer.h (virtual clock), intuition.h (posting events),
+// DEPENDENCIES: clock.h (virtual clock), window_events.h (posting events),
 // input_script.h, screenshot.h, options.h, std::filesystem.
 #include <cstdint>
 #include <cstdio>
@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "amiga/intuition.h"
-#include "amiga/timer.h"
+#include "amiga/window_events.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/input_script.h"
 #include "platform/options.h"
 #include "platform/screenshot.h"
@@ -97,7 +97,7 @@ void CloseDisplay() {}
 void Present(const UBYTE* rgb, LONG width, LONG height) {
     frames++;
     // One PAL frame of EClock ticks, the remainder carried exactly.
-    const std::uint64_t total = frames * std::uint64_t{EClockFrequency} / FramesPerSecond;
+    const std::uint64_t total = frames * std::uint64_t{HostClockTicksPerSecond} / FramesPerSecond;
     HostClock_Advance(total - ticksSoFar);
     ticksSoFar = total;
 

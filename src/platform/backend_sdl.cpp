@@ -19,7 +19,7 @@
 // table below; keys without an Amiga counterpart are ignored, except the
 // documented substitutes (README: "Keys").
 // DEPENDENCIES: SDL2 (video, events), the environment (DISPLAY, WAYLAND_DISPLAY,
-// SDL_VIDEODRIVER), intuition.h, screenshot.h, options.h, settings.h, guide.h,
+// SDL_VIDEODRIVER), window_events.h, backend.h (screenshots), screenshot.h, options.h, settings.h, guide.h,
 // overlay.h.
 #include <SDL.h>
 
@@ -29,7 +29,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "amiga/intuition.h"
+#include "amiga/window_events.h"
 #include "amiga/raw_keys.h"
 #include "platform/backend.h"
 #include "platform/controller.h"
@@ -338,7 +338,7 @@ void TakeScreenshot() {
     const std::string folder = HostScreenshot_Folder();
     const std::string base = folder.empty() ? std::string() : HostScreenshot_NextName(folder);
     const Uint32 now = SDL_GetTicks();
-    if (!base.empty() && HostIntuition_Screenshot(base.c_str())) {
+    if (!base.empty() && HostDisplay_Screenshot(base.c_str())) {
         // The enhanced mode's true-colour screen has no planes to keep as an ILBM.
         if (Options().Enhanced)
             std::printf("hamscape: screenshot %s.png\n", base.c_str());

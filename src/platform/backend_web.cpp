@@ -9,9 +9,9 @@
 // (or at once with the page's free pace, for tests and timing). F1, F2 and
 // F12 are the page's own keys (web/index.html); F3 pauses. Touch controls
 // and game pads arrive through hamscape_web_key.
-// DEPENDENCIES: emscripten.h, emscripten/html5.h, intuition.h, guide.h,
-// requester_list.h, requester_window.h, message_box.h, replay.h, and the page's
-// window.hamscape record (web/shell.js).
+// DEPENDENCIES: emscripten.h, emscripten/html5.h, window_events.h, guide.h,
+// requester_list.h, requester_window.h, message_box.h, and the page's side
+// (web/pre.js, web/page.js).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -21,16 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "amiga/intuition.h"
-#include "amiga/raw_keys.h"
+#include "amiga/window_events.h"
 #include "platform/backend.h"
 #include "platform/guide.h"
 #include "platform/message_box.h"
-#include "platform/replay.h"
 #include "platform/requester_list.h"
 #include "platform/requester_window.h"
 
-// The page's side, in web/shell.js (Module.web...).
+// The page's side, in web/pre.js (Module.web...).
 EM_JS(void, WebPutFrame, (const UBYTE* rgb, int width, int height),
       { Module.webPutFrame(rgb, width, height); });
 EM_JS(void, WebSizeCanvas, (int width, int height), { Module.webSizeCanvas(width, height); });
@@ -221,10 +219,9 @@ void Present(const UBYTE* rgb, LONG width, LONG height) {
 }
 
 void PumpEvents() {
-    // A replay being played gets its events from the replay alone.
+    // A replay being played drops these itself (HostDisplay_Admit).
     std::vector<WebEvent> now;
     now.swap(pending);
-    if (HostReplay_Playing()) return;
     for (const WebEvent& e : now)
         Deliver(e);
 }

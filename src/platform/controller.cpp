@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "amiga/intuition.h"
+#include "amiga/window_events.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // input_script — reading the event script of a headless run.
 //
 // LIMITATIONS: files up to 1 MiB; numbers in decimal or 0x hexadecimal.
-// DEPENDENCIES: intuition.h (message classes, button codes), the C++
+// DEPENDENCIES: window_events.h (message classes, button codes), the C++
 // standard library's files.
 #include "platform/input_script.h"
 
@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "amiga/intuition.h"
+#include "amiga/window_events.h"
 
 namespace {
 

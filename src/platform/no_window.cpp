@@ -51,30 +51,20 @@ void HostVideoFile_Frame(const UBYTE*, LONG, LONG) {}
 #ifndef __EMSCRIPTEN__
 namespace {
 
-bool Start() {
+bool Refuse() {
     std::fprintf(stderr, "hamscape: this build has no window; run it with --headless\n");
     return false;
 }
-bool Stop() {
-    return true;
-}
-bool OpenDisplay(LONG, LONG) {
-    return false;
-}
-void CloseDisplay() {}
-void Present(const UBYTE*, LONG, LONG) {}
-void PumpEvents() {}
-bool WaitEvents() {
-    return false;
-}
-void SetPointerVisible(bool) {}
-void WindowSize(LONG width, LONG height, LONG* windowWidth, LONG* windowHeight) {
-    *windowWidth = width;
-    *windowHeight = height;
+
+HostBackend Refusing() {
+    HostBackend b = NoBackend;
+    b.Name = "none";
+    b.Start = Refuse;
+    return b;
 }
 
 } // namespace
 
-const HostBackend SdlBackend = {"none",  Start,      Stop,       OpenDisplay,       CloseDisplay,
-                                Present, PumpEvents, WaitEvents, SetPointerVisible, WindowSize};
+// The window's back-end: the do-nothing one, refusing to start.
+const HostBackend SdlBackend = Refusing();
 #endif

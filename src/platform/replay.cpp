@@ -10,7 +10,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "amiga/intuition.h"
+#include "amiga/window_events.h"
+#include "platform/backend.h"
 #include "platform/options.h"
 
 namespace {
@@ -427,4 +428,28 @@ bool HostReplay_Wait() {
     HostIntuition_Post(s.Class, s.Code, s.Dx, s.Dy);
     feeding = false;
     return true;
+}
+
+namespace {
+
+const HostBackend* wrappedBackend = &NoBackend;
+HostBackend wrapper{};
+
+void WrapperPresent(const UBYTE* rgb, LONG width, LONG height) {
+    HostReplay_FrameShown();
+    wrappedBackend->Present(rgb, width, height);
+}
+
+bool WrapperWaitEvents() {
+    return HostReplay_Playing() ? HostReplay_Wait() : wrappedBackend->WaitEvents();
+}
+
+} // namespace
+
+const HostBackend& HostReplay_Wrap(const HostBackend& backend) {
+    wrappedBackend = &backend;
+    wrapper = backend;
+    wrapper.Present = WrapperPresent;
+    wrapper.WaitEvents = WrapperWaitEvents;
+    return wrapper;
 }

@@ -8,7 +8,8 @@
 //
 // LIMITATIONS: one replay a run; whole files up to 256 MiB. While playing,
 // live events (keys, mouse, a scripted --input) are dropped.
-// DEPENDENCIES: exec.h, the C++ standard library (std::filesystem).
+// DEPENDENCIES: exec.h, backend.h (the wrapper), window_events.h (posting the
+// recorded messages), the C++ standard library (std::filesystem).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "amiga/exec.h"
+
+struct HostBackend;
 
 // The newest format version this program reads. Version 2 adds the enhanced
 // mode's render size; runs in the designed mode are written as version 1, so
@@ -75,11 +78,19 @@ void HostReplay_TrackChosen(const std::string& drawer, const std::string& file);
 // Every clock reading: returns the reading the engine gets (live while
 // recording, the recorded one while playing).
 std::uint64_t HostReplay_Clock(std::uint64_t live);
-// Every shown frame, before the window's events are pumped.
+// Every shown frame, before the window's events are pumped (the wrapper's
+// Present).
 void HostReplay_FrameShown();
 // Whether a message about to be posted to the window goes through (recorded
 // if so); while playing only the replay's own messages do.
 bool HostReplay_Admit(ULONG idcmpClass, UWORD code, WORD dx, WORD dy);
 // While playing, the engine waits on its window: posts the next recorded
-// message; false when the replay has none there.
+// message; false when the replay has none there (the wrapper's WaitEvents).
 bool HostReplay_Wait();
+
+// The back-end the display uses while a replay plays or records: backend's
+// slots, but Present first takes the frame as the replay's step (playing:
+// posts the frame's recorded messages), and WaitEvents, while playing, posts
+// the next recorded message instead of waiting for a live one. Called by
+// HostDisplay_Start; the record stays valid until the next call.
+const HostBackend& HostReplay_Wrap(const HostBackend& backend);

@@ -1,7 +1,7 @@
 // screenshot — PNG pictures and IFF ILBM bitmaps of the emulated screen.
 //
 // LIMITATIONS: uncompressed ILBM bodies; no masks, no colour cycling chunks.
-// DEPENDENCIES: png_writer.h, intuition.h (HAM_KEY), std::filesystem,
+// DEPENDENCIES: png_writer.h, graphics.h (HAM_KEY), std::filesystem,
 // the C standard library's files.
 #include "platform/screenshot.h"
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "amiga/big_endian.h"
-#include "amiga/intuition.h"
 #include "platform/options.h"
 #include "platform/png_writer.h"
 #include "platform/xdg.h"

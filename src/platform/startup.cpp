@@ -4,16 +4,16 @@
 // back-end, then runs the engine's entry point.
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
-// DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h,
+// DEPENDENCIES: options.h, settings.h, guide.h, clock.h, backend.h, fault.h,
 // render/enhanced.h (the enhanced mode's choices, set here), render/zbuffer.h (the designed
 // screen's size), render/workers.h (the render workers, chosen here).
 #include <cstdio>
 #include <string>
 
 #include "amiga/fault.h"
-#include "amiga/timer.h"
 #include "engine/main.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/guide.h"
 #include "platform/options.h"
 #include "platform/replay.h"
@@ -54,8 +54,8 @@ void ChooseEnhanced() {
     LONG width = o.RenderWidth, height = o.RenderHeight;
     // By default the window's size for the designed screen.
     if (width == 0 || height == 0)
-        HostDisplay_Backend()->WindowSize(DesignedScreenWidth, DesignedScreenHeight, &width,
-                                          &height);
+        HostDisplay_Backend().WindowSize(DesignedScreenWidth, DesignedScreenHeight, &width,
+                                         &height);
     Enhanced.RenderWidth = width;
     Enhanced.RenderHeight = height;
 }

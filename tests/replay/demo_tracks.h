@@ -13,6 +13,7 @@
 #include "amiga/timer.h"
 #include "engine/main.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/options.h"
 #include "render/view.h"
 #include "unit/track_fixture.h"

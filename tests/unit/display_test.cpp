@@ -15,6 +15,7 @@
 #include "display/screen.h"
 #include "input/events.h"
 #include "input/input_setup.h"
+#include "platform/clock.h"
 #include "system/system.h"
 
 namespace {

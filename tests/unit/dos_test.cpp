@@ -6,6 +6,7 @@
 #include "amiga/dos.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
+#include "platform/clock.h"
 #include "unit/track_fixture.h"
 
 namespace {

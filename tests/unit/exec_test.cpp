@@ -6,6 +6,7 @@
 #include "amiga/exec.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
+#include "platform/clock.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "display/display.h"
 #include "input/input_setup.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/options.h"
 #include "unit/track_fixture.h"
 
@@ -36,7 +37,7 @@ class HeadlessRun : public ::testing::Test {
             Options().InputScript = path.string();
         }
         ASSERT_TRUE(HostDisplay_Start());
-        ASSERT_EQ(HostDisplay_Backend(), &HeadlessBackend);
+        ASSERT_EQ(&HostDisplay_Backend(), &HeadlessBackend);
         myic = Input_Create();
         d = C2PH_New(320, 256);
         ASSERT_NE(d, nullptr);
@@ -87,7 +88,7 @@ TEST_F(HeadlessRun, InactiveWindowPausesUntilTheScriptActivatesIt) {
           "7 key down 0x20\n");
     d->Show(d);
     d->Show(d); // the pause: the script runs on to "active" without frames passing
-    EXPECT_EQ(HostIntuition_FramesShown(), 2u);
+    EXPECT_EQ(HostDisplay_FramesShown(), 2u);
     EXPECT_EQ(myic->CheckKey(myic, 0x45), 0);
     for (int i = 3; i <= 7; i++)
         d->Show(d);
@@ -150,7 +151,7 @@ TEST(HeadlessStart, ABadScriptStopsTheStartWithItsLine) {
     EXPECT_FALSE(HostDisplay_Start());
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("line 2"), std::string::npos) << said;
-    EXPECT_EQ(HostDisplay_Backend(), nullptr);
+    EXPECT_EQ(&HostDisplay_Backend(), &NoBackend);
     HostClock_UseVirtual(false);
     Options() = HostOptions{};
 }

@@ -14,6 +14,7 @@
 #include "engine/timing.h"
 #include "input/input.h"
 #include "input/input_setup.h"
+#include "platform/clock.h"
 #include "platform/options.h"
 #include "render/view.h"
 #include "render/zbuffer.h"

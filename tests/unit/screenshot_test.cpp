@@ -12,6 +12,7 @@
 #include "amiga/intuition.h"
 #include "display/display.h"
 #include "input/input_setup.h"
+#include "platform/backend.h"
 #include "platform/png_writer.h"
 #include "platform/screenshot.h"
 #include "unit/track_fixture.h"
@@ -81,7 +82,7 @@ class Screenshot : public ::testing::Test {
 
 TEST_F(Screenshot, IlbmHasTheChunksOfAHam8Picture) {
     const std::string base = (folder.Path() / "shot").string();
-    ASSERT_TRUE(HostIntuition_Screenshot(base.c_str()));
+    ASSERT_TRUE(HostDisplay_Screenshot(base.c_str()));
     const Bytes iff = ReadFile(base + ".iff");
     ASSERT_GE(iff.size(), 12u);
     EXPECT_EQ(std::string(iff.begin(), iff.begin() + 4), "FORM");
@@ -117,7 +118,7 @@ TEST_F(Screenshot, IlbmDecodedByNetpbmEqualsThePng) {
     for (const char* tool : {"ilbmtoppm", "pngtopnm"})
         ASSERT_TRUE(HaveTool(tool)) << tool << " is missing: install the Debian package netpbm";
     const std::string base = (folder.Path() / "shot").string();
-    ASSERT_TRUE(HostIntuition_Screenshot(base.c_str()));
+    ASSERT_TRUE(HostDisplay_Screenshot(base.c_str()));
     const std::string fromIlbm = base + "-ilbm.ppm", fromPng = base + "-png.ppm";
     ASSERT_EQ(
         std::system(("ilbmtoppm '" + base + ".iff' > '" + fromIlbm + "' 2>/dev/null").c_str()), 0);

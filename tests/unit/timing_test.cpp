@@ -6,6 +6,7 @@
 #include "engine/timing.h"
 #include "input/input.h"
 #include "input/input_setup.h"
+#include "platform/clock.h"
 #include "render/enhanced.h"
 #include "render/view.h"
 #include "vehicles/vehicles.h"

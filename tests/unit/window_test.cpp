@@ -54,7 +54,7 @@ class MemoryWindow : public ::testing::Test {
         Settings() = HostSettings{};
         Settings().HintShown = true; // no hint: the first picture is the bare one
         if (!HostDisplay_Start()) GTEST_SKIP() << "SDL has no dummy video driver here";
-        ASSERT_EQ(HostDisplay_Backend(), &SdlBackend);
+        ASSERT_EQ(&HostDisplay_Backend(), &SdlBackend);
         HostGuide_WatchState(&state);
         HostGuide_SetTrack("Extra/Valley.trk");
         myic = Input_Create();
