@@ -19,8 +19,8 @@
 // table below; keys without an Amiga counterpart are ignored, except the
 // documented substitutes (README: "Keys").
 // DEPENDENCIES: SDL2 (video, events), the environment (DISPLAY, WAYLAND_DISPLAY,
-// SDL_VIDEODRIVER), window_events.h, backend.h (screenshots), screenshot.h, options.h, settings.h, guide.h,
-// overlay.h.
+// SDL_VIDEODRIVER), window_events.h, backend.h (screenshots), screenshot.h, options.h, settings.h,
+// guide.h, overlay.h.
 #include <SDL.h>
 
 #include <algorithm>
@@ -29,8 +29,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "amiga/window_events.h"
 #include "amiga/raw_keys.h"
+#include "amiga/window_events.h"
 #include "platform/backend.h"
 #include "platform/controller.h"
 #include "platform/guide.h"
