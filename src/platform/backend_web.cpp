@@ -93,7 +93,6 @@ struct WebEvent {
 std::vector<WebEvent> pending;
 bool focused = true;
 bool paused = false; // by F3: as if the page had lost the focus
-bool pointerVisible = true;
 double wokeAt = 0;   // when the browser last gave the engine its turn
 LONG lastState = -1; // the engine state the page was last told
 FrameMeter meter;    // the shown frames' times, for the F2 overlay
@@ -234,7 +233,6 @@ bool WaitEvents() {
 }
 
 void SetPointerVisible(bool visible) {
-    pointerVisible = visible;
     WebShowPointer(visible);
 }
 
