@@ -7,7 +7,10 @@
 # Last, every frame of the replay suite and of enhanced drives, played natively
 # and under qemu, must be the same bytes (tests/cross/frames.sh).
 # usage: arm64.sh [CTEST_ARGS...]   (default: every unit and replay test)
-# HAMSCAPE_JOBS limits the parallel jobs.
+# HAMSCAPE_JOBS limits the parallel jobs. HAMSCAPE_ARM64_LEAN=1 (CI) leaves
+# out the slowest engine tests under qemu (the render workers' and the voxel
+# paths' comparisons, the enhanced high flights), which the frame comparison
+# and the native run cover.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${HAMSCAPE_JOBS:-$(nproc)}
@@ -48,5 +51,7 @@ if [ $# -eq 0 ]; then
   set -- -L 'unit|replay'
 fi
 # A headless-only build writes no videos.
-ctest --test-dir build-arm64 --output-on-failure -j"$jobs" -E VideoOfHundredFramesDecodes "$@"
+skip='VideoOfHundredFramesDecodes'
+[ "${HAMSCAPE_ARM64_LEAN:-0}" = 1 ] && skip+='|RenderWorkers\.|DrawVoxelPaths\.|EnhancedFlight\.'
+ctest --test-dir build-arm64 --output-on-failure -j"$jobs" -E "$skip" "$@"
 bash tests/cross/frames.sh build build-arm64/hamscape-qemu build-arm64/frames
