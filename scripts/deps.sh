@@ -26,7 +26,14 @@ packages=(
   openbox
   # Mesa's software GL driver, which .ci/run preloads for the ASan window tests
   libgl1-mesa-dri
+  # the browser build (scripts/web.sh) and its tests in headless Chromium (tests/web)
+  emscripten chromium
+  # the arm64 cross build and its emulator (scripts/arm64.sh adds the arm64
+  # architecture and its libraries: libstdc++6, libgtest-dev, libpng-dev, zlib1g-dev)
+  g++-aarch64-linux-gnu qemu-user-static
 )
+# Node.js and npm for the browser tests, unless a Node.js with npm is there.
+command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -54,7 +54,12 @@ const HostBackend NoBackend = {.Name = "none",
 bool HostDisplay_Start() {
     // The headless back-end only when asked for: a missing display is reported,
     // never quietly replaced.
-    const HostBackend& chosen = Options().Headless ? HeadlessBackend : SdlBackend;
+#ifdef __EMSCRIPTEN__
+    const HostBackend& window = WebBackend; // in the browser the page's canvas is the window
+#else
+    const HostBackend& window = SdlBackend;
+#endif
+    const HostBackend& chosen = Options().Headless ? HeadlessBackend : window;
     if (!chosen.Start()) return false;
     started = HostReplay_Playing() || HostReplay_Recording() ? &HostReplay_Wrap(chosen) : &chosen;
     return true;

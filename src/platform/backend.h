@@ -53,6 +53,11 @@ extern const HostBackend HeadlessBackend;
 // comes but those posted by hand, a window is the screen's size. The back-end
 // of a program before one is started, and of the unit tests.
 extern const HostBackend NoBackend;
+// The page's canvas, in the browser's build only (backend_web.cpp).
+extern const HostBackend WebBackend;
+// The browser's build only: called by the start-up code as the program ends
+// with status, so that the page's record (window.hamscape) shows it.
+void HostWeb_Ended(int status);
 
 // Chooses the back-end for this run's options and starts it; while a replay
 // plays or records, the display uses it wrapped by the replay

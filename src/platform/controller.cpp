@@ -54,7 +54,7 @@ struct Open {
     SDL_GameController* Controller;
 };
 bool started = false;
-std::vector<Open> open;
+std::vector<Open> opened;
 RawKeySet posted; // the keys the controllers hold as far as the engine was told
 
 ControllerInput Read(SDL_GameController* controller) {
@@ -71,7 +71,7 @@ ControllerInput Read(SDL_GameController* controller) {
 // Tells the engine about every key whose state changed since the last call.
 void PostChanges() {
     RawKeySet held;
-    for (const Open& o : open)
+    for (const Open& o : opened)
         held |= Controller_HeldKeys(Read(o.Controller));
     const RawKeySet changed = held ^ posted;
     for (int raw = 0; raw < RawKeyCount; raw++)
@@ -84,19 +84,19 @@ void Plug(int deviceIndex) {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller) return;
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    for (const Open& o : open)
+    for (const Open& o : opened)
         if (o.Id == id) { // already open (added at start and reported again)
             SDL_GameControllerClose(controller);
             return;
         }
-    open.push_back({id, controller});
+    opened.push_back({id, controller});
 }
 
 void Unplug(SDL_JoystickID id) {
-    for (auto it = open.begin(); it != open.end(); ++it)
+    for (auto it = opened.begin(); it != opened.end(); ++it)
         if (it->Id == id) {
             SDL_GameControllerClose(it->Controller);
-            open.erase(it);
+            opened.erase(it);
             return;
         }
 }
@@ -124,9 +124,9 @@ bool Controller_Start() {
 }
 
 void Controller_Stop() {
-    for (const Open& o : open)
+    for (const Open& o : opened)
         SDL_GameControllerClose(o.Controller);
-    open.clear();
+    opened.clear();
     posted.reset();
     if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     started = false;
@@ -157,5 +157,5 @@ bool Controller_Handle(const SDL_Event& event, void (*hostKey)(SDL_Scancode)) {
 }
 
 int Controller_Count() {
-    return static_cast<int>(open.size());
+    return static_cast<int>(opened.size());
 }

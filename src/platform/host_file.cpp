@@ -1,6 +1,8 @@
 // host_file — read-only POSIX files. See host_file.h.
 #include "platform/host_file.h"
 
+#include <cstddef>
+
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -160,5 +160,10 @@ int main(int argc, char** argv) {
     if (!HostReplay_Stop() && status == 0) status = ExitFailed;
     if (!HostSound_Stop() && status == 0) status = ExitFailed;
     if (!HostVideoFile_Stop() && status == 0) status = ExitFailed;
+#ifdef __EMSCRIPTEN__
+    // In the browser main returned to the page at the first shown frame (the
+    // loop went on in the page's turns): the page learns the status here.
+    HostWeb_Ended(status);
+#endif
     return status;
 }

@@ -126,13 +126,16 @@ int RunDemo(const fs::path& out) {
     const int count = static_cast<int>(Styles().size());
     std::vector<std::vector<OutputFile>> built(count);
     {
-        std::vector<std::jthread> workers;
+        // std::thread joined by hand: LLVM 14's libc++ (Emscripten's) has no std::jthread.
+        std::vector<std::thread> workers;
         for (int s = 0; s < count; s++)
             workers.emplace_back([s, &built, &place] {
                 TrackBuild track = BuildProceduralTrack(s, 1, Styles()[s].trackName);
                 PutInDrawer(track, place.drawer);
                 built[s] = track.Files();
             });
+        for (std::thread& w : workers)
+            w.join();
     }
     std::vector<OutputFile> files = SharedFiles();
     for (std::vector<OutputFile>& track : built)
