@@ -55,8 +55,8 @@ aarch64-linux-gnu-readelf -h build-arm64/hamscape | grep -q AArch64 || { echo "b
 if [ $# -eq 0 ]; then
   set -- -L 'unit|replay'
 fi
-# A headless-only build writes no videos.
-skip='VideoOfHundredFramesDecodes'
-[ "${HAMSCAPE_ARM64_LEAN:-0}" = 1 ] && skip+='|RenderWorkers\.|DrawVoxelPaths\.|EnhancedFlight\.'
-ctest --test-dir build-arm64 --output-on-failure -j"$jobs" -E "$skip" "$@"
+# A headless-only build writes no videos: those tests skip themselves.
+skip=()
+[ "${HAMSCAPE_ARM64_LEAN:-0}" = 1 ] && skip=(-E 'RenderWorkers\.|DrawVoxelPaths\.|EnhancedFlight\.')
+ctest --test-dir build-arm64 --output-on-failure -j"$jobs" "${skip[@]}" "$@"
 bash tests/cross/frames.sh build build-arm64/hamscape-qemu build-arm64/frames

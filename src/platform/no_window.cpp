@@ -1,11 +1,11 @@
 // no_window — what a headless-only build (HAMSCAPE_HEADLESS_ONLY: the arm64
 // cross build, the browser's engine) has in place of the window, the
-// requester window, the message box and video files: a window back-end that
+// requester window, the message box, video files and the sound device: a window back-end that
 // refuses to start and says how to run instead, no desktop (outside the
 // browser), and a --video that is refused at start.
 //
 // LIMITATIONS: no window, no requester window, no message box, no video files
-// and no game controllers outside the browser.
+// no sound device and no game controllers outside the browser.
 // DEPENDENCIES: options.h.
 #include <cstdio>
 
@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/options.h"
 #include "platform/requester_window.h"
+#include "platform/sound_device.h"
 #include "platform/video_file.h"
 
 #ifndef __EMSCRIPTEN__ // the browser's page is its desktop (backend_web.cpp)
@@ -47,6 +48,19 @@ bool HostVideoFile_Recording() {
 }
 
 void HostVideoFile_Frame(const UBYTE*, LONG, LONG) {}
+
+void HostVideoFile_Sound(const float*, long) {}
+
+// No sound device: a window run (the browser's) is silent; --audio still
+// writes its file.
+bool HostSoundDevice_Open(int, long, std::string& why) {
+    why = "this build plays no sound";
+    return false;
+}
+
+void HostSoundDevice_Queue(const std::int16_t*, long, long) {}
+
+void HostSoundDevice_Close() {}
 
 #ifndef __EMSCRIPTEN__
 namespace {

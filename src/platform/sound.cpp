@@ -2,10 +2,6 @@
 // --audio and the video's sound.
 #include "platform/sound.h"
 
-#include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -14,6 +10,7 @@
 
 #include "platform/options.h"
 #include "platform/replay.h"
+#include "platform/sound_device.h"
 #include "platform/sound_mix.h"
 #include "platform/video_file.h"
 
@@ -34,8 +31,7 @@ constexpr long WavHeaderSize = 44;
 
 struct Output {
     HostMixer Mixer;
-    SDL_AudioDeviceID Device = 0;
-    bool SubsystemStarted = false;
+    bool Device = false; // a sound device plays the mix
     bool Muted = false;
     bool Live = false; // mixes the time that passed, not a fixed frame time
     Clock::time_point LastFrame;
@@ -108,48 +104,7 @@ long FrameSamples() {
 }
 
 void Queue(const std::int16_t* pcm, long count) {
-    if (!out.Device) return;
-    const Uint32 queued = SDL_GetQueuedAudioSize(out.Device) / 2;
-    if (queued + static_cast<Uint32>(count) > static_cast<Uint32>(QueueMost)) return;
-    SDL_QueueAudio(out.Device, pcm, static_cast<Uint32>(count) * 2);
-}
-
-// Standard error sent to /dev/null while it lives: the sound libraries
-// beneath SDL (ALSA's above all) print lines of their own when no device is
-// there, and the run says so in its one line instead.
-class QuietStandardError {
-  public:
-    QuietStandardError() {
-        std::fflush(stderr);
-        saved = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
-    }
-    ~QuietStandardError() {
-        if (saved < 0) return;
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-  private:
-    int saved = -1;
-};
-
-// Opens the sound device for the mix; 0 when there is none.
-SDL_AudioDeviceID OpenDevice() {
-    QuietStandardError quiet;
-    if (!out.SubsystemStarted) out.SubsystemStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!out.SubsystemStarted) return 0;
-    SDL_AudioSpec want{};
-    want.freq = HostSound_SampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    SDL_AudioSpec have{};
-    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (out.Device) HostSoundDevice_Queue(pcm, count, QueueMost);
 }
 
 } // namespace
@@ -189,24 +144,18 @@ bool HostSound_Stop() {
 
 bool HostSound_Open() {
     out.Mixer = HostMixer{};
-    if (Options().Headless || out.Device) return out.Device != 0;
-    out.Device = OpenDevice();
-    if (!out.Device) {
-        std::fprintf(stderr, "hamscape: no sound device (%s); running silent\n", SDL_GetError());
-        return false;
-    }
+    if (Options().Headless || out.Device) return out.Device;
     // A short lead of silence, so that a late frame does not run the queue dry.
-    const std::vector<std::int16_t> lead(QueueLead, 0);
-    SDL_QueueAudio(out.Device, lead.data(), static_cast<Uint32>(lead.size()) * 2);
-    SDL_PauseAudioDevice(out.Device, 0);
-    return true;
+    std::string why;
+    out.Device = HostSoundDevice_Open(HostSound_SampleRate, QueueLead, why);
+    if (!out.Device)
+        std::fprintf(stderr, "hamscape: no sound device (%s); running silent\n", why.c_str());
+    return out.Device;
 }
 
 void HostSound_Close() {
-    if (out.Device) SDL_CloseAudioDevice(out.Device);
-    out.Device = 0;
-    if (out.SubsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    out.SubsystemStarted = false;
+    if (out.Device) HostSoundDevice_Close();
+    out.Device = false;
 }
 
 void HostSound_Frame(const AudioVoices& voices) {

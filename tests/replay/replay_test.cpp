@@ -390,6 +390,9 @@ TEST_F(Replays, AFullDiskLeavesNoHalfFile) {
              ": No space left on device\n"},
     };
     for (const Case& c : cases) {
+#if HAMSCAPE_HEADLESS_ONLY
+        if (c.Arguments.find("--video") != std::string::npos) continue; // no video files here
+#endif
         EXPECT_EQ(Run(c.Arguments), 1) << c.Arguments;
         EXPECT_EQ(errors, c.Line) << c.Arguments;
         EXPECT_FALSE(fs::exists(full / c.File)) << c.Arguments;
@@ -475,6 +478,9 @@ std::string Probe(const fs::path& video) {
 }
 
 TEST_F(Replays, VideoOfHundredFramesDecodes) {
+#if HAMSCAPE_HEADLESS_ONLY
+    GTEST_SKIP() << "this build writes no video files";
+#endif
     if (std::system("command -v ffprobe > /dev/null") != 0) GTEST_SKIP() << "no ffprobe (ffmpeg)";
     struct Case {
         const char* File;

@@ -232,6 +232,9 @@ double MeanVolume(const fs::path& video) {
 }
 
 TEST_F(Sound, VideosCarryTheSound) {
+#if HAMSCAPE_HEADLESS_ONLY
+    GTEST_SKIP() << "this build writes no video files";
+#endif
     if (std::system("command -v ffprobe > /dev/null && command -v ffmpeg > /dev/null") != 0)
         GTEST_SKIP() << "no ffprobe (ffmpeg)";
     Script("speed.txt", SpeedUp);
