@@ -1,6 +1,7 @@
 // The track record, whole-file loading, the lump container and track loading.
 #include "track/track.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +72,27 @@ bool TerminatedWithin(const UBYTE* data, ULONG length) {
     return std::memchr(data, 0, length) != nullptr;
 }
 
+// The track builder's journal (docs/formats.md): present while a build
+// replaces the files of a folder, or after one was killed, when the folder
+// may hold files of two builds. Looked for in the track folder and in the
+// track's own drawer; 0 when neither holds one.
+LONG RefuseUnfinishedBuild(CONST_STRPTR name) {
+    constexpr const char* Journal = ".trackgen-journal";
+    std::string drawer = name;
+    const std::size_t slash = drawer.find_last_of("/:");
+    drawer = slash == std::string::npos ? std::string() : drawer.substr(0, slash + 1);
+    for (const std::string& where : {std::string(), drawer}) {
+        char path[4096];
+        if (!HostResolvePath((where + Journal).c_str(), path, sizeof path)) continue;
+        std::string folder = path; // a host path: the journal's folder, then its name
+        folder.erase(std::max<std::size_t>(folder.rfind('/'), 1));
+        return Refuse("an unfinished build left its journal in %s, so its files may come from two "
+                      "builds; run hamscape-trackgen --recover %s",
+                      folder.c_str(), folder.c_str());
+    }
+    return 1;
+}
+
 } // namespace
 
 UBYTE* LoadFile(CONST_STRPTR name, ULONG kind) {
@@ -130,6 +152,8 @@ LONG LoadTrack(STRPTR name) {
     // 1. A name needs room for the extension.
     if (!name) return 0;
     if (std::strlen(name) < 4) return Refuse("the track name \"%s\" is too short", name);
+    // An interrupted build may have left a mixed set: none of it is drawn.
+    if (!RefuseUnfinishedBuild(name)) return 0;
 
     // 2. The wave map, once for all tracks.
     if (!TrackSpec.WaveMap) {
