@@ -5,10 +5,10 @@
 #include "amiga/dos.h"
 #include "amiga/raw_keys.h"
 #include "colour/colour_balance.h"
-#include "enhanced/assets.h"
 #include "display/display.h"
 #include "engine/keys.h"
 #include "engine/timing.h"
+#include "enhanced/assets.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
 #include "render/background.h"
@@ -139,10 +139,12 @@ LONG Main_Setup() {
         return 0;
     }
     if (Enhanced.On) EnhancedAssets_Load(name);
+    // A missing, empty or short background is refused with the loader's
+    // reason rather than leaving the border as the display started.
     mybg = Background_Create("Background.lcc", ScreenWidth, ScreenHeight);
     CurrentDir(previous);
     UnLock(lock);
-    return 1;
+    return mybg != nullptr;
 }
 
 std::span<const PipelineStep> FramePipeline(LONG state) {

@@ -93,6 +93,41 @@ LONG RefuseUnfinishedBuild(CONST_STRPTR name) {
     return 1;
 }
 
+// A container must hold every lump whole, up to its "FEnd": a file cut
+// short, or one without its end, is refused rather than drawn from what is
+// left. One that is no container at all is refused by the lump searches.
+LONG RefuseCutContainer(CONST_STRPTR name, const UBYTE* container) {
+    const ULONG size = BlockSize(container);
+    if (size < ContainerHeaderSize || ReadBE32(container) != ID_VTRK) return 1;
+    std::uint64_t offset = ContainerHeaderSize;
+    for (; offset + LumpHeaderSize <= size; offset = NextLumpOffset(container, offset)) {
+        if (ReadBE32(container + offset) == ID_FEND) return 1;
+        if (offset + LumpHeaderSize + ReadBE32(container + offset + 4) > size)
+            return Refuse("%s is cut short: its lump at byte %llu runs past the end (%lu bytes)",
+                          name, static_cast<unsigned long long>(offset),
+                          static_cast<unsigned long>(size));
+    }
+    return Refuse("%s is cut short: no \"FEnd\" lump ends it (%lu bytes)", name,
+                  static_cast<unsigned long>(size));
+}
+
+// The start point's places are scaled by 1 << 15 into world units; beyond
+// ±65535 cells of two they do not fit.
+LONG RefuseFarStart(CONST_STRPTR name, const UBYTE* start) {
+    static const struct {
+        ULONG offset;
+        const char* word;
+    } places[] = {
+        {SpPt_ViewX, "ViewX"}, {SpPt_ViewY, "ViewY"}, {SpPt_CarX, "CarX"}, {SpPt_CarY, "CarY"}};
+    for (const auto& place : places) {
+        const LONG value = ReadBE32Signed(start + place.offset);
+        if (value < -65535 || value > 65535)
+            return Refuse("the start point of %s has %s = %ld, outside -65535..65535", name,
+                          place.word, static_cast<long>(value));
+    }
+    return 1;
+}
+
 } // namespace
 
 UBYTE* LoadFile(CONST_STRPTR name, ULONG kind) {
@@ -167,6 +202,7 @@ LONG LoadTrack(STRPTR name) {
     TrackSpec.StartPoint = nullptr;
     TrackSpec.TrackFile = LoadFile(name, 0);
     if (!TrackSpec.TrackFile) return 0;
+    if (!RefuseCutContainer(name, TrackSpec.TrackFile)) return 0;
     const std::string trackName = name; // for the reasons of later refusals
 
     // 4. The sky map it names; it must hold its palette and the sky rows.
@@ -235,6 +271,7 @@ LONG LoadTrack(STRPTR name) {
         return Refuse("the \"SpPt\" start point of %s is %lu bytes, at least %lu needed",
                       trackName.c_str(), static_cast<unsigned long>(LumpLength(start)),
                       static_cast<unsigned long>(StartPointSize));
+    if (!RefuseFarStart(trackName.c_str(), start)) return 0;
     TrackSpec.StartPoint = start;
     LoadSteps.PlaceView(start);
 
