@@ -13,22 +13,22 @@ std::string reason;
 std::string track;             // the chosen track, "" before the requester answered
 bool reasonAfterTrack = false; // the note came while loading that track
 
-// Every byte below 0x20, and 0x7F, as \xNN: a note is always one line.
-std::string Readable(const std::string& text) {
+} // namespace
+
+std::string Printable(std::string_view text) {
     std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, c == '\\' ? "\\\\" : "\\x%02X", byte);
             out += escaped;
         } else {
-            out += static_cast<char>(c);
+            out += c;
         }
     }
     return out;
 }
-
-} // namespace
 
 void HostFault_Set(const char* format, ...) {
     char text[512];
@@ -36,12 +36,12 @@ void HostFault_Set(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    reason = Readable(text);
+    reason = Printable(text);
     reasonAfterTrack = !track.empty();
 }
 
 void HostFault_SetTrack(const char* name) {
-    track = Readable(name ? name : "");
+    track = Printable(name ? name : "");
     reason.clear();
     reasonAfterTrack = false;
 }

@@ -5,11 +5,18 @@
 //
 // LIMITATIONS: one note, replaced by each failure; a failure that is not
 // fatal (a missing .obs) leaves a note that the next fatal one replaces.
-// Bytes below 0x20 and 0x7F are kept as \xNN, so a name cannot cut the line.
+// Every note is made Printable, so a name cannot cut the line.
 // DEPENDENCIES: the C++ standard library.
 #pragma once
 
 #include <string>
+#include <string_view>
+
+// Text with every control byte (below 0x20, and 0x7F) as \xNN and "\" as
+// "\\", so that any word taken from a file or a command line prints on one
+// readable line. The one escape for every echo: the notes below, the object
+// text's report lines, the host's and the tools' messages.
+std::string Printable(std::string_view text);
 
 // Records why something failed (printf format), replacing the note before.
 // Called by dos (names not found, folders, empty files), exec (libraries and

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "amiga/fault.h"
 #include "amiga/intuition.h"
 #include "platform/options.h"
 
@@ -270,8 +271,10 @@ std::uint64_t HostReplay_TrackHash(const std::string& track) {
 
 namespace {
 
+// Names from the file (a track holding ESC) show escaped.
 void Complain(const std::string& file, const std::string& why) {
-    std::fprintf(stderr, "hamscape: --play %s: %s\n", file.c_str(), why.c_str());
+    std::fprintf(stderr, "hamscape: --play %s: %s\n", Printable(file).c_str(),
+                 Printable(why).c_str());
 }
 
 // The whole file at path, up to MaxReplayBytes.
