@@ -261,6 +261,37 @@ TEST(FileSet, ARunAfterAKillRollsBackBeforeItBuilds) {
     }
 }
 
+// A folder the builder cannot write in: a read-only mount (for root, whom
+// permissions do not stop), else a folder without write permission.
+TEST(FileSet, AReadOnlyFolderIsNamedAndACleanOneNeedsNoRecovery) {
+    ScratchFolder folder("set-read-only");
+    const std::string dir = folder.Path().string();
+    const bool mounted =
+        std::system(("mount -t tmpfs -o ro tmpfs '" + dir + "' 2>/dev/null").c_str()) == 0;
+    if (!mounted)
+        std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+    std::string output;
+    const int built =
+        testing::RunTrackgen("--style canyon --seed 7 --name Valley --out " + dir, output);
+    std::string recoverOutput;
+    const int recovered = testing::RunTrackgen("--recover " + dir, recoverOutput);
+    if (mounted)
+        std::system(("umount '" + dir + "'").c_str());
+    else
+        std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    EXPECT_EQ(built, 2);
+    const std::string reason = mounted ? "Read-only file system" : "Permission denied";
+    // One line naming what could not be made, and why.
+    EXPECT_TRUE(output.starts_with("hamscape-trackgen: cannot ") &&
+                output.ends_with(": " + reason + "\n") && output.find('\n') == output.size() - 1)
+        << output;
+    EXPECT_EQ(output.find(".part"), std::string::npos) << output;
+    EXPECT_EQ(recovered, 0) << recoverOutput;
+    EXPECT_EQ(recoverOutput, dir + ": no interrupted build left\n");
+}
+
 TEST(FileSet, CheckerFindsFilesOfAnotherBuild) {
     ScratchFolder folder("set-mixed"), other("set-mixed-other");
     std::string message;
