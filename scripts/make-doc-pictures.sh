@@ -4,12 +4,16 @@
 # scenery sprites from the demo tracks, the engine's own frames
 # (hamscape-render), headless runs of the engine driving, flying and changing
 # the colour balance (netpbm joins them), and the window with its key overlay
-# under Xvfb.
-# usage: scripts/make-doc-pictures.sh [BUILD_DIR]   (after scripts/build.sh)
+# under Xvfb. Every picture is made from fixed inputs on a virtual clock, so
+# two runs of the same code give the same pixels (tests/docs/pictures_test.sh
+# compares a run with the committed pictures).
+# usage: scripts/make-doc-pictures.sh [BUILD_DIR [IMAGES_DIR]]   (after scripts/build.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-images=$root/docs/images
+images=${2:-$root/docs/images}
+mkdir -p "$images"
+images=$(cd "$images" && pwd)
 trackgen=$build/tools/trackgen/hamscape-trackgen
 render=$build/tools/render/hamscape-render
 picture=$build/tools/picture/hamscape-picture
