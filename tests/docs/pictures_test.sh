@@ -8,16 +8,11 @@
 set -euo pipefail
 build=$1 source=$2
 source "$source/tests/gui/lib/need.sh"
-need xvfb-run:xvfb xdotool:xdotool ffmpeg:ffmpeg pngtopam:netpbm
+need xvfb-run:xvfb xdotool:xdotool ffmpeg:ffmpeg pngtopam:netpbm gdal_translate:gdal-bin
 made=$(mktemp -d)
 trap 'rm -rf "$made"' EXIT
 bash "$source/scripts/make-doc-pictures.sh" "$build" "$made" > "$made/log" 2>&1 ||
     { cat "$made/log"; echo "FAIL: scripts/make-doc-pictures.sh failed"; exit 1; }
-# Committed pictures the script does not make, each with its reason.
-declare -A not_made=(
-    [import-srtm.png]="frames of imports of stand-in elevation data made by the builder's tests, not by the script"
-    [import-geotiff-colour.png]="frames of imports of stand-in elevation data made by the builder's tests, not by the script"
-)
 failed=0
 pixels() { pngtopam -alphapam "$1" | md5sum; }
 for picture in "$made"/*.png; do
@@ -33,7 +28,6 @@ for picture in "$made"/*.png; do
 done
 for committed in "$source"/docs/images/*.png; do
     name=$(basename "$committed")
-    [ -n "${not_made[$name]:-}" ] && continue
     [ -f "$made/$name" ] || { echo "docs/images/$name is committed but the script makes no such picture"; failed=1; }
 done
 [ "$failed" -eq 0 ] || { echo "FAIL: run scripts/make-doc-pictures.sh and commit docs/images"; exit 1; }
