@@ -53,8 +53,9 @@ exceptions=(
     'platform/startup.cpp:#include "system/system.h"'
 )
 # The stand-in headers the platform may include: plain types, the posting of
-# the window's events, and the sound channels' record (audio.h).
-platform_may_include='exec|graphics|raw_keys|big_endian|window_events|audio'
+# the window's events, the sound channels' record (audio.h) and the one escape
+# of echoed words (printable.h, header only).
+platform_may_include='exec|graphics|raw_keys|big_endian|window_events|audio|printable'
 
 system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL[^>]*|png\.h|unistd\.h|fcntl\.h|dirent\.h|pthread\.h|poll\.h|termios\.h|dlfcn\.h|sys/[^>]*|gdal[^>]*|libav[^>]*)>'
 for folder in $engine_folders amiga; do

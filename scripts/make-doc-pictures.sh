@@ -4,12 +4,16 @@
 # scenery sprites from the demo tracks, the engine's own frames
 # (hamscape-render), headless runs of the engine driving, flying and changing
 # the colour balance (netpbm joins them), and the window with its key overlay
-# under Xvfb.
-# usage: scripts/make-doc-pictures.sh [BUILD_DIR]   (after scripts/build.sh)
+# under Xvfb. Every picture is made from fixed inputs on a virtual clock, so
+# two runs of the same code give the same pixels (tests/docs/pictures_test.sh
+# compares a run with the committed pictures).
+# usage: scripts/make-doc-pictures.sh [BUILD_DIR [IMAGES_DIR]]   (after scripts/build.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-images=$root/docs/images
+images=${2:-$root/docs/images}
+mkdir -p "$images"
+images=$(cd "$images" && pwd)
 trackgen=$build/tools/trackgen/hamscape-trackgen
 render=$build/tools/render/hamscape-render
 picture=$build/tools/picture/hamscape-picture
@@ -34,6 +38,35 @@ done
 "$render" "$work/RData/Valley.trk" "$work/frame.png" --wide "$images/render-valley-start.png" >/dev/null
 "$render" "$work/RData/Valley.trk" "$work/frame.png" --depth --wide "$images/render-valley-depth.png" >/dev/null
 "$render" "$work/RData/Canyon.trk" "$work/frame.png" --size 0 --wide "$images/render-canyon-full.png" >/dev/null
+
+# Two imports through the engine's renderer: a stand-in SRTM tile (an ASCII
+# grid of made-up ridges turned into N46E007.hgt by GDAL) cut by a window
+# with --metres-per-step, and a GeoTIFF of the same heights with a JPEG
+# colour map and --seamless.
+mkdir -p "$work/import"
+awk 'BEGIN {
+    n = 1201; print "ncols " n; print "nrows " n
+    printf "xllcorner %.10f\nyllcorner %.10f\ncellsize %.10f\n", 7 - 1 / 2400, 46 - 1 / 2400, 1 / 1200
+    for (r = 0; r < n; r++) {
+        line = ""; v = r / (n - 1)
+        for (c = 0; c < n; c++) {
+            u = c / (n - 1)
+            h = 600 + 3000 * exp(-((u - 0.45) ^ 2 + (v - 0.55) ^ 2) / 0.006) \
+                + 2200 * exp(-((u - 0.62) ^ 2 + (v - 0.40) ^ 2) / 0.004) + 250 * sin(u * 60) * cos(v * 47)
+            line = line int(h) " "
+        }
+        print line
+    } }' > "$work/import/tile.asc"
+(cd "$work/import" &&
+    gdal_translate -q -of SRTMHGT tile.asc N46E007.hgt 2>/dev/null &&
+    gdal_translate -q -of GTiff -srcwin 300 300 600 600 tile.asc dem.tif &&
+    pgmramp -lr 256 256 | pgmtoppm '#5a3418-#d8a060' | pnmtojpeg > map.jpg &&
+    "$trackgen" --height N46E007.hgt --window 7.25,46.75,7.75,46.25 --metres-per-step 16 \
+        --style alpine --out RData --name Oberland >/dev/null &&
+    "$trackgen" --height dem.tif --colour map.jpg --seamless 24 --style canyon --out RData \
+        --name Mesa >/dev/null)
+"$render" "$work/import/RData/Oberland.trk" "$work/frame.png" --wide "$images/import-srtm.png" >/dev/null
+"$render" "$work/import/RData/Mesa.trk" "$work/frame.png" --wide "$images/import-geotiff-colour.png" >/dev/null
 
 # The car's 19 frames, ten to a row; every scenery sprite by its DefSprite block.
 "$picture" "$images/car-frames.png" --columns 10 --transparent "$work/RData/Cars/Car1.lcc:128x64"

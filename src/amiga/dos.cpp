@@ -113,6 +113,23 @@ void DeleteHandle(BPTR handle) {
     openHandles--;
 }
 
+// What a name that is no regular file names, for the fault note.
+const char* KindOf(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::directory:
+        return "a folder";
+    case fs::file_type::character:
+    case fs::file_type::block:
+        return "a device";
+    case fs::file_type::fifo:
+        return "a FIFO";
+    case fs::file_type::socket:
+        return "a socket";
+    default:
+        return "something else";
+    }
+}
+
 } // namespace
 
 // --- files -----------------------------------------------------------------------
@@ -122,8 +139,8 @@ BPTR Open(CONST_STRPTR name, LONG mode) {
     fs::path path = Resolve(name);
     if (path.empty()) return NotFound(name);
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        HostFault_Set("%s is a folder, not a file", name);
+    if (const fs::file_type type = fs::status(path, error).type(); type != fs::file_type::regular) {
+        HostFault_Set("%s is %s, not a file", name, KindOf(type));
         return nullptr;
     }
     int fd = HostFile_OpenRead(path.c_str());

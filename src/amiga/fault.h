@@ -5,11 +5,14 @@
 //
 // LIMITATIONS: one note, replaced by each failure; a failure that is not
 // fatal (a missing .obs) leaves a note that the next fatal one replaces.
-// Bytes below 0x20 and 0x7F are kept as \xNN, so a name cannot cut the line.
-// DEPENDENCIES: the C++ standard library.
+// Every note is made Printable, so a name cannot cut the line.
+// DEPENDENCIES: printable.h, the C++ standard library.
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "amiga/printable.h"
 
 // Records why something failed (printf format), replacing the note before.
 // Called by dos (names not found, folders, empty files), exec (libraries and

@@ -158,10 +158,12 @@ LONG Main_Setup() {
         return 0;
     }
     if (Enhanced.On) EnhancedAssets_Load(name);
+    // A missing, empty or short background is refused with the loader's
+    // reason rather than leaving the border as the display started.
     mybg = Background_Create("Background.lcc", DesignedScreenWidth, DesignedScreenHeight);
     CurrentDir(previous);
     UnLock(lock);
-    return 1;
+    return mybg != nullptr;
 }
 
 std::span<const PipelineStep> FramePipeline(LONG state) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "amiga/fault.h"
 #include "objects/hue_shift.h"
 #include "objects/objects.h"
 #include "objects/sprite_spans.h"
@@ -36,13 +37,15 @@ bool IsWhiteSpace(UBYTE c) {
 
 ObjectTextReport Report = {};
 
-// One report line on standard output (or to the tool's report).
-void PrintLine(const char* line) {
+// One report line on standard output (or to the tool's report). Words
+// from the text are echoed in it: control bytes show escaped.
+void PrintLine(const char* text) {
+    const std::string line = Printable(text);
     if (Report.Line) {
-        Report.Line(Report.Context, line, false);
+        Report.Line(Report.Context, line.c_str(), false);
         return;
     }
-    std::printf("%s\n", line);
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
 

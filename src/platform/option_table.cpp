@@ -5,21 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '\\') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, c == '\\' ? "\\\\" : "\\x%02X", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 OptionStep NeedsValue(std::string_view name, std::string& error) {
     error = std::string(name) + " needs a value (see --help)";
     return OptionStep::Refused;

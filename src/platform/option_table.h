@@ -2,8 +2,10 @@
 // the value it takes, its help text and the reader that stores it in the
 // program's options record; the same rows parse argv and print --help, in
 // table order. Used by hamscape (platform/options.cpp), hamscape-render and
-// hamscape-trackgen. Depends on nothing but the standard library.
+// hamscape-trackgen. Depends on the standard library and amiga/fault.h.
 #pragma once
+
+#include "amiga/printable.h"
 
 #include <span>
 #include <string>
@@ -39,9 +41,8 @@ template <class Record> struct OptionGroup {
     std::span<const Option<Record>> Rows;
 };
 
-// Text with every control byte (and "\") escaped, so that any word of a
-// command line, lump name or path prints on one readable line.
-std::string Printable(std::string_view text);
+// Printable (every control byte and "\" escaped, for words in messages)
+// is declared in amiga/fault.h, the one escape for engine and host.
 
 // The refusal of an option whose value is missing: "--track needs a value (see --help)".
 OptionStep NeedsValue(std::string_view name, std::string& error);

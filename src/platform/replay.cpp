@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "amiga/printable.h"
 #include "amiga/window_events.h"
 #include "platform/backend.h"
 #include "platform/options.h"
@@ -360,8 +361,10 @@ std::uint64_t HostReplay_TrackHash(const std::string& track) {
 
 namespace {
 
+// Names from the file (a track holding ESC) show escaped.
 void Complain(const std::string& file, const std::string& why) {
-    std::fprintf(stderr, "hamscape: --play %s: %s\n", file.c_str(), why.c_str());
+    std::fprintf(stderr, "hamscape: --play %s: %s\n", Printable(file).c_str(),
+                 Printable(why).c_str());
 }
 
 // The whole file at path, up to MaxReplayBytes, in memory as large as the

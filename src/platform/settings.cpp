@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "amiga/printable.h"
 #include "platform/xdg.h"
 
 namespace fs = std::filesystem;
@@ -186,8 +187,9 @@ HostSettings HostSettings_Load() {
             problem = "is damaged (" + why + ")";
     }
     if (problem.empty()) return loaded;
-    std::fprintf(stderr, "hamscape: the settings file %s %s; using the defaults\n", path.c_str(),
-                 problem.c_str());
+    // The reason quotes the file: a NUL or ESC in it shows escaped.
+    std::fprintf(stderr, "hamscape: the settings file %s %s; using the defaults\n",
+                 Printable(path).c_str(), Printable(problem).c_str());
     return {};
 }
 

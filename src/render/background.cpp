@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "amiga/fault.h"
 #include "render/zbuffer.h"
 #include "system/system.h"
 #include "track/track.h"
@@ -39,6 +40,11 @@ BackgroundPicture* Background_Create(CONST_STRPTR name, LONG width, LONG height)
     // A file shorter than its palette and pixels is refused rather than
     // read past its end.
     if (!object->FileImage || !HoldsPicture(object->FileImage, width, height)) {
+        if (object->FileImage)
+            HostFault_Set("%s is %lu bytes, at least %llu needed", name,
+                          static_cast<unsigned long>(BlockSize(object->FileImage)),
+                          PaletteSize + static_cast<unsigned long long>(width) *
+                                            static_cast<unsigned long long>(height));
         object->Dispose(object);
         return nullptr;
     }

@@ -1,6 +1,7 @@
 // The track record, whole-file loading, the lump container and track loading.
 #include "track/track.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +72,62 @@ bool TerminatedWithin(const UBYTE* data, ULONG length) {
     return std::memchr(data, 0, length) != nullptr;
 }
 
+// The track builder's journal (docs/formats.md): present while a build
+// replaces the files of a folder, or after one was killed, when the folder
+// may hold files of two builds. Looked for in the track folder and in the
+// track's own drawer; 0 when neither holds one.
+LONG RefuseUnfinishedBuild(CONST_STRPTR name) {
+    constexpr const char* Journal = ".trackgen-journal";
+    std::string drawer = name;
+    const std::size_t slash = drawer.find_last_of("/:");
+    drawer = slash == std::string::npos ? std::string() : drawer.substr(0, slash + 1);
+    for (const std::string& where : {std::string(), drawer}) {
+        char path[4096];
+        if (!HostResolvePath((where + Journal).c_str(), path, sizeof path)) continue;
+        std::string folder = path; // a host path: the journal's folder, then its name
+        folder.erase(std::max<std::size_t>(folder.rfind('/'), 1));
+        return Refuse("an unfinished build left its journal in %s, so its files may come from two "
+                      "builds; run hamscape-trackgen --recover %s",
+                      folder.c_str(), folder.c_str());
+    }
+    return 1;
+}
+
+// A container must hold every lump whole, up to its "FEnd": a file cut
+// short, or one without its end, is refused rather than drawn from what is
+// left. One that is no container at all is refused by the lump searches.
+LONG RefuseCutContainer(CONST_STRPTR name, const UBYTE* container) {
+    const ULONG size = BlockSize(container);
+    if (size < ContainerHeaderSize || ReadBE32(container) != ID_VTRK) return 1;
+    std::uint64_t offset = ContainerHeaderSize;
+    for (; offset + LumpHeaderSize <= size; offset = NextLumpOffset(container, offset)) {
+        if (ReadBE32(container + offset) == ID_FEND) return 1;
+        if (offset + LumpHeaderSize + ReadBE32(container + offset + 4) > size)
+            return Refuse("%s is cut short: its lump at byte %llu runs past the end (%lu bytes)",
+                          name, static_cast<unsigned long long>(offset),
+                          static_cast<unsigned long>(size));
+    }
+    return Refuse("%s is cut short: no \"FEnd\" lump ends it (%lu bytes)", name,
+                  static_cast<unsigned long>(size));
+}
+
+// The start point's places are scaled by 1 << 15 into world units; beyond
+// ±65535 cells of two they do not fit.
+LONG RefuseFarStart(CONST_STRPTR name, const UBYTE* start) {
+    static const struct {
+        ULONG offset;
+        const char* word;
+    } places[] = {
+        {SpPt_ViewX, "ViewX"}, {SpPt_ViewY, "ViewY"}, {SpPt_CarX, "CarX"}, {SpPt_CarY, "CarY"}};
+    for (const auto& place : places) {
+        const LONG value = ReadBE32Signed(start + place.offset);
+        if (value < -65535 || value > 65535)
+            return Refuse("the start point of %s has %s = %ld, outside -65535..65535", name,
+                          place.word, static_cast<long>(value));
+    }
+    return 1;
+}
+
 } // namespace
 
 UBYTE* LoadFile(CONST_STRPTR name, ULONG kind) {
@@ -137,6 +194,8 @@ LONG LoadTrack(STRPTR name, const TrackLoadSteps& steps) {
     // 1. A name needs room for the extension.
     if (!name) return 0;
     if (std::strlen(name) < 4) return Refuse("the track name \"%s\" is too short", name);
+    // An interrupted build may have left a mixed set: none of it is drawn.
+    if (!RefuseUnfinishedBuild(name)) return 0;
 
     // 2. The wave map, once for all tracks.
     if (!TrackSpec.WaveMap) {
@@ -150,6 +209,7 @@ LONG LoadTrack(STRPTR name, const TrackLoadSteps& steps) {
     TrackSpec.StartPoint = nullptr;
     TrackSpec.TrackFile = LoadFile(name, 0);
     if (!TrackSpec.TrackFile) return 0;
+    if (!RefuseCutContainer(name, TrackSpec.TrackFile)) return 0;
     const std::string trackName = name; // for the reasons of later refusals
 
     // 4. The sky map it names; it must hold its palette and the sky rows.
@@ -218,6 +278,7 @@ LONG LoadTrack(STRPTR name, const TrackLoadSteps& steps) {
         return Refuse("the \"SpPt\" start point of %s is %lu bytes, at least %lu needed",
                       trackName.c_str(), static_cast<unsigned long>(LumpLength(start)),
                       static_cast<unsigned long>(StartPointSize));
+    if (!RefuseFarStart(trackName.c_str(), start)) return 0;
     TrackSpec.StartPoint = start;
     steps.PlaceView(start);
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "amiga/dos.h"
+#include "amiga/fault.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
 #include "platform/clock.h"
@@ -93,6 +95,21 @@ TEST_F(Dos, CurrentDirYieldsThePreviousDirectoryAndRelativeNamesFollowIt) {
     EXPECT_EQ(CurrentDir(top), cars);
     UnLock(cars);
     UnLock(rdata);
+}
+
+TEST_F(Dos, OpeningWhatIsNoFileSaysWhatItIs) {
+    std::filesystem::create_directories(folder.Path() / "RData" / "Drawer");
+    const struct {
+        std::string name, fault;
+    } cases[] = {
+        {(folder.Path() / "RData" / "Drawer").string(), " is a folder, not a file"},
+        {"/dev/zero", " is a device, not a file"},
+    };
+    for (const auto& c : cases) {
+        HostFault_Clear();
+        EXPECT_EQ(Open(c.name.c_str(), MODE_OLDFILE), nullptr) << c.name;
+        EXPECT_EQ(HostFault_Text(), c.name + c.fault);
+    }
 }
 
 TEST(DosNames, AddPartJoinsDrawerAndName) {

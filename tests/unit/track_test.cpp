@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "amiga/fault.h"
 #include "amiga/test_hooks.h"
 #include "engine/load_steps.h"
 #include "render/view.h"
@@ -183,7 +184,7 @@ TEST_F(TrackLoading, TheStartPointPlacesTheView) {
         {0, 0, 0, 0, 0, 720},             // looking along +Y
         {1, 2, 720, 1 << 15, 2 << 15, 0}, // along +X
         {-1, 31, 2880, -(1 << 15), 31 << 15, -2160},
-        {0x10000, 0x1FFFF, -720, LONG(0x80000000u), LONG(0xFFFF8000u), 1440}, // the shift wraps
+        {65535, -65535, -720, LONG(0x7FFF8000u), LONG(0x80008000u), 1440}, // the farthest
     };
     for (const Case& c : cases) {
         TrackSet set = TrackSet::Valid();
@@ -197,6 +198,16 @@ TEST_F(TrackLoading, TheStartPointPlacesTheView) {
         EXPECT_EQ(ViewSpec.Yaw, c.yaw) << c.viewAngle;
         FreeTrack(EngineLoadSteps);
     }
+    // A place the shift into world units would wrap is refused.
+    TrackSet set = TrackSet::Valid();
+    set.Trk = MakeContainer({{"SpPt", MakeStartPoint(0x10000, 0, 0, 0, 0, 0), {}},
+                             {"SkyM", MakeText(set.SkyName), {}},
+                             {"FEnd", {}, {}}});
+    HostFault_Clear();
+    EXPECT_EQ(Load(set), 0);
+    EXPECT_EQ(HostFault_Text(),
+              "the start point of B.trk has ViewX = 65536, outside -65535..65535");
+    FreeTrack(EngineLoadSteps);
 }
 
 TEST_F(TrackLoading, ASecondLoadReusesTheSharedBlocksAndReplacesTheRest) {

@@ -276,6 +276,11 @@ class Checker {
             Fault(file + ": its manifest (\"Mnfs\") is malformed");
             return;
         }
+        if (entries.empty()) {
+            Warn(file + ": its manifest (\"Mnfs\") lists no files: whether its files come from "
+                        "one build cannot be told");
+            return;
+        }
         for (const ManifestEntry& entry : entries) {
             std::optional<Bytes> bytes = EngineLoad(entry.name);
             if (!bytes) continue; // reported as missing where the engine needs it

@@ -2,6 +2,8 @@
 // reader, which also gives --help, and the checks of what goes together.
 #include "command_line.h"
 
+#include <algorithm>
+
 #include "check.h"
 #include "platform/option_table.h"
 
@@ -103,6 +105,17 @@ OptionStep ReadWater(Options& o, std::string_view name, const char* value, std::
     return step;
 }
 
+// A track name becomes file names and is printed: no control bytes.
+OptionStep ReadName(Options& o, std::string_view name, const char* value, std::string& error) {
+    if (!value) return NeedsValue(name, error);
+    const std::string_view text = value;
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        return Wants(name, "a name without control bytes", value, error);
+    o.name = value;
+    return OptionStep::Next;
+}
+
 OptionStep ReadWindow(Options& o, std::string_view name, const char* value, std::string& error) {
     if (!value) return NeedsValue(name, error);
     o.window = ParseWindow(value);
@@ -146,7 +159,7 @@ constexpr Row ImportRows[] = {
     {"--style", "STYLE", nullptr, SetText<&Options::style>},
     {"--seed", "N", nullptr, ReadSeed},
     {"--out", "DIR", nullptr, SetText<&Options::out>},
-    {"--name", "NAME", nullptr, SetText<&Options::name>},
+    {"--name", "NAME", nullptr, ReadName},
     {"--height", "FILE", nullptr, SetText<&Options::height>},
     {"--colour", "FILE", nullptr, SetText<&Options::colour>},
     {"--color", "FILE", nullptr, SetText<&Options::colour>},

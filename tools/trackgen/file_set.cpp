@@ -3,8 +3,10 @@
 #include "track_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -77,9 +79,11 @@ bool WriteJournal(const fs::path& folder, const Journal& journal, Renamer& renam
         stream << kJournalHeader << '\n' << journal.state << '\n';
         for (const JournalEntry& entry : journal.entries)
             stream << (entry.hadOld ? "old " : "new ") << entry.name << '\n';
+        const int opened = stream ? 0 : errno; // why the folder took no new file
         stream.close();
         if (!stream) {
-            message = "cannot write " + temporary.string();
+            message = "cannot write in " + folder.string() + ": " +
+                      (opened ? std::strerror(opened) : "the disk may be full");
             return false;
         }
     }
@@ -169,7 +173,8 @@ void SetRenameFault(int rename) {
 bool RecoverFileSet(const fs::path& folder, std::string& message) {
     fs::path path = folder / kJournalName, temporary = path;
     temporary += ".part";
-    if (!Remove(temporary, message)) return false;
+    // A clean folder needs nothing, and may be read-only.
+    if (Exists(temporary) && !Remove(temporary, message)) return false;
     if (!Exists(path)) return true;
     std::optional<Journal> journal = ReadJournal(path, message);
     if (!journal) return false;

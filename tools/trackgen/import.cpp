@@ -517,6 +517,9 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
             warn(options.heightFile + " is a colour picture; its luminance is taken as the height");
         heightImage = ToGrey(*heightImage);
     }
+    if (options.window && heightImage->width != heightImage->height)
+        warn("the window is " + Count(heightImage->width) + " x " + Count(heightImage->height) +
+             " samples: it is stretched to the square map of 512 x 512");
     std::optional<Raster> colourImage;
     if (options.colourFile) {
         colourImage = ReadRaster(
@@ -540,6 +543,10 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
     progress.Report("resampling", -1);
     const int overlap = std::min(options.seamless, kGridSize / 2);
     std::vector<double> heights = ResampleSeamless(*heightImage, 0, kGridSize, overlap);
+    // A range or a step in metres is in the file's own values, 8 bits or 16.
+    if (heightImage->picture && (options.heightRange || options.metresPerStep))
+        for (double& h : heights)
+            h *= heightImage->top;
     const VerticalScale scale = ScaleOf(options, heights, heightImage->picture);
     FloatGrid height;
     std::int64_t clipped = 0;
@@ -547,6 +554,11 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
         double h = (heights[i] - scale.low) / (scale.high - scale.low) * 255.0;
         clipped += h < -0.5 || h > 255.5;
         height.Data()[i] = static_cast<float>(std::clamp(h, 0.0, 255.0));
+    }
+    if (clipped == std::int64_t(heights.size())) {
+        error = "every one of the 512 x 512 heights lies outside the height range, so the map "
+                "would be flat; choose a range that holds the data";
+        return std::nullopt;
     }
     if (clipped)
         warn(Count(clipped) + " of the 512 x 512 heights lie outside the height range and were "

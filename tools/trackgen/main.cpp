@@ -81,7 +81,7 @@ int WriteTrack(const fs::path& out, TrackBuild track, bool forceShared,
         files.push_back(std::move(f));
     std::string message;
     if (!WriteFileSet(place.folder, files, message)) return Fail(message);
-    std::printf("wrote %s (%s)\n", (out / (track.name + ".trk")).string().c_str(),
+    std::printf("wrote %s (%s)\n", Printable((out / (track.name + ".trk")).string()).c_str(),
                 Styles()[track.style].title);
     if (track.colourError)
         std::printf("colour map quantised into 8 groups x 32 shades: mean colour error %.2f, 95th "
@@ -144,7 +144,8 @@ int RunDemo(const fs::path& out) {
     std::string message;
     if (!WriteFileSet(place.folder, files, message)) return Fail(message);
     for (const Style& s : Styles())
-        std::printf("wrote %s (%s)\n", (out / (std::string(s.trackName) + ".trk")).string().c_str(),
+        std::printf("wrote %s (%s)\n",
+                    Printable((out / (std::string(s.trackName) + ".trk")).string()).c_str(),
                     s.title);
     return 0;
 }

@@ -96,6 +96,26 @@ std::optional<Region> RegionOf(int w, int h, const double* gt,
     return Region{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
+// A window in coordinates whose TOP lies below its BOTTOM in the data (a
+// later row): refused with one line, since it would read the rows
+// reversed in nobody's sense. Colour maps take the heightmap's window.
+bool UpsideDown(const std::string& path, const double* gt,
+                const std::optional<RasterWindow>& window, const Raster* matchTo,
+                std::string& error) {
+    if (!window || window->pixels || matchTo) return false;
+    double inverse[6];
+    if (!GDALInvGeoTransform(const_cast<double*>(gt), inverse)) return false;
+    auto row = [&](double gy) { return inverse[3] + window->a * inverse[4] + gy * inverse[5]; };
+    if (row(window->b) <= row(window->d)) return false;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  ": the window's TOP and BOTTOM are swapped (TOP %g lies below BOTTOM %g in the "
+                  "data)",
+                  window->b, window->d);
+    error = path + text;
+    return true;
+}
+
 // One line when a region is beyond the limit or too small to resample.
 bool SizeAllowed(const std::string& path, const Region& region, std::string& error) {
     const std::int64_t count = std::int64_t(region.width) * region.height;
@@ -228,7 +248,9 @@ std::optional<Raster> ReadPng(std::FILE* file, const std::string& path,
         std::optional<Region> region =
             RegionOf(width, height, identity, WantedWindow(window, width, height, false, matchTo));
         Region whole{0, 0, width, height};
-        if (!region) {
+        if (UpsideDown(path, identity, window, matchTo, error)) {
+            outcome = Refused;
+        } else if (!region) {
             error = "the window lies outside the data of " + path + " (" +
                     Extent(width, height, identity) + ")";
             outcome = Refused;
@@ -264,6 +286,7 @@ std::optional<Raster> ReadPng(std::FILE* file, const std::string& path,
             raster.picture = true;
             raster.samples.resize(std::size_t(raster.width) * raster.height * raster.channels);
             const float top = bytesPerSample == 2 ? 65535.0f : 255.0f;
+            raster.top = top;
             float* out = raster.samples.data();
             for (int y = region->row; y < region->row + region->height; y++)
                 for (int x = region->column; x < region->column + region->width; x++)
@@ -339,6 +362,7 @@ std::optional<Raster> ReadRaster(const std::string& path, const std::optional<Ra
     std::optional<Region> region =
         RegionOf(fileWidth, fileHeight, gt,
                  WantedWindow(window, fileWidth, fileHeight, georeferenced, matchTo));
+    if (UpsideDown(path, gt, window, matchTo, error)) return std::nullopt;
     if (!region) {
         error = "the window lies outside the data of " + path + " (" +
                 Extent(fileWidth, fileHeight, gt) + ")";
@@ -408,6 +432,7 @@ std::optional<Raster> ReadRaster(const std::string& path, const std::optional<Ra
     }
     // Palette indices become the palette's colours.
     if (raster.paletted) {
+        raster.top = 255;
         const int entries = GDALGetColorEntryCount(palette);
         for (std::size_t i = 0; i < missing.size(); i++) {
             int index = static_cast<int>(raster.samples[i * 3]);
@@ -418,7 +443,8 @@ std::optional<Raster> ReadRaster(const std::string& path, const std::optional<Ra
             raster.samples[i * 3 + 2] = e ? e->c3 / 255.0f : 0.0f;
         }
     } else if (raster.picture) {
-        const float scale = type == GDT_Byte ? 1 / 255.0f : 1 / 65535.0f;
+        raster.top = type == GDT_Byte ? 255.0f : 65535.0f;
+        const float scale = 1 / raster.top;
         for (float& v : raster.samples)
             v *= scale;
     }

@@ -35,6 +35,7 @@ struct Raster {
     // Pictures (8- and 16-bit integer samples) hold 0..1 of their type's
     // range; elevation data holds its own values (metres, usually).
     bool picture = false;
+    float top = 1;                  // a picture's samples times top are the values in the file
     bool paletted = false;          // colours came from a palette
     std::int64_t filledSamples = 0; // no-data samples filled from neighbours
     // Where the samples lie in the file: the window's first column and row,

@@ -6,6 +6,10 @@
 #include "shared_files.h"
 #include "test_support.h"
 
+#include "amiga/fault.h"
+#include "engine/load_steps.h"
+#include "track/track.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -70,60 +74,117 @@ TEST(FileSet, FailingAtEveryRenameLeavesTheOldSet) {
     EXPECT_TRUE(report.faults.empty()) << report.faults.front();
 }
 
-TEST(FileSet, KillAtEveryRenameOfDemoLeavesOneWholeSetAfterTheNextRun) {
-    ScratchFolder oldFolder("set-kill-old"), newFolder("set-kill-new"), folder("set-kill");
-    const std::string dir = folder.Path().string();
-    std::string output;
-    // What the folder must hold afterwards: the old set or the new one.
-    ASSERT_EQ(testing::RunTrackgen("--style canyon --seed 7 --name Valley --out " +
-                                       oldFolder.Path().string(),
-                                   output),
-              0)
-        << output;
-    ASSERT_EQ(testing::RunTrackgen("--demo " + newFolder.Path().string(), output), 0) << output;
-    const Contents oldSet = FolderContents(oldFolder.Path()),
-                   newSet = FolderContents(newFolder.Path());
-    int killed = 0, rolledBack = 0;
-    for (int rename = 1;; rename++) {
-        std::filesystem::remove_all(folder.Path());
-        std::filesystem::copy(oldFolder.Path(), folder.Path(),
-                              std::filesystem::copy_options::recursive);
-        int status = testing::RunTrackgen(
-            "--demo " + dir, output, "HAMSCAPE_TRACKGEN_KILL_AT_RENAME=" + std::to_string(rename));
-        if (status == 0) {
-            Contents after = FolderContents(folder.Path());
-            EXPECT_TRUE(after == newSet) << Differences(after, newSet);
-            break;
-        }
-        ASSERT_EQ(status, 128 + 9) << "rename " << rename << ": " << output;
-        killed++;
-        // The files of the sets, without temporaries, backups and journal.
-        Contents between = FolderContents(folder.Path());
-        std::erase_if(between, [](const auto& entry) {
-            const std::string& name = entry.first;
-            return name.starts_with(kJournalName) || name.ends_with(".part") ||
-                   name.ends_with(".old");
-        });
-        bool whole = between == oldSet || between == newSet;
-        // Until the next run the folder may mix the sets; the checker says so.
-        int checked = testing::RunTrackgen("--check " + dir + "/Valley.trk", output);
-        if (!whole) {
-            EXPECT_EQ(checked, 1) << "rename " << rename << " mixed: " << output;
-        }
-        ASSERT_EQ(testing::RunTrackgen("--recover " + dir, output), 0) << output;
-        Contents after = FolderContents(folder.Path());
-        // Every kill comes before a rename, the last one before the journal
-        // says "done": the next run rolls back.
-        if (after == oldSet)
-            rolledBack++;
-        else
-            ADD_FAILURE() << "rename " << rename
-                          << " left a mixed folder:" << Differences(after, oldSet);
-        ASSERT_LT(rename, 200) << "the demo never finished";
+// What the engine's loader makes of each track in a folder: "" when it
+// loads, else its reason.
+std::vector<std::string> EngineVerdicts(const std::filesystem::path& folder) {
+    std::vector<std::string> verdicts;
+    testing::InFolder here(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".trk") continue;
+        std::string file = entry.path().filename().string();
+        std::vector<char> name(file.begin(), file.end());
+        name.push_back(0);
+        HostFault_Clear();
+        verdicts.push_back(
+            LoadTrack(name.data(), EngineLoadSteps) ? "" : file + ": " + HostFault_Text());
     }
-    std::printf("rename points killed: %d\n", killed);
-    EXPECT_GT(killed, 40);
-    EXPECT_EQ(rolledBack, killed);
+    FreeTrack(EngineLoadSteps);
+    return verdicts;
+}
+
+// A build killed at each of its renames, of the demo set and of a single
+// track over an older one: the engine refuses every track of the folder
+// until the next run or --recover restores one whole set, which it loads.
+TEST(FileSet, KillAtEveryRenameLeavesNoMixedSetForTheEngineAndOneWholeSetAfterRecovery) {
+    struct Case {
+        const char* what;
+        const char* build;
+        int leastKills; // renames in the build
+    };
+    const Case cases[] = {
+        {"demo", "--demo ", 40},
+        {"single build", "--style valley --seed 8 --name Valley --out ", 6},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder oldFolder("set-kill-old"), newFolder("set-kill-new"), folder("set-kill");
+        const std::string dir = folder.Path().string();
+        std::string output;
+        // What the folder must hold afterwards: the old set or the new one.
+        ASSERT_EQ(testing::RunTrackgen("--style canyon --seed 7 --name Valley --out " +
+                                           oldFolder.Path().string(),
+                                       output),
+                  0)
+            << output;
+        std::filesystem::copy(oldFolder.Path(), newFolder.Path(),
+                              std::filesystem::copy_options::recursive);
+        ASSERT_EQ(testing::RunTrackgen(c.build + newFolder.Path().string(), output), 0) << output;
+        const Contents oldSet = FolderContents(oldFolder.Path()),
+                       newSet = FolderContents(newFolder.Path());
+        int killed = 0, rolledBack = 0, refused = 0;
+        for (int rename = 1;; rename++) {
+            std::filesystem::remove_all(folder.Path());
+            std::filesystem::copy(oldFolder.Path(), folder.Path(),
+                                  std::filesystem::copy_options::recursive);
+            int status =
+                testing::RunTrackgen(c.build + dir, output,
+                                     "HAMSCAPE_TRACKGEN_KILL_AT_RENAME=" + std::to_string(rename));
+            if (status == 0) {
+                Contents after = FolderContents(folder.Path());
+                EXPECT_TRUE(after == newSet) << c.what << Differences(after, newSet);
+                for (const std::string& verdict : EngineVerdicts(folder.Path()))
+                    EXPECT_EQ(verdict, "") << c.what;
+                break;
+            }
+            ASSERT_EQ(status, 128 + 9) << c.what << " rename " << rename << ": " << output;
+            killed++;
+            // The files of the sets, without temporaries, backups and journal.
+            Contents between = FolderContents(folder.Path());
+            std::erase_if(between, [](const auto& entry) {
+                const std::string& name = entry.first;
+                return name.starts_with(kJournalName) || name.ends_with(".part") ||
+                       name.ends_with(".old");
+            });
+            bool whole = between == oldSet || between == newSet;
+            // Until the next run the folder may mix the sets; the checker
+            // says so, and the engine draws none of it.
+            int checked = testing::RunTrackgen("--check " + dir + "/Valley.trk", output);
+            if (!whole) {
+                EXPECT_EQ(checked, 1) << c.what << " rename " << rename << " mixed: " << output;
+            }
+            // A kill before the first journal is written leaves the old set.
+            const bool journal = std::filesystem::exists(folder.Path() / kJournalName);
+            const std::string recover = "; run hamscape-trackgen --recover " +
+                                        std::filesystem::canonical(folder.Path()).string();
+            for (const std::string& verdict : EngineVerdicts(folder.Path())) {
+                if (journal) {
+                    refused++;
+                    EXPECT_TRUE(verdict.ends_with(recover))
+                        << c.what << " rename " << rename << " loaded or said: \"" << verdict
+                        << '"';
+                } else {
+                    EXPECT_TRUE(whole && verdict.empty())
+                        << c.what << " rename " << rename << " without a journal: " << verdict;
+                }
+            }
+            ASSERT_EQ(testing::RunTrackgen("--recover " + dir, output), 0) << output;
+            Contents after = FolderContents(folder.Path());
+            // Every kill comes before a rename, the last one before the
+            // journal says "done": the next run rolls back.
+            if (after == oldSet)
+                rolledBack++;
+            else
+                ADD_FAILURE() << c.what << " rename " << rename
+                              << " left a mixed folder:" << Differences(after, oldSet);
+            for (const std::string& verdict : EngineVerdicts(folder.Path()))
+                EXPECT_EQ(verdict, "") << c.what << " rename " << rename << " recovered";
+            ASSERT_LT(rename, 200) << c.what << " never finished";
+        }
+        std::printf("%s: rename points killed: %d, engine loads refused: %d\n", c.what, killed,
+                    refused);
+        EXPECT_GE(killed, c.leastKills) << c.what;
+        EXPECT_GT(refused, 0) << c.what;
+        EXPECT_EQ(rolledBack, killed) << c.what;
+    }
 }
 
 TEST(FileSet, ARollBackKilledAtAnyRenameIsFinishedByTheNextRun) {
@@ -200,6 +261,37 @@ TEST(FileSet, ARunAfterAKillRollsBackBeforeItBuilds) {
         CheckReport report = CheckTrackSet(folder.Path() / track);
         EXPECT_TRUE(report.faults.empty()) << track << ": " << report.faults.front();
     }
+}
+
+// A folder the builder cannot write in: a read-only mount (for root, whom
+// permissions do not stop), else a folder without write permission.
+TEST(FileSet, AReadOnlyFolderIsNamedAndACleanOneNeedsNoRecovery) {
+    ScratchFolder folder("set-read-only");
+    const std::string dir = folder.Path().string();
+    const bool mounted =
+        std::system(("mount -t tmpfs -o ro tmpfs '" + dir + "' 2>/dev/null").c_str()) == 0;
+    if (!mounted)
+        std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+    std::string output;
+    const int built =
+        testing::RunTrackgen("--style canyon --seed 7 --name Valley --out " + dir, output);
+    std::string recoverOutput;
+    const int recovered = testing::RunTrackgen("--recover " + dir, recoverOutput);
+    if (mounted)
+        std::system(("umount '" + dir + "'").c_str());
+    else
+        std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    EXPECT_EQ(built, 2);
+    const std::string reason = mounted ? "Read-only file system" : "Permission denied";
+    // One line naming what could not be made, and why.
+    EXPECT_TRUE(output.starts_with("hamscape-trackgen: cannot ") &&
+                output.ends_with(": " + reason + "\n") && output.find('\n') == output.size() - 1)
+        << output;
+    EXPECT_EQ(output.find(".part"), std::string::npos) << output;
+    EXPECT_EQ(recovered, 0) << recoverOutput;
+    EXPECT_EQ(recoverOutput, dir + ": no interrupted build left\n");
 }
 
 TEST(FileSet, CheckerFindsFilesOfAnotherBuild) {
