@@ -11,7 +11,7 @@
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root/src"
-engine_folders='colour display engine enhanced input objects render system track vehicles'
+engine_folders='colour display engine enhanced game input objects render system track vehicles'
 failed=0
 
 # Prints the include lines of the given folder's files that match the pattern,
@@ -43,14 +43,15 @@ done
 # Folder and the engine folders above it that it must not include.
 reaches_up=(
     'enhanced engine'
-    'colour engine enhanced'
-    'display engine enhanced input objects render track vehicles colour'
-    'input engine enhanced'
-    'objects engine enhanced'
-    'render engine enhanced'
-    'system engine enhanced input display render track objects vehicles colour'
-    'track engine enhanced objects render vehicles colour input'
-    'vehicles engine enhanced'
+    'game engine enhanced'
+    'colour engine enhanced game'
+    'display engine enhanced game input objects render track vehicles colour'
+    'input engine enhanced game'
+    'objects engine enhanced game'
+    'render engine enhanced game'
+    'system engine enhanced game input display render track objects vehicles colour'
+    'track engine enhanced game objects render vehicles colour input'
+    'vehicles engine enhanced game'
 )
 for entry in "${reaches_up[@]}"; do
     read -r folder above <<<"$entry"
