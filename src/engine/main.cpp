@@ -5,10 +5,12 @@
 #include "amiga/dos.h"
 #include "amiga/raw_keys.h"
 #include "colour/colour_balance.h"
-#include "enhanced/assets.h"
 #include "display/display.h"
 #include "engine/keys.h"
 #include "engine/timing.h"
+#include "enhanced/assets.h"
+#include "game/autopilot.h"
+#include "game/time_trial.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
 #include "render/background.h"
@@ -107,7 +109,13 @@ LONG Main_StartDisplay() {
 
 LONG Main_Pass() {
     HandleKeys(myic, mycb);
+    // The time trial and the autopilot act only when asked for (an option,
+    // the toggle key or the attract mode); otherwise the pass is as designed.
+    const bool driving = EngineState == EngineDriving || EngineState == EngineDrivingDepthView;
+    TimeTrial_Keys(myic, driving);
+    Autopilot_Drive(myic, driving);
     DrawFrame();
+    if (driving) TimeTrial_Update();
     // The first frames after a change of the border are converted whole.
     if (DisplayVolatile != 0) SetDisplaySize(mycb, 0);
     mycb->Show(mycb);

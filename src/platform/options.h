@@ -29,6 +29,8 @@ struct HostOptions {
                            // (--no-enhanced undoes it)
     long RenderWidth = 0;  // --render WxH (implies --enhanced); 0: the window's size in pixels
     long RenderHeight = 0;
+    bool TimeTrial = false; // --time-trial: laps, splits and the ghost car over the gates
+    bool Autopilot = false; // --autopilot: the autopilot drives round the gates
 };
 
 // The render size's bounds: from a thumbnail to an 8K screen.

@@ -5,7 +5,8 @@
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
 // DEPENDENCIES: options.h, settings.h, guide.h, timer.h, backend.h, fault.h,
-// render/enhanced.h (the enhanced mode's choices, set here), render/zbuffer.h (the designed
+// render/enhanced.h (the enhanced mode's choices, set here), game/time_trial.h (the time
+// trial's), render/zbuffer.h (the designed
 // screen's size), render/workers.h (the render workers, chosen here).
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@
 #include "amiga/fault.h"
 #include "amiga/timer.h"
 #include "engine/main.h"
+#include "game/time_trial.h"
 #include "platform/backend.h"
 #include "platform/guide.h"
 #include "platform/options.h"
@@ -67,6 +69,16 @@ void ChooseThreads() {
     Enhanced.Threads = !Enhanced.On ? 1 : threads > 0 ? int(threads) : Workers_DefaultThreads();
 }
 
+// The time trial's choices, once, before the engine starts. Only a window
+// run has an attract mode: a headless run's input is its script.
+void ChooseTimeTrial() {
+    const HostOptions& o = Options();
+    TimeTrialOptions.On = o.TimeTrial;
+    TimeTrialOptions.Autopilot = o.Autopilot;
+    TimeTrialOptions.Attract = !o.Headless && o.Play.empty();
+    TimeTrialOptions.PrintLines = o.Headless;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +98,7 @@ int main(int argc, char** argv) {
     if (!HostDisplay_Start()) return 1;
     ChooseEnhanced();
     ChooseThreads();
+    ChooseTimeTrial();
     HostReplay_ModeChosen(Enhanced.On ? Enhanced.RenderWidth : 0,
                           Enhanced.On ? Enhanced.RenderHeight : 0);
     status = EngineMain();

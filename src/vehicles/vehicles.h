@@ -23,6 +23,13 @@ struct CarSpec {
 // Cars_Cleanup only. Zero before the first Cars_Setup.
 extern List CarList;
 
+// The player car, the first node of CarList; null while the list is unset
+// or empty. Also read by the time trial and the autopilot (game/).
+CarSpec* FirstCar();
+// An angle difference brought into -1440..1440 by one turn at most either
+// way: the shorter way round; exactly half a turn stays +1440 or -1440.
+LONG ShortestTurn(LONG turn);
+
 // Called by Objects_Setup right after it has enqueued the built-in car
 // object, the last node of ObjectList: makes the car list with the player
 // car at the track's start point. 1 on success, 0 when the record cannot be

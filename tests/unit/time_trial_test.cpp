@@ -1,0 +1,148 @@
+// The time trial's lap logic on a loop of gates round a circle: laps count at
+// the start line, a gate driven round is missed and keeps the lap from being
+// the best, a gate crossed backwards does not count, and the times print in
+// their fixed forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/time_trial.h"
+#include "system/system.h"
+#include "unit/car_scene.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double CentreX = 512 * 16384.0, CentreY = 512 * 16384.0;
+constexpr double Radius = 100 * 16384.0; // cells
+constexpr int GateCount = 8;
+constexpr LONG GateWidth = 10 * 16384;
+
+// Eight gates round the circle, counter-clockwise, gate 0 at angle 0.
+Bytes GateLump() {
+    Bytes data;
+    PutBE32(data, GateCount);
+    for (int i = 0; i < GateCount; i++) {
+        const double a = 2 * Pi * i / GateCount;
+        PutBE32(data, static_cast<std::uint32_t>(std::lround(CentreX + Radius * std::cos(a))));
+        PutBE32(data, static_cast<std::uint32_t>(std::lround(CentreY + Radius * std::sin(a))));
+        PutBE32(data, static_cast<std::uint32_t>((i * 2880 / GateCount + 720) % 2880));
+        PutBE32(data, GateWidth);
+    }
+    return data;
+}
+
+// The car's place at degree d round the circle, off by offset cells outward.
+void PlaceCar(CarSpec* car, double degrees, double offset = 0) {
+    const double a = degrees * Pi / 180, r = Radius + offset * 16384;
+    car->X = static_cast<LONG>(std::lround(CentreX + r * std::cos(a)));
+    car->Y = static_cast<LONG>(std::lround(CentreY + r * std::sin(a)));
+}
+
+struct TrialScene {
+    CarScene scene;
+    UBYTE* container = nullptr;
+    TrialScene() {
+        const Bytes bytes = MakeContainer({{"Gate", GateLump()}, {"FEnd", {}}});
+        container = static_cast<UBYTE*>(Alloc(static_cast<ULONG>(bytes.size()), 0));
+        std::memcpy(container, bytes.data(), bytes.size());
+        TrackSpec.TrackFile = container;
+        BestLap.LapTicks = 0;
+        PlaceCar(scene.car, 0);
+        TimeTrial_Start(true);
+    }
+    ~TrialScene() {
+        TimeTrial_Stop();
+        TrackSpec.TrackFile = nullptr;
+        Free(container);
+    }
+    // Drives from degree from to degree to, one degree a frame of 20/1024 s;
+    // offset(d) says how far outward the car is at degree d.
+    void Drive(int from, int to, double (*offset)(int) = nullptr) {
+        const int step = to >= from ? 1 : -1;
+        for (int d = from + step; d != to + step; d += step) {
+            PlaceCar(scene.car, d % 360, offset ? offset(d) : 0);
+            TimeTrial_Update();
+        }
+    }
+};
+
+TEST(TimeTrial, LapsMissedGatesAndBestLaps) {
+    struct Case {
+        const char* what;
+        double (*offset)(int degrees);
+        LONG missed;      // the gate missed, -1 none
+        bool becomesBest; // the lap is the best lap after it
+    } cases[] = {
+        {"round the loop", nullptr, -1, true},
+        {"round gate 2 on the outside", [](int d) { return d > 80 && d < 100 ? 20.0 : 0.0; }, 2,
+         false},
+        {"round gate 5 on the inside", [](int d) { return d > 215 && d < 235 ? -20.0 : 0.0; }, 5,
+         false},
+    };
+    for (const Case& c : cases) {
+        TrialScene trial;
+        ASSERT_TRUE(TimeTrial.Running) << c.what;
+        trial.Drive(0, 360, c.offset);
+        EXPECT_EQ(TimeTrial.Lap, 2) << c.what;
+        EXPECT_EQ(TimeTrial.LastLap, 360u * 20) << c.what;
+        EXPECT_EQ(TimeTrial.MissedGate, c.missed) << c.what;
+        EXPECT_EQ(BestLap.LapTicks, c.becomesBest ? 360u * 20 : 0u) << c.what;
+        if (c.becomesBest) {
+            EXPECT_EQ(BestLap.GateTicks[4], 180u * 20) << c.what;
+            EXPECT_EQ(BestLap.SampleCount, 360) << c.what;
+        }
+    }
+}
+
+TEST(TimeTrial, SplitsAgainstTheBestLap) {
+    TrialScene trial;
+    trial.Drive(0, 360);
+    ASSERT_EQ(BestLap.LapTicks, 360u * 20);
+    // The second lap stands still for five frames before gate 1.
+    trial.Drive(0, 30);
+    for (int i = 0; i < 5; i++)
+        TimeTrial_Update();
+    trial.Drive(30, 50);
+    EXPECT_EQ(TimeTrial.SplitGate, 1);
+    EXPECT_TRUE(TimeTrial.SplitAgainstBest);
+    EXPECT_EQ(TimeTrial.Split, 5 * 20);
+}
+
+TEST(TimeTrial, AGateCrossedBackwardsDoesNotCount) {
+    TrialScene trial;
+    trial.Drive(0, 50);
+    ASSERT_EQ(TimeTrial.NextGate, 2);
+    trial.Drive(50, 40); // back over gate 1
+    trial.Drive(40, 50); // and forward over it again
+    EXPECT_EQ(TimeTrial.NextGate, 2);
+    EXPECT_EQ(TimeTrial.MissedGate, -1);
+}
+
+TEST(TimeTrial, TimesPrintInTheirFixedForms) {
+    struct Case {
+        LONG ticks;
+        const char* lap;
+        const char* split;
+    } cases[] = {
+        {0, "0:00.000", "+0.000"},
+        {215, "0:00.210", "+0.210"},
+        {-215, nullptr, "-0.210"},
+        {63836, "1:02.340", "+62.340"},
+        {10 * 60 * 1024 + 1, "10:00.001", "+600.001"},
+    };
+    for (const Case& c : cases) {
+        char text[16];
+        if (c.lap) {
+            TimeTrial_FormatLap(static_cast<ULONG>(c.ticks), text);
+            EXPECT_STREQ(text, c.lap) << c.ticks;
+        }
+        TimeTrial_FormatSplit(c.ticks, text);
+        EXPECT_STREQ(text, c.split) << c.ticks;
+    }
+}
+
+} // namespace
