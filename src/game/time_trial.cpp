@@ -9,6 +9,7 @@
 
 #include "amiga/dos.h"
 #include "amiga/raw_keys.h"
+#include "game/ghost.h"
 #include "input/input.h"
 #include "render/frame_time.h"
 #include "system/system.h"
@@ -19,6 +20,7 @@ TimeTrialSettings TimeTrialOptions;
 TimeTrialRecord TimeTrial;
 GateLoop TimeTrialGates;
 LapRecording BestLap;
+LapRecording GhostLap;
 BestLapStore BestLapStorage = {nullptr, nullptr};
 
 namespace {
@@ -30,6 +32,7 @@ constexpr LONG GatesLookedAhead = 4;
 
 LapRecording CurrentLap; // the lap being driven
 bool StartedByOption = false;
+bool GhostLoaded = false; // the stored best lap was asked for this run
 LONG PreviousX = 0, PreviousY = 0;
 
 ULONG Milliseconds(ULONG ticks) {
@@ -144,12 +147,21 @@ void TimeTrial_FormatSplit(LONG ticks, char* text) {
 void TimeTrial_Start(bool atStartLine) {
     const CarSpec* car = FirstCar();
     if (!car) return;
+    if (TimeTrial.Running) TimeTrial_Stop();
+    Ghost_Forget();
     if (!Gates_Load(&TimeTrialGates)) {
         PutStr("time trial: this track has no gates (only tracks with a road have them)\n");
         return;
     }
-    BestLap.LapTicks = 0;
-    if (BestLapStorage.Load && !BestLapStorage.Load(TrackHash(), &BestLap)) BestLap.LapTicks = 0;
+    // The stored best lap, once a run: the ghost's, and the first to beat.
+    if (!GhostLoaded) {
+        GhostLoaded = true;
+        GhostLap.LapTicks = 0;
+        if (BestLapStorage.Load && !BestLapStorage.Load(TrackHash(), &GhostLap))
+            GhostLap.LapTicks = 0;
+        if (GhostLap.LapTicks == 0) GhostLap.SampleCount = GhostLap.GateCount = 0;
+        std::memcpy(&BestLap, &GhostLap, sizeof BestLap);
+    }
     TimeTrial = TimeTrialRecord{};
     TimeTrial.Running = true;
     BeginLap();
@@ -161,10 +173,19 @@ void TimeTrial_Start(bool atStartLine) {
     }
     PreviousX = car->X;
     PreviousY = car->Y;
+    if (GhostLap.LapTicks != 0) Ghost_Show();
+}
+
+void TimeTrial_Forget() {
+    GhostLoaded = false;
+    StartedByOption = false;
+    BestLap.LapTicks = 0;
+    GhostLap.LapTicks = 0;
 }
 
 void TimeTrial_Stop() {
     TimeTrial.Running = false;
+    Ghost_Hide();
 }
 
 void TimeTrial_Keys(InputContext* input, bool driving) {

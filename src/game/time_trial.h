@@ -54,9 +54,13 @@ struct TimeTrialRecord {
 extern TimeTrialRecord TimeTrial;
 // The gates of the loaded track, read when the trial starts.
 extern GateLoop TimeTrialGates;
-// The best lap (its time 0 until one is driven or loaded) and the lap being
-// recorded.
+// The best lap (its time 0 until one is driven or loaded): the splits are
+// taken against it, and a faster clean lap replaces it and is stored.
 extern LapRecording BestLap;
+// The ghost car's lap: the best lap stored before this run, loaded the first
+// time the trial starts and kept for the whole run (its time 0: no ghost),
+// so that a replay that names it shows the same pictures.
+extern LapRecording GhostLap;
 
 // Called once a pass by the main loop, after the global keys: the toggle key
 // (T) starts and stops the trial while driving (driving: the engine is in a
@@ -72,6 +76,9 @@ void TimeTrial_Update();
 // one line when the track has no gates, and then does not start.
 void TimeTrial_Start(bool atStartLine);
 void TimeTrial_Stop();
+// Forgets the run's best and ghost laps, so that the next start loads them
+// again (a new run: the tests' scenes).
+void TimeTrial_Forget();
 
 // A lap time as M:SS.mmm and a split as +S.mmm or -S.mmm, into text (at
 // least 16 bytes), from 1/1024 s.

@@ -189,7 +189,9 @@ bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::st
         } else if (header && w.size() == 2 &&
                    ((w[0] == "track-hash" && Hash(w[1], out.TrackHash)) ||
                     (w[0] == "enhanced" && out.Format >= 2 &&
-                     RenderSize(w[1], out.RenderWidth, out.RenderHeight)))) {
+                     RenderSize(w[1], out.RenderWidth, out.RenderHeight)) ||
+                    (w[0] == "ghost" && out.Format >= 3 && Hash(w[1], out.Ghost) &&
+                     out.Ghost != 0))) {
             // The condition has read the value.
         } else if (header && w[0] == "steps" && w.size() == 1) {
             header = false;
@@ -220,8 +222,10 @@ std::string HostReplay_Format(const Replay& r) {
     std::string text;
     char line[96];
     const bool enhanced = r.RenderWidth > 0 && r.RenderHeight > 0;
-    std::snprintf(line, sizeof line, "%s %u\n", Magic,
-                  enhanced ? ReplayFormat : ReplayFormatDesigned);
+    const unsigned format = r.Ghost != 0 ? ReplayFormat
+                            : enhanced   ? ReplayFormatEnhanced
+                                         : ReplayFormatDesigned;
+    std::snprintf(line, sizeof line, "%s %u\n", Magic, format);
     text += line;
     if (!r.Program.empty()) text += "program " + r.Program + "\n";
     text += "track " + r.Track + "\n";
@@ -229,6 +233,10 @@ std::string HostReplay_Format(const Replay& r) {
     text += line;
     if (enhanced) {
         std::snprintf(line, sizeof line, "enhanced %ldx%ld\n", r.RenderWidth, r.RenderHeight);
+        text += line;
+    }
+    if (r.Ghost != 0) {
+        std::snprintf(line, sizeof line, "ghost %016" PRIx64 "\n", r.Ghost);
         text += line;
     }
     text += "steps\n";
@@ -338,6 +346,8 @@ bool HostReplay_Start() {
         o.Enhanced = replay.RenderWidth > 0;
         o.RenderWidth = replay.RenderWidth;
         o.RenderHeight = replay.RenderHeight;
+        // A run with a ghost ran the time trial, which drew it.
+        if (replay.Ghost != 0) o.TimeTrial = true;
         mode = Mode::Play;
     } else if (!o.Record.empty()) {
         replay.Program = ProgramVersion;
@@ -379,6 +389,14 @@ void HostReplay_ModeChosen(long renderWidth, long renderHeight) {
     if (mode != Mode::Record) return;
     replay.RenderWidth = renderWidth;
     replay.RenderHeight = renderHeight;
+}
+
+void HostReplay_GhostChosen(std::uint64_t ghost) {
+    if (mode == Mode::Record) replay.Ghost = ghost;
+}
+
+std::uint64_t HostReplay_Ghost() {
+    return replay.Ghost;
 }
 
 void HostReplay_TrackChosen(const std::string& drawer, const std::string& file) {

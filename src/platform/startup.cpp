@@ -16,6 +16,7 @@
 #include "engine/main.h"
 #include "game/time_trial.h"
 #include "platform/backend.h"
+#include "platform/best_laps.h"
 #include "platform/guide.h"
 #include "platform/options.h"
 #include "platform/replay.h"
@@ -77,6 +78,8 @@ void ChooseTimeTrial() {
     TimeTrialOptions.Autopilot = o.Autopilot;
     TimeTrialOptions.Attract = !o.Headless && o.Play.empty();
     TimeTrialOptions.PrintLines = o.Headless;
+    // A replay played keeps the best laps as they are and drives its own ghost.
+    HostBestLaps_Use(o.Play.empty(), HostReplay_Ghost());
 }
 
 } // namespace
@@ -102,6 +105,8 @@ int main(int argc, char** argv) {
     HostReplay_ModeChosen(Enhanced.On ? Enhanced.RenderWidth : 0,
                           Enhanced.On ? Enhanced.RenderHeight : 0);
     status = EngineMain();
+    HostReplay_GhostChosen(HostBestLaps_GhostHash());
+    if (!HostBestLaps_GhostFound() && status == 0) status = ExitFailed;
     // The engine ends a failed start silently; the host says what failed.
     const std::string fault = HostFault_Text();
     if (status == ExitFailed && !fault.empty())

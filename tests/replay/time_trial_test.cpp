@@ -1,7 +1,9 @@
 // The time trial in the real program, headless: the autopilot drives laps on
-// every demo track and the run prints a line per gate and per lap; a track
-// without gates says so in one line.
+// every demo track and the run prints a line per gate and per lap; the best
+// lap is kept and its ghost drives in the next run, which a replay repeats;
+// a track without gates says so in one line.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +51,35 @@ std::string Joined(const std::vector<std::string>& lines) {
     return all;
 }
 
+// Pixels of an RGB PNG, row after row; empty when it cannot be read.
+std::vector<std::uint8_t> ReadPNG(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<std::uint8_t> rgb;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return rgb;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
+    return rgb;
+}
+
+// The box round the pixels where two 320 × 256 frames differ.
+struct Box {
+    int Left = 320, Top = 256, Right = -1, Bottom = -1;
+    bool Empty() const { return Right < 0; }
+};
+Box Difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    Box box;
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 320; x++) {
+            const std::size_t i = 3 * (std::size_t(y) * 320 + x);
+            if (a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2]) continue;
+            box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x),
+                   std::max(box.Bottom, y)};
+        }
+    return box;
+}
+
 class TimeTrialRuns : public DemoTracks {};
 
 TEST_F(TimeTrialRuns, TheAutopilotDrivesLapsOnEveryDemoTrack) {
@@ -84,6 +115,67 @@ TEST_F(TimeTrialRuns, TheAutopilotDrivesLapsOnEveryDemoTrack) {
         EXPECT_GE(splitsOfLap1, 10) << track;
         EXPECT_GE(splits, laps * splitsOfLap1) << track;
     }
+}
+
+TEST_F(TimeTrialRuns, TheBestLapIsKeptAndItsGhostDrivesTheNextRun) {
+    const fs::path root = folder.Path();
+    const fs::path laps = root / "data" / "hamscape" / "laps";
+    // A lap by the autopilot becomes the best lap, kept as a file.
+    RunProgram(root, "--headless --track Valley.trk --frames 1300 --time-trial --autopilot");
+    std::vector<fs::path> kept;
+    if (fs::is_directory(laps))
+        for (const auto& entry : fs::directory_iterator(laps))
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string lapFile = ReadText(kept[0]);
+    EXPECT_EQ(lapFile.rfind("hamscape lap 1\ntime ", 0), 0u) << lapFile.substr(0, 40);
+    std::uint64_t lapHash = 0xCBF29CE484222325ull;
+    for (unsigned char c : lapFile)
+        lapHash = (lapHash ^ c) * 0x100000001B3ull;
+    char ghostLine[32];
+    std::snprintf(ghostLine, sizeof ghostLine, "ghost %016llx\n",
+                  static_cast<unsigned long long>(lapHash));
+
+    // The next run stands at the start while the ghost drives away: the same
+    // frames as a run without a best lap but for one small, receding patch.
+    // Its replay names the ghost and plays back to the same frames.
+    const std::string standing = "--headless --track Valley.trk --frames 150 --shot-every 50 ";
+    fs::create_directories(root / "with");
+    fs::create_directories(root / "without");
+    fs::create_directories(root / "played");
+    RunProgram(root, standing + "--time-trial --shot-dir with --record ghost.replay");
+    const fs::path elsewhere = root / "nothing";
+    fs::create_directories(elsewhere / "RData");
+    fs::copy(root / "RData", elsewhere / "RData", fs::copy_options::recursive);
+    RunProgram(elsewhere,
+               standing + "--time-trial --shot-dir '" + (root / "without").string() + "'");
+    int status = -1;
+    RunProgram(root, "--headless --play ghost.replay --shot-every 50 --shot-dir played", &status);
+    EXPECT_EQ(status, 0);
+    const std::string replay = ReadText(root / "ghost.replay");
+    EXPECT_EQ(replay.rfind("hamscape replay 3\n", 0), 0u);
+    EXPECT_NE(replay.find(ghostLine), std::string::npos) << replay.substr(0, 200);
+    int lastWidth = 320;
+    for (const char* frame : {"frame-000050.png", "frame-000100.png", "frame-000150.png"}) {
+        const std::vector<std::uint8_t> with = ReadPNG(root / "with" / frame);
+        const std::vector<std::uint8_t> without = ReadPNG(root / "without" / frame);
+        ASSERT_EQ(with.size(), 320u * 256 * 3) << frame;
+        ASSERT_EQ(without.size(), with.size()) << frame;
+        EXPECT_EQ(ReadPNG(root / "played" / frame), with) << frame << ": the replay differs";
+        const Box box = Difference(with, without);
+        ASSERT_FALSE(box.Empty()) << frame << ": no ghost";
+        EXPECT_LE(box.Right - box.Left, 80) << frame;
+        EXPECT_LE(box.Bottom - box.Top, 40) << frame;
+        // Further away, the ghost car's picture narrows.
+        EXPECT_LT(box.Right - box.Left, lastWidth) << frame << ": the ghost does not drive away";
+        lastWidth = box.Right - box.Left;
+    }
+    // Without its ghost's lap file the replay is refused.
+    fs::remove_all(laps);
+    const std::vector<std::string> refused =
+        RunProgram(root, "--headless --play ghost.replay --frames 5", &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(Joined(refused).find("the replay's ghost lap"), std::string::npos) << Joined(refused);
 }
 
 TEST(TimeTrialNoGates, ATrackWithoutGatesSaysSoInOneLine) {

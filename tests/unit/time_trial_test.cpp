@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ghost.h"
 #include "game/time_trial.h"
 #include "system/system.h"
 #include "unit/car_scene.h"
@@ -50,7 +51,7 @@ struct TrialScene {
         container = static_cast<UBYTE*>(Alloc(static_cast<ULONG>(bytes.size()), 0));
         std::memcpy(container, bytes.data(), bytes.size());
         TrackSpec.TrackFile = container;
-        BestLap.LapTicks = 0;
+        TimeTrial_Forget();
         PlaceCar(scene.car, 0);
         TimeTrial_Start(true);
     }
@@ -143,6 +144,58 @@ TEST(TimeTrial, TimesPrintInTheirFixedForms) {
         TimeTrial_FormatSplit(c.ticks, text);
         EXPECT_STREQ(text, c.split) << c.ticks;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A store holding one lap, for the ghost.
+LapRecording storedLap;
+LONG LoadStored(std::uint64_t, LapRecording* lap) {
+    if (storedLap.LapTicks == 0) return 0;
+    std::memcpy(lap, &storedLap, sizeof storedLap);
+    return 1;
+}
+
+TEST(TimeTrial, TheStoredBestLapDrivesAFadedGhostCar) {
+    {
+        TrialScene first;
+        first.Drive(0, 360);
+        ASSERT_EQ(BestLap.LapTicks, 360u * 20);
+        std::memcpy(&storedLap, &BestLap, sizeof storedLap);
+        EXPECT_EQ(Ghost_Object(), nullptr) << "a lap driven now is no ghost in this run";
+    }
+    BestLapStorage = {LoadStored, nullptr};
+    {
+        TrialScene second;
+        const ObjectSpec* ghost = Ghost_Object();
+        ASSERT_NE(ghost, nullptr);
+        EXPECT_TRUE(Ghost_IsGhost(ghost));
+        EXPECT_FALSE(Ghost_IsGhost(second.scene.car->Object));
+        // The second car of the list, its billboard after the player's.
+        Node* next = second.scene.car->Node.ln_Succ;
+        ASSERT_TRUE(next && next->ln_Succ);
+        const auto* car = reinterpret_cast<const CarSpec*>(next);
+        EXPECT_EQ(car->Object, ghost);
+        const UBYTE* mine = second.scene.car->Object->Palette;
+        for (int i = 1; i < 256; i++)
+            EXPECT_EQ(ghost->Palette[4 * i + 1], (mine[4 * i + 1] + 0xD0) / 2) << "entry " << i;
+        // The player stands; after 90 frames the ghost is where the lap was
+        // at that time, and UpdateCars moves it there.
+        for (int i = 0; i < 90; i++) {
+            UpdateCars();
+            TimeTrial_Update();
+        }
+        UpdateCars();
+        const LapSample& at = storedLap.Samples[90];
+        EXPECT_EQ(at.Ticks, 91u * 20);
+        EXPECT_EQ(car->X, at.X);
+        EXPECT_EQ(car->Y, at.Y);
+        EXPECT_EQ(car->Heading, at.Heading);
+    }
+    BestLapStorage = {nullptr, nullptr};
+    storedLap.LapTicks = 0;
 }
 
 } // namespace
