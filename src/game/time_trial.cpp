@@ -81,6 +81,7 @@ void GateMissed(LONG gate) {
 void GatePassed(LONG gate) {
     CurrentLap.GateTicks[gate] = TimeTrial.LapTicks;
     TimeTrial.SplitGate = gate;
+    TimeTrial.SplitTicks = TimeTrial.LapTicks;
     TimeTrial.SplitAgainstBest = BestLap.LapTicks != 0 && BestLap.GateCount == TimeTrialGates.Count;
     TimeTrial.Split = TimeTrial.SplitAgainstBest
                           ? static_cast<LONG>(TimeTrial.LapTicks - BestLap.GateTicks[gate])

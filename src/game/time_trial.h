@@ -46,6 +46,7 @@ struct TimeTrialRecord {
     ULONG LastLap = 0;             // the last lap completed, 1/1024 s; 0 none
     LONG SplitGate = -1;           // the gate of the last split, -1 none this lap
     LONG Split = 0;                // its time against the best lap, 1/1024 s (negative: ahead)
+    ULONG SplitTicks = 0;          // LapTicks when it was taken
     bool SplitAgainstBest = false; // false: no best lap yet, Split is the time into the lap
     LONG MissedGate = -1;          // the last gate missed, -1 none
     ULONG MissedTicks = 0;         // LapTicks when it was missed
