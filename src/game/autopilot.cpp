@@ -110,6 +110,14 @@ void Attract(InputContext* input) {
 
 } // namespace
 
+void Autopilot_Reset() {
+    attracting = false;
+    attractArmed = true;
+    idleTicks = 0;
+    noGatesSaid = false;
+    segment = -1;
+}
+
 bool Autopilot_Active() {
     return TimeTrialOptions.Autopilot || attracting;
 }

@@ -24,3 +24,6 @@ bool Autopilot_Attracting();
 // starts after AttractWait of no key, mouse motion or button since the
 // start (TimeTrialOptions.Attract only) and ends at the first of them.
 void Autopilot_Drive(InputContext* input, bool driving);
+// Forgets the autopilot's place and the attract mode's wait, as at the start
+// of a run (the tests' scenes).
+void Autopilot_Reset();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "amiga/raw_keys.h"
+#include "game/autopilot.h"
 #include "game/ghost.h"
 #include "game/time_trial.h"
 #include "system/system.h"
@@ -196,6 +198,49 @@ TEST(TimeTrial, TheStoredBestLapDrivesAFadedGhostCar) {
     }
     BestLapStorage = {nullptr, nullptr};
     storedLap.LapTicks = 0;
+}
+
+} // namespace
+
+namespace {
+
+// The attract mode: 30 s without input hands the car to the autopilot,
+// which holds the forward key and steers with the mouse toward the next
+// gate; the first key gives the car back with the forward key released.
+TEST(Autopilot, TheAttractModeDrivesUntilAKeyIsPressed) {
+    TrialScene trial;
+    Autopilot_Reset();
+    TimeTrialOptions.Attract = true;
+    InputContext* input = trial.scene.car ? myic : nullptr;
+    ASSERT_NE(input, nullptr);
+    DeltaTime = 20;
+    int frames = 0;
+    while (!Autopilot_Attracting() && frames < 2000) {
+        Autopilot_Drive(input, true);
+        frames++;
+    }
+    EXPECT_EQ(frames, AttractWait / 20) << "30 s of frames of 20/1024 s, then it drives";
+    EXPECT_TRUE(Autopilot_Active());
+    EXPECT_EQ(input->Keys[RawKeyCursorUp] & 1, 1) << "the forward key is held";
+    // The car faces +X, out of the counter-clockwise loop, at gate 0: the
+    // line ahead lies to its left (toward +Y), so the mouse turns it left.
+    EXPECT_LT(input->MouseX, 0);
+    // The player's car moves as the designed control moves it.
+    const LONG before = trial.scene.car->Y;
+    HandlePlayerCarInput();
+    EXPECT_GT(trial.scene.car->Y, before);
+    input->StoreKey(input, RawKeyCursorLeft);
+    Autopilot_Drive(input, true);
+    EXPECT_FALSE(Autopilot_Attracting());
+    EXPECT_FALSE(Autopilot_Active());
+    EXPECT_EQ(input->Keys[RawKeyCursorUp] & 1, 0) << "the forward key is let go";
+    // It does not come back in the same run.
+    input->Flush(input);
+    for (int i = 0; i < 2000; i++)
+        Autopilot_Drive(input, true);
+    EXPECT_FALSE(Autopilot_Attracting());
+    TimeTrialOptions.Attract = false;
+    Autopilot_Reset();
 }
 
 } // namespace
