@@ -87,6 +87,8 @@ LONG AimHeading(const CarSpec* car) {
 
 bool Touched(const InputContext* input) {
     if (input->MouseX != 0 || input->MouseY != 0 || input->MouseButtons != 0) return true;
+    // The forward key the attract mode holds, let go by the player.
+    if (attracting && !(input->Keys[KeyForward] & 1)) return true;
     for (UWORD k = 0; k < 128; k++)
         if (input->Keys[k] != 0 && !(attracting && k == KeyForward)) return true;
     return false;

@@ -71,12 +71,13 @@ void ChooseThreads() {
 }
 
 // The time trial's choices, once, before the engine starts. Only a window
-// run has an attract mode: a headless run's input is its script.
+// run that is not recorded or played has an attract mode: a headless run's
+// input is its script, and a replay holds input, not the autopilot's.
 void ChooseTimeTrial() {
     const HostOptions& o = Options();
     TimeTrialOptions.On = o.TimeTrial;
     TimeTrialOptions.Autopilot = o.Autopilot;
-    TimeTrialOptions.Attract = !o.Headless && o.Play.empty();
+    TimeTrialOptions.Attract = !o.Headless && o.Play.empty() && o.Record.empty();
     TimeTrialOptions.PrintLines = o.Headless;
     // A replay played keeps the best laps as they are and drives its own ghost.
     HostBestLaps_Use(o.Play.empty(), HostReplay_Ghost());
