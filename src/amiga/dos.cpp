@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -227,6 +228,11 @@ BOOL AddPart(STRPTR dirname, CONST_STRPTR file, ULONG size) {
     if (slash) dirname[have++] = '/';
     std::memcpy(dirname + have, file, add + 1);
     return TRUE;
+}
+
+LONG PutStr(CONST_STRPTR text) {
+    const bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+    return written ? 0 : -1;
 }
 
 void Delay(ULONG ticks) {

@@ -1,6 +1,6 @@
 // dos — our stand-in for the parts of dos.library the engine calls: files,
-// locks and the current directory, path joining, AmigaDOS wildcard patterns
-// and Delay.
+// locks and the current directory, path joining, AmigaDOS wildcard patterns,
+// PutStr and Delay.
 //
 // LIMITATIONS: files are opened read-only (MODE_OLDFILE). Every path
 // component is matched without regard to letter case, as AmigaDOS does, so
@@ -61,6 +61,11 @@ BOOL AddPart(STRPTR dirname, CONST_STRPTR file, ULONG size);
 LONG ParsePatternNoCase(CONST_STRPTR pattern, STRPTR buffer, LONG length);
 // Matches a whole name against a tokenised pattern, ignoring letter case.
 BOOL MatchPatternNoCase(CONST_STRPTR tokens, CONST_STRPTR name);
+
+// Writes text to the program's standard output and flushes it; 0 on success,
+// -1 when it could not be written. Called by the time trial for its gate and
+// lap lines.
+LONG PutStr(CONST_STRPTR text);
 
 // Waits ticks fiftieths of a second (advances the virtual clock instead when
 // it is in use).

@@ -10,6 +10,8 @@
 #include "engine/load_steps.h"
 #include "engine/timing.h"
 #include "enhanced/assets.h"
+#include "game/autopilot.h"
+#include "game/time_trial.h"
 #include "input/events.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
@@ -123,7 +125,13 @@ LONG Main_StartDisplay() {
 
 LONG Main_Pass() {
     HandleKeys(myic, mycb);
+    // The time trial and the autopilot act only when asked for (an option,
+    // the toggle key or the attract mode); otherwise the pass is as designed.
+    const bool driving = EngineState == EngineDriving || EngineState == EngineDrivingDepthView;
+    TimeTrial_Keys(myic, driving);
+    Autopilot_Drive(myic, driving);
     DrawFrame();
+    if (driving) TimeTrial_Update();
     // The frame's sound, from the state it was drawn in.
     UpdateSound(SceneOf(EngineState));
     // The first frames after a change of the border are converted whole.

@@ -20,6 +20,7 @@ constexpr KeyLine DrivingKeys[] = {
     {"\xE2\x86\x90 \xE2\x86\x92", "steer"},
     {"\xE2\x86\x91 or left button", "drive forward"},
     {"mouse", "steer; forward and back tilt the camera"},
+    {"T", "time trial on / off (laps over the road's gates)"},
 };
 constexpr KeyLine FlyingKeys[] = {
     {nullptr, "Flying"},

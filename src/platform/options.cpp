@@ -201,6 +201,13 @@ constexpr Row Rows[] = {
      ReadRenderSize},
     {"--threads", "N", "enhanced mode: draw on N threads (1 to 64); default: the cores, at most 8",
      ReadThreads},
+    {"--time-trial", nullptr,
+     "time trial: laps and splits over the track's gates, the best lap\n"
+     "kept and driven by a ghost car (T toggles it while driving;\n"
+     "docs/time-trial.md); headless: a line per gate and lap",
+     SetFlag<&HostOptions::TimeTrial>},
+    {"--autopilot", nullptr, "the autopilot drives the car round the track's gates",
+     SetFlag<&HostOptions::Autopilot>},
     {"--save-settings", nullptr,
      "remember this run's scale, smoothing, fullscreen, vsync,\n"
      "enhanced mode and volume",

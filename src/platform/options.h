@@ -37,6 +37,8 @@ struct HostOptions {
     bool Version = false; // --version: print the version and end
     long VideoScale = 0;  // --video-scale N: the video's scale (0: the largest to fit 1080 rows)
     long ShotScale = 1;   // --shot-scale N: screenshots (F12, --shot-every) N times 320 x 256
+    bool TimeTrial = false; // --time-trial: laps, splits and the ghost car over the gates
+    bool Autopilot = false; // --autopilot: the autopilot drives round the gates
 };
 
 // The largest whole scale --video-scale and --shot-scale take.

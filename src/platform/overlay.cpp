@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/lap_board.h"
 #include "platform/text_painter.h"
 
 namespace {
@@ -14,7 +15,9 @@ namespace {
 constexpr Colour Ink{0xFF, 0xFF, 0xFF};
 constexpr Colour Heading{0xFF, 0xD3, 0x5C};
 constexpr Colour KeyInk{0x9C, 0xD8, 0xFF};
-constexpr Uint8 PanelAlpha = 200; // of a black panel under the text
+constexpr Colour Ahead{0x70, 0xF0, 0x70};  // a split ahead of the best lap
+constexpr Colour Behind{0xFF, 0x70, 0x60}; // behind it, or a missed gate
+constexpr Uint8 PanelAlpha = 200;          // of a black panel under the text
 constexpr Colour FailureBg{0x90, 0x10, 0x10};
 constexpr int Margin = 12; // pixels from the window's edge
 constexpr int Inset = 10;  // pixels from a panel's edge to its text
@@ -89,6 +92,25 @@ void DrawKeys(SDL_Renderer* renderer, TextPainter& text, std::int32_t state) {
         }
 }
 
+// The time trial's board, top right (below the frame rate when it shows).
+void DrawBoard(SDL_Renderer* renderer, TextPainter& text, int width, int top) {
+    const std::vector<BoardLine> lines = HostLapBoard_Lines();
+    if (lines.empty()) return;
+    int widest = 0;
+    for (const BoardLine& line : lines)
+        widest = std::max(widest, text.Width(line.Text, true));
+    const int row = text.LineHeight() + 2;
+    const SDL_Rect panel{width - Margin - widest - 2 * Inset, top, widest + 2 * Inset,
+                         int(lines.size()) * row + 2 * Inset};
+    Panel(renderer, panel, false);
+    int y = panel.y + Inset;
+    for (const BoardLine& line : lines) {
+        const Colour ink = line.Ahead ? Ahead : line.Behind ? Behind : Ink;
+        text.Draw(line.Text, panel.x + Inset, y, row, ink, true);
+        y += row;
+    }
+}
+
 } // namespace
 
 void Overlay_SetNote(OverlayState& overlay, const std::string& note, bool failure,
@@ -106,6 +128,7 @@ const std::string& Overlay_Note(const OverlayState& overlay, std::uint32_t nowMs
 
 bool Overlay_Visible(const OverlayState& overlay, std::uint32_t nowMs) {
     return overlay.ShowKeys || overlay.ShowFps || overlay.Recording || overlay.Paused ||
+           !HostLapBoard_Lines().empty() ||
            static_cast<std::int32_t>(overlay.HintUntil - nowMs) > 0 ||
            !Overlay_Note(overlay, nowMs).empty();
 }
@@ -122,6 +145,7 @@ void Overlay_Draw(SDL_Renderer* renderer, const OverlayState& overlay, std::int3
     if (overlay.ShowFps)
         Label(renderer, *text, FrameMeter_Text(overlay.Meter), width - Margin, Margin,
               Anchor::Right);
+    DrawBoard(renderer, *text, width, overlay.ShowFps ? 2 * Margin + line : Margin);
     if (!overlay.ShowKeys && static_cast<std::int32_t>(overlay.HintUntil - nowMs) > 0)
         Label(renderer, *text, HostGuide_Hint(), width / 2, height - Margin - line, Anchor::Centre);
     if (overlay.Paused)

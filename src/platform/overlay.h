@@ -1,12 +1,12 @@
 // overlay — the host's own drawing over the engine's window, after the
 // emulated picture: the key overlay (F1), the first-start hint (HostGuide_Hint), "paused" (F3),
-// the frame rate (F2, --fps), the mark of a run being recorded and short notes such as where a
-// screenshot went. Never drawn into the emulated screen: screenshots and headless frames come from
-// the decoded picture, which the overlay never touches.
+// the frame rate (F2, --fps), the time trial's board (lap_board.h), the mark of a run being
+// recorded and short notes such as where a screenshot went. Never drawn into the emulated screen:
+// screenshots and headless frames come from the decoded picture, which the overlay never touches.
 //
 // LIMITATIONS: needs the DejaVu Sans font (fonts-dejavu-core); without it
 // nothing is drawn (the window's title still carries the state and notes).
-// DEPENDENCIES: SDL2 (renderer), SDL2_ttf, text_painter.h, guide.h.
+// DEPENDENCIES: SDL2 (renderer), SDL2_ttf, text_painter.h, guide.h, lap_board.h.
 #pragma once
 
 #include <SDL.h>

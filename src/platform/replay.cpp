@@ -159,6 +159,10 @@ bool ReadEnhanced(std::string_view value, Replay& r) {
     return RenderSize(value, r.RenderWidth, r.RenderHeight);
 }
 
+bool ReadGhost(std::string_view value, Replay& r) {
+    return Hash(value, r.Ghost) && r.Ghost != 0;
+}
+
 // The head's value lines, in the one order they are written, and the
 // versions each belongs to and is required in (bit v: version v).
 struct HeadLine {
@@ -166,12 +170,13 @@ struct HeadLine {
     unsigned In, Required;
     bool (*Read)(std::string_view value, Replay& replay);
 };
-constexpr unsigned V1 = 1u << 1, V2 = 1u << 2;
+constexpr unsigned V1 = 1u << 1, V2 = 1u << 2, V3 = 1u << 3;
 constexpr HeadLine HeadLines[] = {
-    {"program", V1 | V2, 0, ReadProgram},
-    {"track", V1 | V2, V1 | V2, ReadTrack},
-    {"track-hash", V1 | V2, V1 | V2, ReadTrackHash},
-    {"enhanced", V2, V2, ReadEnhanced},
+    {"program", V1 | V2 | V3, 0, ReadProgram},
+    {"track", V1 | V2 | V3, V1 | V2 | V3, ReadTrack},
+    {"track-hash", V1 | V2 | V3, V1 | V2 | V3, ReadTrackHash},
+    {"enhanced", V2 | V3, V2, ReadEnhanced},
+    {"ghost", V3, 0, ReadGhost},
 };
 constexpr std::size_t HeadCount = std::size(HeadLines);
 
@@ -311,8 +316,10 @@ std::string HostReplay_Format(const Replay& r) {
     std::string text;
     char line[96];
     const bool enhanced = r.RenderWidth > 0 && r.RenderHeight > 0;
-    std::snprintf(line, sizeof line, "%s %u\n", Magic,
-                  enhanced ? ReplayFormat : ReplayFormatDesigned);
+    const unsigned format = r.Ghost != 0 ? ReplayFormat
+                            : enhanced   ? ReplayFormatEnhanced
+                                         : ReplayFormatDesigned;
+    std::snprintf(line, sizeof line, "%s %u\n", Magic, format);
     text += line;
     if (!r.Program.empty()) text += "program " + r.Program + "\n";
     text += "track " + r.Track + "\n";
@@ -320,6 +327,10 @@ std::string HostReplay_Format(const Replay& r) {
     text += line;
     if (enhanced) {
         std::snprintf(line, sizeof line, "enhanced %ldx%ld\n", r.RenderWidth, r.RenderHeight);
+        text += line;
+    }
+    if (r.Ghost != 0) {
+        std::snprintf(line, sizeof line, "ghost %016" PRIx64 "\n", r.Ghost);
         text += line;
     }
     text += "steps\n";
@@ -468,6 +479,8 @@ bool HostReplay_Start() {
         o.Enhanced = replay.RenderWidth > 0;
         o.RenderWidth = replay.RenderWidth;
         o.RenderHeight = replay.RenderHeight;
+        // A run with a ghost ran the time trial, which drew it.
+        if (replay.Ghost != 0) o.TimeTrial = true;
         mode = Mode::Play;
     } else if (!o.Record.empty()) {
         replay.Program = std::string("hamscape ") + HamscapeVersion;
@@ -507,6 +520,14 @@ void HostReplay_ModeChosen(long renderWidth, long renderHeight) {
     if (mode != Mode::Record) return;
     replay.RenderWidth = renderWidth;
     replay.RenderHeight = renderHeight;
+}
+
+void HostReplay_GhostChosen(std::uint64_t ghost) {
+    if (mode == Mode::Record) replay.Ghost = ghost;
+}
+
+std::uint64_t HostReplay_Ghost() {
+    return replay.Ghost;
 }
 
 void HostReplay_TrackChosen(const std::string& drawer, const std::string& file) {

@@ -22,9 +22,11 @@
 struct HostBackend;
 
 // The newest format version this program reads. Version 2 adds the enhanced
-// mode's render size; runs in the designed mode are written as version 1, so
-// that older programs still play them.
-constexpr unsigned ReplayFormat = 2;
+// mode's render size, version 3 the time trial's ghost; runs in the designed
+// mode without a ghost are written as version 1, so that older programs
+// still play them.
+constexpr unsigned ReplayFormat = 3;
+constexpr unsigned ReplayFormatEnhanced = 2;
 constexpr unsigned ReplayFormatDesigned = 1;
 
 // One step of a run, in the order the engine met it.
@@ -43,6 +45,7 @@ struct Replay {
     std::uint64_t TrackHash{}; // HostReplay_TrackHash of that track's files
     long RenderWidth = 0;      // the enhanced mode's render size; 0 x 0: the designed mode
     long RenderHeight = 0;
+    std::uint64_t Ghost = 0; // FNV-1a 64 of the ghost's lap file; 0: no ghost
     std::vector<ReplayStep> Steps;
 };
 
@@ -72,6 +75,12 @@ void HostReplay_Abandon();
 // The start-up code's choice of mode, before the engine: the enhanced mode's
 // render size, or 0 x 0 for the designed mode.
 void HostReplay_ModeChosen(long renderWidth, long renderHeight);
+// The start-up code, after the engine: the hash of the ghost's lap file the
+// time trial ran with (0: none), kept in the replay being recorded.
+void HostReplay_GhostChosen(std::uint64_t ghost);
+// The ghost the replay being played ran with (0: none); read by the start-up
+// code before the engine, so that the time trial loads that lap.
+std::uint64_t HostReplay_Ghost();
 
 // Hooks of the OS stand-ins. The track the requester answered with.
 void HostReplay_TrackChosen(const std::string& drawer, const std::string& file);

@@ -5,9 +5,9 @@
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
 // DEPENDENCIES: std::filesystem (RData/ of the current folder), options.h, settings.h, guide.h,
-// clock.h, backend.h, fault.h, sound.h, render/enhanced.h (the enhanced mode's choices, set
-// here), render/zbuffer.h (the designed screen's size), render/workers.h (the render workers,
-// chosen here).
+// clock.h, backend.h, best_laps.h, fault.h, sound.h, render/enhanced.h (the enhanced mode's
+// choices, set here), game/time_trial.h (the time trial's), render/zbuffer.h (the designed
+// screen's size), render/workers.h (the render workers, chosen here).
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -16,8 +16,10 @@
 
 #include "amiga/fault.h"
 #include "engine/main.h"
+#include "game/time_trial.h"
 #include "objects/object_text.h"
 #include "platform/backend.h"
+#include "platform/best_laps.h"
 #include "platform/clock.h"
 #include "platform/guide.h"
 #include "platform/options.h"
@@ -128,6 +130,19 @@ bool RDataReadable() {
     return true;
 }
 
+// The time trial's choices, once, before the engine starts. Only a window
+// run that is not recorded or played has an attract mode: a headless run's
+// input is its script, and a replay holds input, not the autopilot's.
+void ChooseTimeTrial() {
+    const HostOptions& o = Options();
+    TimeTrialOptions.On = o.TimeTrial;
+    TimeTrialOptions.Autopilot = o.Autopilot;
+    TimeTrialOptions.Attract = !o.Headless && o.Play.empty() && o.Record.empty();
+    TimeTrialOptions.PrintLines = o.Headless;
+    // A replay played keeps the best laps as they are and drives its own ghost.
+    HostBestLaps_Use(o.Play.empty(), HostReplay_Ghost());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -149,9 +164,12 @@ int main(int argc, char** argv) {
     if (!HostDisplay_Start()) return 1;
     ChooseEnhanced();
     ChooseThreads();
+    ChooseTimeTrial();
     HostReplay_ModeChosen(Enhanced.On ? Enhanced.RenderWidth : 0,
                           Enhanced.On ? Enhanced.RenderHeight : 0);
     status = EngineMain();
+    HostReplay_GhostChosen(HostBestLaps_GhostHash());
+    if (!HostBestLaps_GhostFound() && status == 0) status = ExitFailed;
     // The engine ends a failed start silently; the host says what failed.
     const std::string fault = HostFault_Text();
     if (status == ExitFailed && !fault.empty())

@@ -16,6 +16,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "platform/lap_board.h"
 #include "platform/options.h"
 #include "platform/replay.h"
 #include "platform/sound_mix.h"
@@ -63,6 +64,7 @@ struct Writer {
     bool Open = false;
     int CloseStatus = 0; // avio_closep's: a full disk may show only there
     std::chrono::steady_clock::time_point Start;
+    std::vector<UBYTE> Stamped; // the picture with the time trial's board
 };
 Writer writer;
 bool recording = false;
@@ -312,6 +314,12 @@ void HostVideoFile_Frame(const UBYTE* rgb, LONG width, LONG height) {
     const std::int64_t pts = FramePts();
     if (writer.Written > 0 && pts < writer.NextPts) return; // faster than 50 a second
     if (av_frame_make_writable(writer.Frame) < 0) return Fail("cannot write the video");
+    // The time trial's board, stamped into a copy of the picture.
+    if (!HostLapBoard_Lines().empty()) {
+        writer.Stamped.assign(rgb, rgb + std::size_t(width) * std::size_t(height) * 3);
+        HostLapBoard_Stamp(writer.Stamped.data(), width, height);
+        rgb = writer.Stamped.data();
+    }
     const uint8_t* source[1] = {rgb};
     const int stride[1] = {static_cast<int>(width * 3)};
     sws_scale(writer.Scale, source, stride, 0, static_cast<int>(height), writer.Frame->data,
@@ -334,6 +342,7 @@ void HostVideoFile_Sound(const float* samples, long count) {
 bool HostVideoFile_Stop() {
     if (!recording) return true;
     recording = false;
+    HostLapBoard_Close();
     if (writer.Format && !writer.Failed) {
         if (!EncodeSound(true)) Fail("cannot encode the sound");
         if (!Encode(nullptr)) {

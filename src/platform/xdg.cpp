@@ -1,4 +1,4 @@
-// xdg — the user's config and pictures folders. See xdg.h.
+// xdg — the user's config, data and pictures folders. See xdg.h.
 #include "platform/xdg.h"
 
 #include <cstdlib>
@@ -34,6 +34,12 @@ std::string HostXdg_ConfigHome() {
     if (std::string config = AbsoluteEnv("XDG_CONFIG_HOME"); !config.empty()) return config;
     const std::string home = AbsoluteEnv("HOME");
     return home.empty() ? home : home + "/.config";
+}
+
+std::string HostXdg_DataHome() {
+    if (std::string data = AbsoluteEnv("XDG_DATA_HOME"); !data.empty()) return data;
+    const std::string home = AbsoluteEnv("HOME");
+    return home.empty() ? home : home + "/.local/share";
 }
 
 std::string HostXdg_PicturesDir() {

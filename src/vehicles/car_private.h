@@ -10,13 +10,6 @@
 constexpr double CarUnitsPerRadian = 458.36623610465915;
 constexpr double CameraUnitsPerRadian = 458.36624;
 
-// The player car, the first node of CarList; null while the list is unset
-// or empty.
-CarSpec* FirstCar();
-
 // A turn limited to (DeltaTime × rate) >> 10 angle units either way: the
 // turn-rate limit of the car (rate 600) and of the chase camera (400).
 LONG LimitTurn(LONG turn, LONG rate);
-// An angle difference brought into -1440..1440 by one turn at most either
-// way: the shorter way round; exactly half a turn stays +1440 or -1440.
-LONG ShortestTurn(LONG turn);

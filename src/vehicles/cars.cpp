@@ -81,16 +81,23 @@ void Cars_Cleanup() {
         std::free(n);
 }
 
+void (*UpdateOtherCars)() = nullptr;
+
 void UpdateCars() {
     CarSpec* car = FirstCar();
     if (!car) return;
     HandlePlayerCarInput();
+    PutCarOnGround(car);
+    if (UpdateOtherCars) UpdateOtherCars();
+    ViewSpec.X &= 0xFFFFFF;
+    ViewSpec.Y &= 0xFFFFFF;
+}
+
+void PutCarOnGround(CarSpec* car) {
     // The centre sits a quarter of the billboard's height above the ground.
     const LONG ground = GetCarAlt(car);
     car->Z = AddWrap(ShlWrap(ground, HeightShift), car->Object->Height >> 2);
     car->Object->Z = car->Z;
-    ViewSpec.X &= 0xFFFFFF;
-    ViewSpec.Y &= 0xFFFFFF;
 }
 
 LONG GetCarAlt(const CarSpec* car) {
@@ -111,8 +118,13 @@ LONG GetCarAlt(const CarSpec* car) {
 }
 
 void UpdateCarObjects() {
-    CarSpec* car = FirstCar();
-    if (!car) return;
+    if (!FirstCar()) return;
+    // The player car, then any other (the time trial's ghost car).
+    for (Node* n = CarList.lh_Head; n->ln_Succ; n = n->ln_Succ)
+        PlaceCarObject(reinterpret_cast<const CarSpec*>(n));
+}
+
+void PlaceCarObject(const CarSpec* car) {
     ObjectSpec* obj = car->Object;
     // The car seen from the camera, in the camera's heading frame.
     const double dx = SubWrap(car->X, ViewSpec.X);

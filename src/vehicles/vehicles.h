@@ -23,6 +23,13 @@ struct CarSpec {
 // Cars_Cleanup only. Zero before the first Cars_Setup.
 extern List CarList;
 
+// The player car, the first node of CarList; null while the list is unset
+// or empty. Also read by the time trial and the autopilot (game/).
+CarSpec* FirstCar();
+// An angle difference brought into -1440..1440 by one turn at most either
+// way: the shorter way round; exactly half a turn stays +1440 or -1440.
+LONG ShortestTurn(LONG turn);
+
 // Called by the track load's steps (EngineLoadSteps) right after
 // Objects_Setup has enqueued the built-in car object, the last node of
 // ObjectList: makes the car list with the player
@@ -36,12 +43,22 @@ void Cars_Cleanup();
 // Once a frame in the driving states, after the input step: steers and moves
 // the car, aims the chase camera at it and puts it on the ground.
 void UpdateCars();
+// Puts a car on the ground: its centre and its billboard's a quarter of the
+// billboard's height above GetCarAlt. Called by UpdateCars for the player car
+// and by the time trial's ghost car.
+void PutCarOnGround(CarSpec* car);
+// When set, called by UpdateCars after the player car has moved: moves the
+// cars after the first (the time trial's ghost car, game/ghost.cpp, which sets
+// it while it drives). Null in the designed engine.
+extern void (*UpdateOtherCars)();
 // Terrain height (0..255) under the car: the higher of two samples half a car
 // length behind its centre, a third of its width to either side.
 LONG GetCarAlt(const CarSpec* car);
 // Once a frame in every running state, after the camera is placed: moves the
-// car's billboard toward the camera and picks its frame for the view angle.
+// billboard of every car (the player car first) toward the camera and picks
+// its frame for the view angle, with PlaceCarObject.
 void UpdateCarObjects();
+void PlaceCarObject(const CarSpec* car);
 
 // The input step of the driving states: mouse pitch, and the camera position
 // wrapped into the world.

@@ -59,6 +59,8 @@ TEST(GuideKeys, EachStateListsTheKeysItPolls) {
     EXPECT_TRUE(Keys(1).count("Q / A") == 0 && Keys(1).count(", / .") == 0)
         << "driving has no climb or slide keys";
     EXPECT_EQ(Keys(1), Keys(2)) << "the depth view drives as state 1 does";
+    EXPECT_EQ(Keys(1).count("T"), 1u) << "the time trial's key is polled while driving";
+    EXPECT_EQ(Keys(3).count("T"), 0u);
     EXPECT_EQ(Keys(3).count("Q / A"), 1u);
     EXPECT_EQ(Keys(3).count(", / ."), 1u);
     EXPECT_TRUE(Keys(0).empty());

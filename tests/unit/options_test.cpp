@@ -46,6 +46,15 @@ TEST(Options, ReadsTheReplayAndVideoFiles) {
     EXPECT_EQ(Options().Volume, 80);
 }
 
+TEST(Options, TimeTrialAndAutopilotAreOffUnlessGiven) {
+    ASSERT_EQ(Parse({"--headless"}), -1);
+    EXPECT_FALSE(Options().TimeTrial);
+    EXPECT_FALSE(Options().Autopilot);
+    ASSERT_EQ(Parse({"--time-trial", "--autopilot"}), -1);
+    EXPECT_TRUE(Options().TimeTrial);
+    EXPECT_TRUE(Options().Autopilot);
+}
+
 TEST(Options, RefusesBadInputWithStatus2) {
     EXPECT_EQ(Parse({"--frames", "ten"}), 2);
     EXPECT_EQ(Parse({"--frames", "-1"}), 2);

@@ -100,7 +100,7 @@ std::vector<OutputFile> TrackBuild::Files() const {
         const SpriteInfo& info = InfoOf(static_cast<SpriteKind>(k));
         files.push_back({SpriteFileName(drawer, info), DrawScenery(info.kind).Bytes()});
     }
-    files.push_back({base + ".trk", MakeContainer(skyName, start, files)});
+    files.push_back({base + ".trk", WithGates(MakeContainer(skyName, start, files), gates)});
     return files;
 }
 
@@ -191,6 +191,7 @@ TrackBuild BuildProceduralTrack(int styleIndex, std::uint64_t seed, const std::s
         }
     }
     FinishTrack(track, style, seed, course.x[start], course.y[start], direction(start));
+    track.gates = GatesOfCourse(course, start);
     return track;
 }
 

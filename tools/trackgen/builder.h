@@ -3,6 +3,7 @@
 #pragma once
 
 #include "colour.h"
+#include "gates_lump.h"
 #include "grid.h"
 #include "picture.h"
 #include "styles.h"
@@ -40,6 +41,7 @@ struct TrackBuild {
     IndexedPicture sky;
     std::vector<SceneryObject> scenery;
     std::string objectText;
+    std::vector<GateDef> gates;        // the road's gates; none for a track without a road
     std::optional<double> colourError; // mean colour error of an import, 0..441
     std::optional<double> colourErrorP95;
 

@@ -4,6 +4,7 @@
 // loader from the track folder the engine enters, and lumps by its walk.
 #include "check.h"
 
+#include "gates_lump.h"
 #include "track_files.h"
 
 #include "amiga/dos.h"
@@ -214,7 +215,34 @@ class Checker {
         else
             CheckStart(start);
         CheckManifest(file, trk);
+        CheckGates(file, trk);
         Free(trk);
+    }
+
+    // The time trial's gates, when the track has them: on the road, in order.
+    // The road is looked for only in the .tex built with the container (a
+    // foreign one is faulted by the manifest already).
+    void CheckGates(const std::string& file, const UBYTE* trk) {
+        UBYTE* tex = LoadFile((base_ + ".tex").c_str(), 0);
+        if (tex && !BuiltWith(trk, base_ + ".tex", tex)) {
+            Free(tex);
+            tex = nullptr;
+        }
+        for (const std::string& fault : GateFaults(trk, tex, tex ? BlockSize(tex) : 0))
+            Fault(file + ": " + fault);
+        if (tex) Free(tex);
+    }
+
+    // False when the container's manifest lists name with other bytes.
+    static bool BuiltWith(const UBYTE* trk, const std::string& name, const UBYTE* block) {
+        const UBYTE* data = FindLump(trk, kManifestId);
+        std::vector<ManifestEntry> entries;
+        if (!data || !ParseManifest(data, LumpLength(data), entries)) return true;
+        for (const ManifestEntry& entry : entries)
+            if (entry.name == name)
+                return entry.size == BlockSize(block) &&
+                       entry.hash == ContentHash(block, BlockSize(block));
+        return true;
     }
 
     // Every lump the engine's walk meets, up to "FEnd".

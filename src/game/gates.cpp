@@ -1,0 +1,64 @@
+// The gates of a track: reading and checking the "Gate" lump, and where a
+// point lies against a gate.
+#include "game/gates.h"
+
+#include <cmath>
+
+#include "amiga/big_endian.h"
+#include "render/maths.h"
+#include "track/track.h"
+
+namespace {
+
+constexpr LONG WorldMask = 0xFFFFFF;
+constexpr double World = 16777216.0;
+
+// A coordinate difference the short way across the world's wrap.
+double ShortWay(LONG from, LONG to) {
+    double d = static_cast<double>(SubWrap(to, from) & WorldMask);
+    return d >= World / 2 ? d - World : d;
+}
+
+} // namespace
+
+const char* Gates_Fault(const UBYTE* data, ULONG length) {
+    if (length < 4) return "the \"Gate\" lump has no gate count";
+    const ULONG count = ReadBE32(data);
+    if (count < ULONG(MinimumGates)) return "the \"Gate\" lump has fewer than 3 gates";
+    if (count > ULONG(MaximumGates)) return "the \"Gate\" lump has more than 1024 gates";
+    if (4 + count * GateSize > length) return "the \"Gate\" lump is shorter than its gate count";
+    for (ULONG i = 0; i < count; i++) {
+        const UBYTE* g = data + 4 + i * GateSize;
+        if (ReadBE32(g) > ULONG(WorldMask) || ReadBE32(g + 4) > ULONG(WorldMask))
+            return "a gate lies outside the map";
+        if (ReadBE32(g + 8) >= ULONG(UnitsPerTurn)) return "a gate's heading is not 0..2879";
+        const ULONG width = ReadBE32(g + 12);
+        if (width == 0 || width > ULONG(WorldMask)) return "a gate's width is 0 or too wide";
+    }
+    return nullptr;
+}
+
+LONG Gates_Parse(const UBYTE* data, ULONG length, GateLoop* loop) {
+    loop->Count = 0;
+    if (!data || Gates_Fault(data, length)) return 0;
+    const LONG count = static_cast<LONG>(ReadBE32(data));
+    for (LONG i = 0; i < count; i++) {
+        const UBYTE* g = data + 4 + static_cast<ULONG>(i) * GateSize;
+        loop->Gates[i] = {static_cast<LONG>(ReadBE32(g)), static_cast<LONG>(ReadBE32(g + 4)),
+                          static_cast<LONG>(ReadBE32(g + 8)), static_cast<LONG>(ReadBE32(g + 12))};
+    }
+    loop->Count = count;
+    return 1;
+}
+
+LONG Gates_Load(GateLoop* loop) {
+    const UBYTE* data = FindLump(TrackSpec.TrackFile, ID_GATE);
+    loop->Count = 0;
+    return data ? Gates_Parse(data, LumpLength(data), loop) : 0;
+}
+
+GateOffset Gates_Offset(const Gate& gate, LONG x, LONG y) {
+    const double dx = ShortWay(gate.X, x), dy = ShortWay(gate.Y, y);
+    const double a = gate.Heading * (2 * Pi / UnitsPerTurn);
+    return {dx * std::cos(a) + dy * std::sin(a), dy * std::cos(a) - dx * std::sin(a)};
+}
