@@ -5,6 +5,7 @@
 #include "colour.h"
 #include "grid.h"
 #include "picture.h"
+#include "sky.h"
 #include "styles.h"
 #include "track_files.h"
 
@@ -38,6 +39,7 @@ struct TrackBuild {
     StartPoint start;
     std::string skyName;
     IndexedPicture sky;
+    SkyRecipe skyRecipe; // what sky was painted from, for the enhanced view's
     std::vector<SceneryObject> scenery;
     std::string objectText;
     std::optional<double> colourError; // mean colour error of an import, 0..441

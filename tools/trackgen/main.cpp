@@ -4,6 +4,7 @@
 #include "builder.h"
 #include "check.h"
 #include "command_line.h"
+#include "enhanced_files.h"
 #include "import.h"
 #include "shared_files.h"
 #include "styles.h"
@@ -33,11 +34,18 @@ int Fail(const std::string& message) {
 }
 
 // The shared files that are missing from the folder (all of them when
-// forced).
+// forced): the designed ones, then the enhanced view's.
 std::vector<OutputFile> MissingShared(const fs::path& folder, bool force) {
+    std::vector<OutputFile> files;
     for (const char* name : {kWaveMapName, kBackgroundName, kGlyphSheetName, kCarName})
-        if (force || !FindFileNoCase(folder, name)) return SharedFiles();
-    return {};
+        if (force || !FindFileNoCase(folder, name)) {
+            files = SharedFiles();
+            break;
+        }
+    if (force || !FindFileNoCase(folder, EnhancedCarName))
+        for (OutputFile& f : EnhancedSharedFiles())
+            files.push_back(std::move(f));
+    return files;
 }
 
 bool ValidName(const std::string& name) {
@@ -76,7 +84,9 @@ int WriteTrack(const fs::path& out, TrackBuild track, bool forceShared,
                     ": no spaces, colons or \"=\", at most 60 characters");
     PutInDrawer(track, place.drawer);
     std::vector<OutputFile> files = MissingShared(place.folder, forceShared);
-    for (OutputFile& f : track.Files())
+    std::vector<OutputFile> trackFiles = track.Files();
+    AddEnhancedFiles(track, trackFiles);
+    for (OutputFile& f : trackFiles)
         files.push_back(std::move(f));
     std::string message;
     if (!WriteFileSet(place.folder, files, message)) return Fail(message);
@@ -124,6 +134,7 @@ int RunDemo(const fs::path& out) {
     // One thread per demo track; each build is independent and deterministic.
     const int count = static_cast<int>(Styles().size());
     std::vector<std::vector<OutputFile>> built(count);
+    std::vector<OutputFile> shared; // the enhanced view's, painted beside the tracks
     {
         std::vector<std::jthread> workers;
         for (int s = 0; s < count; s++)
@@ -131,9 +142,13 @@ int RunDemo(const fs::path& out) {
                 TrackBuild track = BuildProceduralTrack(s, 1, Styles()[s].trackName);
                 PutInDrawer(track, place.drawer);
                 built[s] = track.Files();
+                AddEnhancedFiles(track, built[s]);
             });
+        workers.emplace_back([&shared] { shared = EnhancedSharedFiles(); });
     }
     std::vector<OutputFile> files = SharedFiles();
+    for (OutputFile& f : shared)
+        files.push_back(std::move(f));
     for (std::vector<OutputFile>& track : built)
         for (OutputFile& f : track)
             files.push_back(std::move(f));

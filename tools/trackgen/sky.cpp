@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace trackgen {
 
@@ -17,7 +19,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180;
 
-double Profile(int column, int kind, std::uint32_t seed) {
+// column in designed picture columns, fractions between them.
+double Profile(double column, int kind, std::uint32_t seed) {
     auto noise = [&](int cells, double y, std::uint32_t salt) {
         return TiledNoise(column * cells / double(kSkyWidth), y, cells, seed + salt);
     };
@@ -48,26 +51,60 @@ double SkyColumnOf(double heading) {
     return c < 0 ? c + kSkyWidth : c;
 }
 
-IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation,
-                       std::uint64_t seed, Rgb ground) {
-    Canvas canvas(kSkyWidth, kSkyRows);
-    const std::uint32_t s = static_cast<std::uint32_t>(seed * 2654435761u) ^ 0x5C1E5u;
+namespace {
+
+// The seed of the clouds and skyline.
+std::uint32_t SkySeed(std::uint64_t seed) {
+    return static_cast<std::uint32_t>(seed * 2654435761u) ^ 0x5C1E5u;
+}
+
+// The sun's direction.
+struct Sun {
+    double x, y, z;
+};
+Sun SunOf(const SkyRecipe& r) {
+    const double sa = r.sunAzimuth * kDegree, se = r.sunElevation * kDegree;
+    return {std::cos(sa) * std::cos(se), std::sin(sa) * std::cos(se), std::sin(se)};
+}
+
+// The heading of a column position (designed columns, the centre of column c
+// at c + 0.5).
+double HeadingOf(double column) {
+    return (2879 - column * double(UnitsPerTurn) / kSkyWidth) * 2 * kPi / UnitsPerTurn;
+}
+
+// The colour below the horizon where it begins: the ground, hazed.
+Rgb DistantGround(const SkyRecipe& r) {
+    return Mix(r.ground, Hex(r.look.horizon), 0.35);
+}
+
+} // namespace
+
+Canvas PaintSky(const SkyRecipe& recipe, int scale) {
+    const SkyLook& look = recipe.look;
+    const int width = kSkyWidth * scale, rows = kSkyRows * scale;
+    Canvas canvas(width, rows);
+    const std::uint32_t s = SkySeed(recipe.seed);
     const Rgb zenith = Hex(look.zenith), horizon = Hex(look.horizon), haze = Hex(look.haze),
               glow = Hex(look.sunGlow), cloudLit = Hex(look.cloudLit),
               cloudShade = Hex(look.cloudShade), far = Hex(look.far), farTop = Hex(look.farTop);
-    const double sa = sunAzimuth * kDegree, se = sunElevation * kDegree;
-    const double sx = std::cos(sa) * std::cos(se), sy = std::sin(sa) * std::cos(se),
-                 sz = std::sin(se);
-    std::vector<double> skyline(kSkyWidth), nearLine(kSkyWidth);
-    for (int c = 0; c < kSkyWidth; c++) {
-        skyline[c] = Profile(c, look.silhouette, s) * look.silhouetteRows;
-        nearLine[c] = (0.35 + 0.4 * Profile(c, 0, s + 99)) * look.silhouetteRows * 0.45;
+    const Sun sun = SunOf(recipe);
+    const double sx = sun.x, sy = sun.y, sz = sun.z;
+    // A pixel's position in designed columns and rows: its centre, less half
+    // a designed pixel, so scale 1 paints at the designed whole numbers.
+    auto designed = [scale](int fine) { return (fine + 0.5) / scale - 0.5; };
+    std::vector<double> skyline(width), nearLine(width);
+    for (int c = 0; c < width; c++) {
+        skyline[c] = Profile(designed(c), look.silhouette, s) * look.silhouetteRows;
+        nearLine[c] = (0.35 + 0.4 * Profile(designed(c), 0, s + 99)) * look.silhouetteRows * 0.45;
     }
-    for (int r = 0; r < kSkyRows; r++) {
-        double elevation = (kHorizonRow - r) * kDegreesPerSkyRow;
-        for (int c = 0; c < kSkyWidth; c++) {
-            double heading =
-                (2879 - (c + 0.5) * double(UnitsPerTurn) / kSkyWidth) * 2 * kPi / UnitsPerTurn;
+    // Rows are painted apart, so threads share them out.
+    auto paintRow = [&](int r) {
+        const double row = designed(r);
+        double elevation = (kHorizonRow - row) * kDegreesPerSkyRow;
+        for (int c = 0; c < width; c++) {
+            const double column = designed(c);
+            double heading = HeadingOf(column + 0.5);
             double el = std::max(elevation, 0.0) * kDegree;
             double dx = std::cos(heading) * std::cos(el), dy = std::sin(heading) * std::cos(el),
                    dz = std::sin(el);
@@ -103,15 +140,15 @@ IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevati
                 }
             }
             // The distant skyline, two layers, hazier at its foot.
-            double above = kHorizonRow - r + 0.5;
+            double above = kHorizonRow - row + 0.5;
             if (above < skyline[c]) {
                 double fromTop = skyline[c] - above;            // rows below the crest
                 double t = fromTop / std::max(skyline[c], 1.0); // 0 at the crest, 1 at the foot
                 Rgb land = Mix(far, haze, 0.12 + 0.5 * t);      // hazier towards the foot
                 const double slope =
-                    skyline[(c + kSkyWidth - 2) % kSkyWidth] - skyline[(c + 2) % kSkyWidth];
+                    skyline[(c + width - 2 * scale) % width] - skyline[(c + 2 * scale) % width];
                 if (look.silhouette == 2 && skyline[c] > 5 &&
-                    fromTop < skyline[c] * 0.38 + 1.5 * std::sin(c * 0.37)) {
+                    fromTop < skyline[c] * 0.38 + 1.5 * std::sin(column * 0.37)) {
                     // Snow caps, lit on the faces turned to the left.
                     double lit = Clamp01(0.55 + slope * 0.25);
                     land = Mix(Mix(farTop, far, 0.45), farTop, lit);
@@ -123,14 +160,44 @@ IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevati
                                    (1 - t));
                 colour = land;
             }
-            const Rgb distantGround = Mix(ground, horizon, 0.35);
+            const Rgb distantGround = DistantGround(recipe);
             if (above < nearLine[c])
                 colour = Mix(distantGround, far, 0.25 * (above / std::max(nearLine[c], 1.0)));
-            if (elevation < 0) colour = Mix(distantGround, ground, Clamp01(-elevation / 12));
+            if (elevation < 0) colour = Mix(distantGround, recipe.ground, Clamp01(-elevation / 12));
             canvas.At(c, r) = colour;
         }
+    };
+    const int threads = scale > 1 ? std::clamp(int(std::thread::hardware_concurrency()), 1, 8) : 1;
+    {
+        std::vector<std::jthread> workers;
+        for (int t = 1; t < threads; t++)
+            workers.emplace_back([&, t] {
+                for (int r = t; r < rows; r += threads)
+                    paintRow(r);
+            });
+        for (int r = 0; r < rows; r += threads)
+            paintRow(r);
     }
-    return Quantise(canvas, false);
+    return canvas;
+}
+
+IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation,
+                       std::uint64_t seed, Rgb ground) {
+    return Quantise(PaintSky({look, sunAzimuth, sunElevation, seed, ground}, 1), false);
+}
+
+SkyColours SkyColoursOf(const SkyRecipe& recipe) {
+    const Rgb horizon = Hex(recipe.look.horizon), glow = Hex(recipe.look.sunGlow);
+    const Sun sun = SunOf(recipe);
+    Rgb sum;
+    for (int c = 0; c < kSkyWidth; c++) {
+        const double heading = HeadingOf(c + 0.5);
+        const double along = std::cos(heading) * sun.x + std::sin(heading) * sun.y;
+        const double toSun = std::acos(std::clamp(along, -1.0, 1.0));
+        sum = sum +
+              Mix(horizon, glow, 0.55 * std::exp(-toSun / 0.35) + 0.25 * std::exp(-toSun / 1.2));
+    }
+    return {DistantGround(recipe), sum * (1.0 / kSkyWidth)};
 }
 
 } // namespace trackgen
