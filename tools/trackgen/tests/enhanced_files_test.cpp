@@ -3,7 +3,9 @@
 // designed files stay as they were, and the engine's loader reads what the
 // builder wrote.
 #include "builder.h"
+#include "check.h"
 #include "enhanced_files.h"
+#include "shared_files.h"
 #include "sprites.h"
 #include "test_support.h"
 
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -223,6 +226,99 @@ TEST(EnhancedPictures, TheEngineLoadsEveryDemoTracksEnhancedFiles) {
         EnhancedAssets_Cleanup();
     }
     FreeTrack();
+}
+
+// A faultless set with each of the enhanced view's files damaged in turn:
+// the checker names the fault; a missing look file or car only warns.
+TEST(EnhancedPictures, TheCheckerNamesEachFaultOfTheEnhancedFiles) {
+    testing::ScratchFolder pristine("check-enhanced-whole");
+    const TrackBuild& track = Built(0);
+    std::vector<OutputFile> files = SharedFiles();
+    for (OutputFile& f : EnhancedSharedFiles())
+        files.push_back(std::move(f));
+    std::vector<OutputFile> trackFiles = track.Files();
+    AddEnhancedFiles(track, trackFiles);
+    for (OutputFile& f : trackFiles)
+        files.push_back(std::move(f));
+    std::string message;
+    ASSERT_TRUE(WriteFileSet(pristine.Path(), files, message)) << message;
+    // Another build's look file, for the case of one that does not belong.
+    TrackBuild other = BuildProceduralTrack(0, 8, "Valley");
+    std::vector<OutputFile> otherFiles = other.Files();
+    AddEnhancedFiles(other, otherFiles);
+    Bytes otherLook;
+    for (const OutputFile& f : otherFiles)
+        if (f.name == "Valley.enh") otherLook = f.bytes;
+    ASSERT_FALSE(otherLook.empty());
+    using Path = std::filesystem::path;
+    auto cut = [](const Path& file, std::size_t bytes) {
+        Bytes b = testing::ReadBytes(file);
+        b.resize(b.size() - bytes);
+        testing::WriteBytes(file, b);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const Path&)> change;
+        const char* fault;   // null: no fault
+        const char* warning; // null: no warning
+        std::size_t faults = fault ? 1 : 0;
+    };
+    const Case cases[] = {
+        {"whole", [](const Path&) {}, nullptr, nullptr},
+        {"no look file", [](const Path& f) { std::filesystem::remove(f / "Valley.enh"); }, nullptr,
+         "Valley.enh is missing: the enhanced view draws the designed sky"},
+        {"no 4 x car", [](const Path& f) { std::filesystem::remove(f / "Cars" / "Car1.rgba"); },
+         nullptr, "Cars/Car1.rgba is missing (the car's 19 frames at 4 x)"},
+        {"look file cut", [&](const Path& f) { cut(f / "Valley.enh", 4); },
+         "Valley.enh is damaged (a picture name is not zero-terminated)", nullptr},
+        {"look file of another build",
+         [&](const Path& f) { testing::WriteBytes(f / "Valley.enh", otherLook); },
+         "Valley.enh does not belong with Valley.trk", nullptr,
+         2}, // and the sky beside it (other clouds) does not belong with it
+        {"sky missing", [](const Path& f) { std::filesystem::remove(f / "Skies" / "Valley.rgba"); },
+         "Skies/Valley.rgba is missing (the 4 x sky named by Valley.enh)", nullptr},
+        {"sky cut", [&](const Path& f) { cut(f / "Skies" / "Valley.rgba", 1); },
+         "Skies/Valley.rgba is damaged (its length is not that of its width, height and frames)",
+         nullptr},
+        {"sprite of the wrong size",
+         [](const Path& f) {
+             Canvas small(64, 128, Rgb{}, 1.0f);
+             testing::WriteBytes(f / "Sprites" / "OakTree1.rgba", PictureFileBytes(small, 1));
+         },
+         "Sprites/OakTree1.rgba holds 1 frame(s) of 64 x 128, the 4 x sprite OakTree1 named by "
+         "Valley.enh needs 1 of 256 x 512",
+         nullptr},
+        {"sprite changed",
+         [](const Path& f) {
+             Bytes b = testing::ReadBytes(f / "Sprites" / "OakTree1.rgba");
+             b[100] ^= 1;
+             testing::WriteBytes(f / "Sprites" / "OakTree1.rgba", b);
+         },
+         "Sprites/OakTree1.rgba does not belong with Valley.enh", nullptr},
+        {"car damaged", [&](const Path& f) { cut(f / "Cars" / "Car1.rgba", 4); },
+         "Cars/Car1.rgba is damaged", nullptr},
+    };
+    for (const Case& c : cases) {
+        testing::ScratchFolder folder("check-enhanced");
+        std::filesystem::copy(pristine.Path(), folder.Path(),
+                              std::filesystem::copy_options::recursive);
+        c.change(folder.Path());
+        const CheckReport report = CheckTrackSet(folder.Path() / "Valley.trk");
+        auto says = [](const std::vector<std::string>& lines, const char* part) {
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find(part) != std::string::npos;
+            });
+        };
+        std::string all;
+        for (const std::string& line : report.faults)
+            all += "\n  fault: " + line;
+        for (const std::string& line : report.warnings)
+            all += "\n  warning: " + line;
+        EXPECT_EQ(report.faults.size(), c.faults) << c.what << all;
+        if (c.fault) EXPECT_TRUE(says(report.faults, c.fault)) << c.what << all;
+        EXPECT_EQ(report.warnings.size(), c.warning ? 1u : 0u) << c.what << all;
+        if (c.warning) EXPECT_TRUE(says(report.warnings, c.warning)) << c.what << all;
+    }
 }
 
 } // namespace
