@@ -5,6 +5,7 @@
 #include "builder.h"
 #include "check.h"
 #include "enhanced_files.h"
+#include "import.h"
 #include "shared_files.h"
 #include "sprites.h"
 #include "test_support.h"
@@ -20,10 +21,13 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace trackgen {
 namespace {
+
+constexpr double kLand[3] = {180, 70, 40}; // an imported colour map's land
 
 const TrackBuild& Built(int style) {
     static std::map<int, TrackBuild> builds;
@@ -97,34 +101,71 @@ TEST(EnhancedPictures, EverySpriteAndCarFrameReducedFourTimesHasTheDesignedShape
     ExpectSameShape("the car", DrawCar(), PaintEnhancedCar());
 }
 
-TEST(EnhancedPictures, TheHazeIsTheSkyBelowItsHorizonInEveryStyle) {
-    for (int style = 0; style < static_cast<int>(Styles().size()); style++) {
-        const TrackBuild& track = Built(style);
-        const Bytes sky = track.sky.Bytes();
+// An import of a small hill, with a colour map of dusty red land or without.
+std::optional<TrackBuild> Imported(const std::filesystem::path& folder, bool colourMap) {
+    testing::TestRaster hill{32, 32, 1, 0, {}, std::nullopt, std::nullopt};
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++)
+            hill.samples.push_back(100 + 50 * std::sin(x * 0.2) * std::cos(y * 0.3));
+    testing::TestRaster map{32, 32, 3, 1 /* bytes */, {}, std::nullopt, std::nullopt};
+    for (int b = 0; b < 3; b++)
+        for (int i = 0; i < 32 * 32; i++)
+            map.samples.push_back(kLand[b] + (i * 7 + b) % 21 - 10);
+    if (!testing::WriteTestRaster(folder / "hill.asc", "AAIGrid", hill) ||
+        !testing::WriteTestRaster(folder / "map.png", "PNG", map))
+        return std::nullopt;
+    ImportOptions o;
+    o.heightFile = (folder / "hill.asc").string();
+    o.name = "T";
+    if (colourMap) o.colourFile = (folder / "map.png").string();
+    std::string error;
+    return ImportTrack(o, error);
+}
+
+TEST(EnhancedPictures, TheHazeIsTheSkyBelowItsHorizonInEveryStyleAndImport) {
+    testing::ScratchFolder folder("enhanced-haze");
+    std::optional<TrackBuild> withMap = Imported(folder.Path(), true),
+                              withoutMap = Imported(folder.Path(), false);
+    ASSERT_TRUE(withMap && withoutMap);
+    std::vector<std::pair<std::string, const TrackBuild*>> tracks;
+    for (int style = 0; style < static_cast<int>(Styles().size()); style++)
+        tracks.push_back({Styles()[style].key, &Built(style)});
+    tracks.push_back({"import with a colour map", &*withMap});
+    for (const auto& [what, track] : tracks) {
+        const Bytes sky = track->sky.Bytes();
         UBYTE haze[3], horizon[3];
         EnhancedAssets_SkyFallback(sky.data(), sky.data() + PaletteSize, haze, horizon);
-        const SkyColours colours = SkyColoursOf(track.skyRecipe);
+        const SkyColours colours = SkyColoursOf(track->skyRecipe);
         const Rgb8 written = ToRgb8(colours.haze);
         // The rows below the horizon run from the haze to the ground; the
         // two the fallback reads lie within 8 of it in every channel.
         const std::uint8_t got[3] = {written.r, written.g, written.b};
         for (int k = 0; k < 3; k++)
             EXPECT_LE(std::abs(int(got[k]) - int(haze[k])), 8)
-                << Styles()[style].key << " channel " << k << ": written " << int(got[k])
-                << ", sky rows " << int(haze[k]);
+                << what << " channel " << k << ": written " << int(got[k]) << ", sky rows "
+                << int(haze[k]);
         // The horizon is the bare sky's on the horizon: the look's horizon
         // colour mixed with some of its sun glow.
-        const Rgb low = Hex(track.skyRecipe.look.horizon), glow = Hex(track.skyRecipe.look.sunGlow);
+        const Rgb low = Hex(track->skyRecipe.look.horizon),
+                  glow = Hex(track->skyRecipe.look.sunGlow);
         EXPECT_LE(Distance(colours.horizon, low) + Distance(colours.horizon, glow),
                   Distance(low, glow) + 1e-3)
-            << Styles()[style].key;
+            << what;
         // And the 4 × sky's first row below its horizon shows the haze too.
-        const Canvas fine = PaintSky(track.skyRecipe, 4);
+        const Canvas fine = PaintSky(track->skyRecipe, 4);
         Rgb sum;
         for (int c = 0; c < fine.width; c++)
             sum = sum + fine.pixels[std::size_t(88 * 4 + 2) * fine.width + c];
-        EXPECT_LE(Distance(sum * (1.0 / fine.width), colours.haze), 3) << Styles()[style].key;
+        EXPECT_LE(Distance(sum * (1.0 / fine.width), colours.haze), 3) << what;
     }
+    // An import's haze comes from its colour map: the far ground it hazes
+    // is the land's red (within 20 of 441), and the haze nearer the land
+    // than that of the same import coloured by the style.
+    const Rgb land = {kLand[0], kLand[1], kLand[2]};
+    EXPECT_LT(Distance(withMap->skyRecipe.ground, land), 20);
+    const double mapped = Distance(SkyColoursOf(withMap->skyRecipe).haze, land),
+                 styled = Distance(SkyColoursOf(withoutMap->skyRecipe).haze, land);
+    EXPECT_LT(mapped, styled) << mapped << " against " << styled;
 }
 
 TEST(EnhancedPictures, TheDesignedFilesStayAndTheLookFileNamesTheAddedOnes) {
