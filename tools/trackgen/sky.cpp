@@ -78,6 +78,28 @@ Rgb DistantGround(const SkyRecipe& r) {
     return Mix(r.ground, Hex(r.look.horizon), 0.35);
 }
 
+// Dome samples a designed pixel in skies painted finer than designed.
+constexpr int kDomeScale = 2;
+
+// A pixel's position in designed columns or rows at scale pixels a designed
+// one: its centre, less half a designed pixel, so scale 1 gives the whole
+// numbers.
+double DesignedAt(int pixel, int scale) {
+    return (pixel + 0.5) / scale - 0.5;
+}
+
+// Calls paint(r) for every row, shared out among threads.
+template <typename Paint> void ShareRows(int rows, int threads, const Paint& paint) {
+    std::vector<std::jthread> workers;
+    for (int t = 1; t < threads; t++)
+        workers.emplace_back([&, t] {
+            for (int r = t; r < rows; r += threads)
+                paint(r);
+        });
+    for (int r = 0; r < rows; r += threads)
+        paint(r);
+}
+
 } // namespace
 
 Canvas PaintSky(const SkyRecipe& recipe, int scale) {
@@ -90,55 +112,78 @@ Canvas PaintSky(const SkyRecipe& recipe, int scale) {
               cloudShade = Hex(look.cloudShade), far = Hex(look.far), farTop = Hex(look.farTop);
     const Sun sun = SunOf(recipe);
     const double sx = sun.x, sy = sun.y, sz = sun.z;
-    // A pixel's position in designed columns and rows: its centre, less half
-    // a designed pixel, so scale 1 paints at the designed whole numbers.
-    auto designed = [scale](int fine) { return (fine + 0.5) / scale - 0.5; };
+    auto designed = [scale](int fine) { return DesignedAt(fine, scale); };
     std::vector<double> skyline(width), nearLine(width);
     for (int c = 0; c < width; c++) {
         skyline[c] = Profile(designed(c), look.silhouette, s) * look.silhouetteRows;
         nearLine[c] = (0.35 + 0.4 * Profile(designed(c), 0, s + 99)) * look.silhouetteRows * 0.45;
     }
+    // The bare sky at a designed position: gradient, sun and clouds.
+    auto dome = [&](double row, double column) {
+        double elevation = (kHorizonRow - row) * kDegreesPerSkyRow;
+        double heading = HeadingOf(column + 0.5);
+        double el = std::max(elevation, 0.0) * kDegree;
+        double dx = std::cos(heading) * std::cos(el), dy = std::sin(heading) * std::cos(el),
+               dz = std::sin(el);
+        double toSun = std::acos(std::clamp(dx * sx + dy * sy + dz * sz, -1.0, 1.0));
+        double t = std::pow(Clamp01(elevation / 50.0), 0.55);
+        Rgb colour = Mix(horizon, zenith, t);
+        // Glow round the sun, wider near the horizon.
+        colour = Mix(colour, glow,
+                     0.55 * std::exp(-toSun / 0.35) + 0.25 * std::exp(-toSun / 1.2) * (1 - t));
+        if (toSun < 1.6 * kDegree)
+            colour = Mix(colour, Hex(0xFFFFF8), SmoothStep(1.6 * kDegree, 1.0 * kDegree, toSun));
+        // Clouds on a layer overhead, thinning into haze near the horizon.
+        if (elevation > 0.3 && look.cloudCover > 0) {
+            double distance = std::pow(std::min(1.0 / std::tan(el), 7.0), 0.7);
+            double px = std::cos(heading) * distance * 14, py = std::sin(heading) * distance * 14;
+            auto density = [&](double x, double y) {
+                double n = 0.55 * TiledNoise(x / 9, y / 9, 4096, s + 11) +
+                           0.3 * TiledNoise(x / 4, y / 4, 4096, s + 12) +
+                           0.15 * TiledNoise(x / 1.7, y / 1.7, 4096, s + 13) *
+                               SmoothStep(4, 14, elevation);
+                return n - (0.55 - look.cloudCover);
+            };
+            double d = density(px, py);
+            double cover = SmoothStep(0.0, 0.22, d) * SmoothStep(5.0, 18.0, elevation);
+            if (cover > 0) {
+                double lit = Clamp01(0.55 + (d - density(px + sx * 3, py + sy * 3)) * 3.5);
+                Rgb cloud = Mix(cloudShade, cloudLit, lit);
+                cloud = Mix(cloud, glow, 0.4 * std::exp(-toSun / 0.4));
+                cloud = Mix(cloud, horizon, 0.5 * (1 - SmoothStep(0.5, 12, elevation)));
+                colour = Mix(colour, cloud, cover * 0.92);
+            }
+        }
+        return colour;
+    };
+    // Above the designed scale the dome, smooth at a fine pixel's size, is
+    // painted at kDomeScale and blended up; the skyline keeps every pixel.
+    const int domeScale = std::min(scale, kDomeScale);
+    const int domeWidth = kSkyWidth * domeScale, domeRows = kSkyRows * domeScale;
+    Canvas domes(scale > domeScale ? domeWidth : 0, scale > domeScale ? domeRows : 0);
+    auto paintDomeRow = [&](int r) {
+        for (int c = 0; c < domes.width; c++)
+            domes.At(c, r) = dome(DesignedAt(r, domeScale), DesignedAt(c, domeScale));
+    };
+    // The dome at a fine pixel: bilinear between the dome samples round it,
+    // round the turn across the columns.
+    auto domeAt = [&](int r, int c) {
+        if (domes.width == 0) return dome(designed(r), designed(c));
+        const double gy = std::clamp((r + 0.5) * domeScale / scale - 0.5, 0.0, domeRows - 1.0);
+        const double gx = (c + 0.5) * domeScale / scale - 0.5 + domeWidth;
+        const int y0 = std::min(static_cast<int>(gy), domeRows - 2), x0 = static_cast<int>(gx);
+        const double fy = gy - y0, fx = gx - x0;
+        const int xa = x0 % domeWidth, xb = (x0 + 1) % domeWidth;
+        return Mix(Mix(domes.At(xa, y0), domes.At(xb, y0), fx),
+                   Mix(domes.At(xa, y0 + 1), domes.At(xb, y0 + 1), fx), fy);
+    };
     // Rows are painted apart, so threads share them out.
     auto paintRow = [&](int r) {
         const double row = designed(r);
         double elevation = (kHorizonRow - row) * kDegreesPerSkyRow;
         for (int c = 0; c < width; c++) {
             const double column = designed(c);
-            double heading = HeadingOf(column + 0.5);
-            double el = std::max(elevation, 0.0) * kDegree;
-            double dx = std::cos(heading) * std::cos(el), dy = std::sin(heading) * std::cos(el),
-                   dz = std::sin(el);
-            double toSun = std::acos(std::clamp(dx * sx + dy * sy + dz * sz, -1.0, 1.0));
-            double t = std::pow(Clamp01(elevation / 50.0), 0.55);
-            Rgb colour = Mix(horizon, zenith, t);
-            // Glow round the sun, wider near the horizon.
-            colour = Mix(colour, glow,
-                         0.55 * std::exp(-toSun / 0.35) + 0.25 * std::exp(-toSun / 1.2) * (1 - t));
-            if (toSun < 1.6 * kDegree)
-                colour =
-                    Mix(colour, Hex(0xFFFFF8), SmoothStep(1.6 * kDegree, 1.0 * kDegree, toSun));
-            // Clouds on a layer overhead, thinning into haze near the horizon.
-            if (elevation > 0.3 && look.cloudCover > 0) {
-                double distance = std::pow(std::min(1.0 / std::tan(el), 7.0), 0.7);
-                double px = std::cos(heading) * distance * 14,
-                       py = std::sin(heading) * distance * 14;
-                auto density = [&](double x, double y) {
-                    double n = 0.55 * TiledNoise(x / 9, y / 9, 4096, s + 11) +
-                               0.3 * TiledNoise(x / 4, y / 4, 4096, s + 12) +
-                               0.15 * TiledNoise(x / 1.7, y / 1.7, 4096, s + 13) *
-                                   SmoothStep(4, 14, elevation);
-                    return n - (0.55 - look.cloudCover);
-                };
-                double d = density(px, py);
-                double cover = SmoothStep(0.0, 0.22, d) * SmoothStep(5.0, 18.0, elevation);
-                if (cover > 0) {
-                    double lit = Clamp01(0.55 + (d - density(px + sx * 3, py + sy * 3)) * 3.5);
-                    Rgb cloud = Mix(cloudShade, cloudLit, lit);
-                    cloud = Mix(cloud, glow, 0.4 * std::exp(-toSun / 0.4));
-                    cloud = Mix(cloud, horizon, 0.5 * (1 - SmoothStep(0.5, 12, elevation)));
-                    colour = Mix(colour, cloud, cover * 0.92);
-                }
-            }
+            Rgb colour = domeAt(r, c);
             // The distant skyline, two layers, hazier at its foot.
             double above = kHorizonRow - row + 0.5;
             if (above < skyline[c]) {
@@ -168,16 +213,8 @@ Canvas PaintSky(const SkyRecipe& recipe, int scale) {
         }
     };
     const int threads = scale > 1 ? std::clamp(int(std::thread::hardware_concurrency()), 1, 8) : 1;
-    {
-        std::vector<std::jthread> workers;
-        for (int t = 1; t < threads; t++)
-            workers.emplace_back([&, t] {
-                for (int r = t; r < rows; r += threads)
-                    paintRow(r);
-            });
-        for (int r = 0; r < rows; r += threads)
-            paintRow(r);
-    }
+    ShareRows(domes.height, threads, paintDomeRow);
+    ShareRows(rows, threads, paintRow);
     return canvas;
 }
 
