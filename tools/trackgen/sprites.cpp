@@ -1,8 +1,8 @@
 // Scenery painting. Each sprite is painted with shaded shapes (spheres for
 // foliage, cylinders for trunks and cacti, flat planes for walls and roofs)
 // lit from the upper left, at several samples a texel, then reduced: the
-// designed sprite at twice its size to one, the enhanced view's at sixteen
-// times to four (antialiased edges).
+// designed sprite at twice its size to one, the enhanced view's at eight
+// times to four, its edges at sixteen times (antialiased edges).
 #include "sprites.h"
 
 #include "noise.h"
@@ -17,9 +17,10 @@ namespace trackgen {
 
 namespace {
 
-// Samples a texel of the designed sprite.
+// Samples a texel of the designed sprite; of the enhanced one, first
+// everywhere, then again on the edges of its cover.
 constexpr int kDesignedSamples = 2;
-constexpr int kEnhancedSamples = 16;
+constexpr int kEnhancedSamples = 8, kEdgeSamples = 16;
 
 // Light from the upper left, towards the viewer; image y grows downwards.
 constexpr double kLightX = -0.55, kLightY = -0.6, kLightZ = 0.58;
@@ -40,6 +41,7 @@ class Painter {
         int iy1 = std::min(canvas_.height - 1, static_cast<int>(std::ceil(y1 * scale_)));
         for (int iy = iy0; iy <= iy1; iy++)
             for (int ix = ix0; ix <= ix1; ix++) {
+                if (!Wanted(ix, iy)) continue;
                 double x = (ix + 0.5) / scale_, y = (iy + 0.5) / scale_;
                 Rgb colour;
                 if (paint(x, y, colour)) {
@@ -143,9 +145,24 @@ class Painter {
         return small;
     }
 
+    // From now on paints only the fine pixels of the texels (texels a
+    // designed texel) marked in mask.
+    void Only(const std::vector<std::uint8_t>& mask, int texels) {
+        mask_ = &mask;
+        maskStep_ = scale_ / texels;
+        maskWidth_ = canvas_.width / maskStep_;
+    }
+
   private:
+    bool Wanted(int ix, int iy) const {
+        return !mask_ ||
+               (*mask_)[static_cast<std::size_t>(iy / maskStep_) * maskWidth_ + ix / maskStep_];
+    }
+
     int scale_;
     Canvas canvas_;
+    const std::vector<std::uint8_t>* mask_ = nullptr;
+    int maskStep_ = 1, maskWidth_ = 0;
 };
 
 void Oak(Painter& p, int w, int h) {
@@ -450,9 +467,33 @@ IndexedPicture DrawScenery(SpriteKind kind) {
 
 Canvas PaintEnhancedScenery(SpriteKind kind) {
     const SpriteInfo& info = InfoOf(kind);
-    Painter p(info.width, info.height, kEnhancedSamples);
-    Paint(p, kind);
-    return p.Reduce(kEnhancedScale);
+    Painter coarse(info.width, info.height, kEnhancedSamples);
+    Paint(coarse, kind);
+    Canvas picture = coarse.Reduce(kEnhancedScale);
+    // The texels on or beside an edge of the cover are painted again with
+    // more samples: the rest, whole or empty, are as good already.
+    const int w = picture.width, h = picture.height;
+    std::vector<std::uint8_t> edges(picture.cover.size());
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            float low = 1, high = 0;
+            for (int j = std::max(y - 1, 0); j <= std::min(y + 1, h - 1); j++)
+                for (int i = std::max(x - 1, 0); i <= std::min(x + 1, w - 1); i++) {
+                    low = std::min(low, picture.CoverAt(i, j));
+                    high = std::max(high, picture.CoverAt(i, j));
+                }
+            edges[static_cast<std::size_t>(y) * w + x] = low < high || (low > 0 && low < 1);
+        }
+    Painter fine(info.width, info.height, kEdgeSamples);
+    fine.Only(edges, kEnhancedScale);
+    Paint(fine, kind);
+    const Canvas sharp = fine.Reduce(kEnhancedScale);
+    for (std::size_t k = 0; k < edges.size(); k++)
+        if (edges[k]) {
+            picture.pixels[k] = sharp.pixels[k];
+            picture.cover[k] = sharp.cover[k];
+        }
+    return picture;
 }
 
 } // namespace trackgen
