@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace trackgen {
@@ -358,9 +359,25 @@ Canvas PaintCar(int samples, int texels) {
     const double elevation = kElevation, distance = kDistance;
     const double scale = CarScale(model);
     Canvas frames(kCarWidth * texels, kCarHeight * texels * kCarFrames, Rgb{}, 0.0f);
-    for (int f = 0; f < kCarFrames; f++)
+    auto render = [&](int f) {
         RenderFrame(model, ViewFor((f - 9) * 5 * kPi / 180, elevation, distance), scale, frames,
                     f * kCarHeight * texels, samples, texels);
+    };
+    if (texels == 1) {
+        for (int f = 0; f < kCarFrames; f++)
+            render(f);
+        return frames;
+    }
+    // The finer frames are drawn apart, each into its own rows: a thread
+    // for every few.
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    std::vector<std::jthread> workers;
+    for (int t = 0; t < threads; t++)
+        workers.emplace_back([&, t] {
+            for (int f = t; f < kCarFrames; f += threads)
+                render(f);
+        });
+    workers.clear();
     return frames;
 }
 
