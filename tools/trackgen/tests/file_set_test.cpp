@@ -74,22 +74,30 @@ TEST(FileSet, KillAtEveryRenameOfDemoLeavesOneWholeSetAfterTheNextRun) {
     ScratchFolder oldFolder("set-kill-old"), newFolder("set-kill-new"), folder("set-kill");
     const std::string dir = folder.Path().string();
     std::string output;
-    // What the folder must hold afterwards: the old set or the new one.
-    ASSERT_EQ(testing::RunTrackgen("--style canyon --seed 7 --name Valley --out " +
+    // What the folder must hold afterwards: the old set or the new one. The
+    // designed files only, to keep a run per rename short; the enhanced
+    // view's files are renamed the same way, and the roll-back test below
+    // kills among them.
+    const std::string designedOnly = "--no-enhanced-files ";
+    ASSERT_EQ(testing::RunTrackgen(designedOnly + "--style canyon --seed 7 --name Valley --out " +
                                        oldFolder.Path().string(),
                                    output),
               0)
         << output;
-    ASSERT_EQ(testing::RunTrackgen("--demo " + newFolder.Path().string(), output), 0) << output;
+    ASSERT_EQ(testing::RunTrackgen(designedOnly + "--demo " + newFolder.Path().string(), output), 0)
+        << output;
     const Contents oldSet = FolderContents(oldFolder.Path()),
                    newSet = FolderContents(newFolder.Path());
+    for (const auto& [name, bytes] : newSet)
+        EXPECT_FALSE(name.ends_with(".rgba") || name.ends_with(".enh")) << name;
     int killed = 0, rolledBack = 0;
     for (int rename = 1;; rename++) {
         std::filesystem::remove_all(folder.Path());
         std::filesystem::copy(oldFolder.Path(), folder.Path(),
                               std::filesystem::copy_options::recursive);
-        int status = testing::RunTrackgen(
-            "--demo " + dir, output, "HAMSCAPE_TRACKGEN_KILL_AT_RENAME=" + std::to_string(rename));
+        int status =
+            testing::RunTrackgen(designedOnly + "--demo " + dir, output,
+                                 "HAMSCAPE_TRACKGEN_KILL_AT_RENAME=" + std::to_string(rename));
         if (status == 0) {
             Contents after = FolderContents(folder.Path());
             EXPECT_TRUE(after == newSet) << Differences(after, newSet);
