@@ -44,9 +44,9 @@ void Write(const char* name, const std::uint8_t* data, std::size_t size) {
 // A picture of 8 × 4, one frame.
 std::vector<UBYTE> WholePicture() {
     std::vector<UBYTE> out;
-    for (ULONG word : {ID_HRGB, EnhancedFileVersion, 8u, 4u, 1u})
+    for (ULONG word : {ID_HRGB, EnhancedPictureVersion, 8u, 4u, 1u})
         PutBE32(out, word);
-    out.resize(out.size() + 8 * 4 * 4, 0x80);
+    out.insert(out.end(), {31, 0x80, 0x80, 0x80, 0x80}); // one run of all 32 pixels
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 EnhancedLook EnhancedTrackLook;
 
@@ -118,20 +119,34 @@ const char* EnhancedAssets_ParsePicture(const UBYTE* data, ULONG length, Enhance
     out = EnhancedPicture{};
     if (!data || length < EnhancedPictureHeaderSize) return "shorter than its header";
     if (ReadBE32(data) != ID_HRGB) return "it does not start with \"HRGB\"";
-    if (ReadBE32(data + 4) != EnhancedFileVersion) return "not version 1";
+    if (ReadBE32(data + 4) != EnhancedPictureVersion) return "not version 2";
     const ULONG width = ReadBE32(data + 8), height = ReadBE32(data + 12),
                 frames = ReadBE32(data + 16);
     if (width < 1 || width > ULONG(EnhancedPictureMaxSide) || height < 1 ||
         height > ULONG(EnhancedPictureMaxSide))
         return "its width or height is not 1..8192";
     if (frames < 1 || frames > ULONG(EnhancedPictureMaxFrames)) return "its frames are not 1..64";
-    const std::uint64_t bytes = std::uint64_t(width) * height * frames * 4;
-    if (length - EnhancedPictureHeaderSize != bytes)
-        return "its length is not that of its width, height and frames";
+    const std::uint64_t pixels = std::uint64_t(width) * height * frames;
+    // Every run is 5 bytes for at most 256 pixels: refused before any
+    // allocation when the file cannot hold them all.
+    const ULONG runs = (length - EnhancedPictureHeaderSize) / EnhancedPictureRunSize;
+    if (pixels > std::uint64_t(runs) * EnhancedPictureMaxRun)
+        return "it ends before its last pixel";
+    std::vector<UBYTE> rgba;
+    rgba.reserve(std::size_t(pixels * 4));
+    ULONG offset = EnhancedPictureHeaderSize;
+    for (std::uint64_t done = 0; done < pixels;
+         done += data[offset] + 1u, offset += EnhancedPictureRunSize) {
+        if (length - offset < EnhancedPictureRunSize) return "it ends before its last pixel";
+        if (data[offset] + 1u > pixels - done) return "a run goes past its last pixel";
+        for (ULONG i = 0; i <= data[offset]; i++)
+            rgba.insert(rgba.end(), data + offset + 1, data + offset + EnhancedPictureRunSize);
+    }
+    if (offset != length) return "bytes follow its last pixel";
     out.Width = LONG(width);
     out.Height = LONG(height);
     out.Frames = LONG(frames);
-    out.Rgba.assign(data + EnhancedPictureHeaderSize, data + length);
+    out.Rgba = std::move(rgba);
     return nullptr;
 }
 

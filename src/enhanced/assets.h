@@ -50,8 +50,11 @@ const EnhancedPicture* EnhancedAssets_Sprite(const UBYTE name[8]);
 // picture file (".rgba") holds one true-colour picture.
 constexpr ULONG ID_HLOK = 0x484C6F6B;           // "HLok": the look file
 constexpr ULONG ID_HRGB = 0x48524742;           // "HRGB": a picture file
-constexpr ULONG EnhancedFileVersion = 1;        // both files' version word
+constexpr ULONG EnhancedFileVersion = 1;        // the look file's version word
+constexpr ULONG EnhancedPictureVersion = 2;     // a picture file's: run-length coded
 constexpr ULONG EnhancedPictureHeaderSize = 20; // magic, version, width, height, frames
+constexpr ULONG EnhancedPictureRunSize = 5;     // a run: its pixels less one, then RGBA
+constexpr ULONG EnhancedPictureMaxRun = 256;    // pixels of one run
 constexpr LONG EnhancedPictureMaxSide = 8192;   // width and height, each
 constexpr LONG EnhancedPictureMaxFrames = 64;   // frames of one picture
 constexpr LONG EnhancedPictureScale = 4;        // the pictures' size over the designed ones

@@ -3,6 +3,7 @@
 // damaged file refused with one line and the designed pictures used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -13,17 +14,17 @@
 namespace {
 
 // A picture file of width × height × frames whose pixel i holds bytes
-// (i, i >> 8, seed, 255).
+// (i >> 1, i >> 9, seed, 255): runs of two pixels.
 Bytes MakePicture(std::uint32_t width, std::uint32_t height, std::uint32_t frames,
                   std::uint8_t seed) {
     Bytes out;
     PutBE32(out, ID_HRGB);
-    PutBE32(out, EnhancedFileVersion);
+    PutBE32(out, EnhancedPictureVersion);
     PutBE32(out, width);
     PutBE32(out, height);
     PutBE32(out, frames);
-    for (std::uint32_t i = 0; i < width * height * frames; i++)
-        out.insert(out.end(), {std::uint8_t(i), std::uint8_t(i >> 8), seed, 255});
+    for (std::uint32_t i = 0; i < width * height * frames; i += 2)
+        out.insert(out.end(), {1, std::uint8_t(i >> 1), std::uint8_t(i >> 9), seed, 255});
     return out;
 }
 
@@ -108,7 +109,10 @@ TEST(EnhancedAssets, TheLookFileGivesTheColoursTheSkyAndTheSpritesByKey) {
     EXPECT_EQ(sky.Width, 4096);
     EXPECT_EQ(sky.Height, 512);
     ASSERT_EQ(sky.Rgba.size(), 4096u * 512 * 4);
-    EXPECT_EQ(sky.Rgba[4 * 300 + 1], 300 >> 8);
+    // Pixels 600 and 601 are one run.
+    EXPECT_EQ(sky.Rgba[4 * 601], std::uint8_t(601 >> 1));
+    EXPECT_EQ(sky.Rgba[4 * 601 + 1], 601 >> 9);
+    EXPECT_TRUE(std::equal(&sky.Rgba[4 * 600], &sky.Rgba[4 * 601], &sky.Rgba[4 * 601]));
     EXPECT_EQ(sky.Rgba[2], 7);
     const EnhancedPicture* oak = EnhancedAssets_Sprite(OakKey);
     ASSERT_NE(oak, nullptr);
@@ -162,28 +166,32 @@ TEST(EnhancedAssets, ADamagedPictureIsLeftOutWithOneLine) {
     };
     const Case cases[] = {
         {"whole", good, nullptr},
-        {"one byte short", Bytes(good.begin(), good.end() - 1),
-         "its length is not that of its width, height and frames"},
+        {"one byte short", Bytes(good.begin(), good.end() - 1), "it ends before its last pixel"},
         {"one byte long",
          [&] {
              Bytes b = good;
              b.push_back(0);
              return b;
          }(),
-         "its length is not that of its width, height and frames"},
-        {"header only", Bytes(good.begin(), good.begin() + 20),
-         "its length is not that of its width, height and frames"},
+         "bytes follow its last pixel"},
+        {"header only", Bytes(good.begin(), good.begin() + 20), "it ends before its last pixel"},
+        {"the last run past the last pixel",
+         [&] {
+             Bytes b = good;
+             b[b.size() - 5] = 2;
+             return b;
+         }(),
+         "a run goes past its last pixel"},
         {"short header", Bytes(good.begin(), good.begin() + 19), "shorter than its header"},
         {"not a picture", withWord(good, 0, ID_HLOK), "it does not start with \"HRGB\""},
-        {"version 2", withWord(good, 4, 2), "not version 1"},
+        {"version 1 (not run-length coded)", withWord(good, 4, 1), "not version 2"},
         {"width 0", withWord(good, 8, 0), "its width or height is not 1..8192"},
         {"height past the limit", withWord(good, 12, 8193), "its width or height is not 1..8192"},
         {"frames 0", withWord(good, 16, 0), "its frames are not 1..64"},
-        // 8192 × 8192 × 64 frames × 4 bytes wraps a 32-bit product to 0.
-        {"a size that wraps",
-         withWord(withWord(withWord(Bytes(good.begin(), good.begin() + 20), 8, 8192), 12, 8192), 16,
-                  64),
-         "its length is not that of its width, height and frames"},
+        // 8192 × 8192 × 64 frames × 4 bytes wraps a 32-bit product to 0:
+        // refused before anything that size is allocated.
+        {"a size that wraps", withWord(withWord(withWord(good, 8, 8192), 12, 8192), 16, 64),
+         "it ends before its last pixel"},
     };
     for (const Case& c : cases) {
         const std::string printed = LoadWith({{"B.enh", MakeLook()},

@@ -7,6 +7,7 @@
 #include "sprites.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <thread>
@@ -67,16 +68,27 @@ Bytes LookFile(const TrackBuild& track, const OutputFile& trk, const OutputFile&
 
 Bytes PictureFileBytes(const Canvas& canvas, int frames) {
     Bytes out;
-    out.reserve(EnhancedPictureHeaderSize + canvas.pixels.size() * 4);
     PutBE32(out, ID_HRGB);
-    PutBE32(out, EnhancedFileVersion);
+    PutBE32(out, EnhancedPictureVersion);
     PutBE32(out, static_cast<std::uint32_t>(canvas.width));
     PutBE32(out, static_cast<std::uint32_t>(canvas.height / frames));
     PutBE32(out, static_cast<std::uint32_t>(frames));
-    for (std::size_t i = 0; i < canvas.pixels.size(); i++) {
+    auto pixel = [&canvas](std::size_t i) {
         const float cover = std::clamp(canvas.cover[i], 0.0f, 1.0f);
         const Rgb8 c = cover > 0 ? ToRgb8(canvas.pixels[i]) : Rgb8{};
-        out.insert(out.end(), {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(cover * 255))});
+        return std::array<std::uint8_t, 4>{c.r, c.g, c.b,
+                                           static_cast<std::uint8_t>(std::lround(cover * 255))};
+    };
+    // Runs of equal pixels, at most 256 each, across rows and frames.
+    const std::size_t count = canvas.pixels.size();
+    for (std::size_t i = 0; i < count;) {
+        const std::array<std::uint8_t, 4> p = pixel(i);
+        std::size_t run = 1;
+        while (run < EnhancedPictureMaxRun && i + run < count && pixel(i + run) == p)
+            run++;
+        out.push_back(static_cast<std::uint8_t>(run - 1));
+        out.insert(out.end(), p.begin(), p.end());
+        i += run;
     }
     return out;
 }

@@ -19,7 +19,7 @@ namespace trackgen {
 
 // A picture file: the header ("HRGB", version, width, height of a frame,
 // frames), then red, green, blue and alpha (cover) of every pixel, rows from
-// the top. frames divides the canvas's height.
+// the top, in runs of equal pixels. frames divides the canvas's height.
 Bytes PictureFileBytes(const Canvas& canvas, int frames);
 
 // The picture file beside a designed picture: its extension (".lcc")

@@ -319,8 +319,7 @@ TEST(EnhancedPictures, TheCheckerNamesEachFaultOfTheEnhancedFiles) {
         {"sky missing", [](const Path& f) { std::filesystem::remove(f / "Skies" / "Valley.rgba"); },
          "Skies/Valley.rgba is missing (the 4 x sky named by Valley.enh)", nullptr},
         {"sky cut", [&](const Path& f) { cut(f / "Skies" / "Valley.rgba", 1); },
-         "Skies/Valley.rgba is damaged (its length is not that of its width, height and frames)",
-         nullptr},
+         "Skies/Valley.rgba is damaged (it ends before its last pixel)", nullptr},
         {"sprite of the wrong size",
          [](const Path& f) {
              Canvas small(64, 128, Rgb{}, 1.0f);
@@ -332,7 +331,7 @@ TEST(EnhancedPictures, TheCheckerNamesEachFaultOfTheEnhancedFiles) {
         {"sprite changed",
          [](const Path& f) {
              Bytes b = testing::ReadBytes(f / "Sprites" / "OakTree1.rgba");
-             b[100] ^= 1;
+             b[EnhancedPictureHeaderSize + 1] ^= 1; // the first run's red
              testing::WriteBytes(f / "Sprites" / "OakTree1.rgba", b);
          },
          "Sprites/OakTree1.rgba does not belong with Valley.enh", nullptr},
