@@ -103,8 +103,6 @@ std::string EnhancedPictureName(const std::string& designedName) {
 
 void AddEnhancedFiles(const TrackBuild& track, std::vector<OutputFile>& files) {
     const OutputFile& trk = files.back();
-    OutputFile sky{EnhancedPictureName(track.skyName),
-                   PictureFileBytes(PaintSky(track.skyRecipe, kEnhancedScale), 1)};
     std::set<int> kinds;
     for (const SceneryObject& o : track.scenery)
         kinds.insert(static_cast<int>(o.kind));
@@ -114,13 +112,16 @@ void AddEnhancedFiles(const TrackBuild& track, std::vector<OutputFile>& files) {
         sprites.push_back(
             {&info, {EnhancedPictureName(track.drawer + "Sprites/" + info.name + ".lcc"), {}}});
     }
+    OutputFile sky{EnhancedPictureName(track.skyName), {}};
     {
-        // One thread a sprite; each painting is independent and deterministic.
+        // One thread a sprite, beside the sky's; each painting is independent
+        // and deterministic.
         std::vector<std::jthread> painters;
         for (SpritePicture& sprite : sprites)
             painters.emplace_back([&sprite] {
                 sprite.file.bytes = PictureFileBytes(PaintEnhancedScenery(sprite.info->kind), 1);
             });
+        sky.bytes = PictureFileBytes(PaintSky(track.skyRecipe, kEnhancedScale), 1);
     }
     std::vector<OutputFile> added;
     added.push_back(
