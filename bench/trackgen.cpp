@@ -1,7 +1,9 @@
 // Time to build one procedural track (terrain, erosion, course, light,
 // colours, sky, object text) for each style, and its steps that cost most;
-// and to import a whole SRTM tile into a track.
+// the enhanced view's files a build adds; and to import a whole SRTM tile
+// into a track.
 #include "builder.h"
+#include "enhanced_files.h"
 #include "import.h"
 #include "sky.h"
 #include "sprites.h"
@@ -30,6 +32,33 @@ void BuildTrack(benchmark::State& state) {
     state.SetLabel(Styles()[style].key);
 }
 BENCHMARK(BuildTrack)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The look file, 4 x sky and 4 x sprites a build adds to a track's files
+// (painted on several threads, so timed in real time).
+void EnhancedTrackFiles(benchmark::State& state) {
+    const int style = static_cast<int>(state.range(0));
+    const TrackBuild track = BuildProceduralTrack(style, 1, "Bench");
+    const std::vector<OutputFile> designed = track.Files();
+    for (auto _ : state) {
+        std::vector<OutputFile> files = designed;
+        AddEnhancedFiles(track, files);
+        benchmark::DoNotOptimize(files.data());
+    }
+    state.SetLabel(Styles()[style].key);
+}
+BENCHMARK(EnhancedTrackFiles)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void EnhancedCar(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EnhancedSharedFiles().data());
+}
+BENCHMARK(EnhancedCar)->Unit(benchmark::kMillisecond);
 
 void BakeTerrainLight(benchmark::State& state) {
     FloatGrid height;

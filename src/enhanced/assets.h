@@ -9,6 +9,8 @@
 
 #include "amiga/exec.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 // A true-colour picture of one or more frames stacked top to bottom.
@@ -41,3 +43,54 @@ void EnhancedAssets_Cleanup();
 // The 4 × picture of the sprite with this name key (SpriteSpec::Name, the
 // car's "Car1.spr" among them), or null: draw the designed sprite.
 const EnhancedPicture* EnhancedAssets_Sprite(const UBYTE name[8]);
+
+// The extra files' layouts (docs/formats.md, "Files of the enhanced view"),
+// shared by this loader, the track builder and its checker, and the fuzzer.
+// A look file B.enh beside B.trk gives the colours and names the pictures; a
+// picture file (".rgba") holds one true-colour picture.
+constexpr ULONG ID_HLOK = 0x484C6F6B;           // "HLok": the look file
+constexpr ULONG ID_HRGB = 0x48524742;           // "HRGB": a picture file
+constexpr ULONG EnhancedFileVersion = 1;        // the look file's version word
+constexpr ULONG EnhancedPictureVersion = 2;     // a picture file's: run-length coded
+constexpr ULONG EnhancedPictureHeaderSize = 20; // magic, version, width, height, frames
+constexpr ULONG EnhancedPictureRunSize = 5;     // a run: its pixels less one, then RGBA
+constexpr ULONG EnhancedPictureMaxRun = 256;    // pixels of one run
+constexpr LONG EnhancedPictureMaxSide = 8192;   // width and height, each
+constexpr LONG EnhancedPictureMaxFrames = 64;   // frames of one picture
+constexpr LONG EnhancedPictureScale = 4;        // the pictures' size over the designed ones
+constexpr LONG EnhancedSkyWidth = 4096;         // the sky picture: 4 × 1024
+constexpr LONG EnhancedSkyHeight = 512;         //   × 4 × 128, one frame
+constexpr const char* EnhancedLookExtension = ".enh";
+constexpr const char* EnhancedCarName = "Cars/Car1.rgba"; // the car's 19 frames, shared
+constexpr const char* EnhancedCarKey = "Car1.spr";        // its sprite name key
+
+// A picture the look file names: its file (relative to the track folder),
+// the length and 64-bit FNV-1a hash the builder wrote it with, and for a
+// sprite its 8-byte name key.
+struct EnhancedFileEntry {
+    UBYTE Key[8] = {};
+    std::string Name;
+    ULONG Size = 0;
+    std::uint64_t Hash = 0;
+};
+
+// A look file as read.
+struct EnhancedLookFile {
+    ULONG TrackSize = 0;         // the .trk it was built with: its length
+    std::uint64_t TrackHash = 0; // and hash
+    UBYTE Haze[3] = {}, Horizon[3] = {};
+    EnhancedFileEntry Sky;
+    std::vector<EnhancedFileEntry> Sprites;
+};
+
+// Read data of length bytes (every read bounded by it) into out; null on
+// success, else what is wrong, one line. Called by EnhancedAssets_Load, the
+// builder's checker and the fuzzer.
+const char* EnhancedAssets_ParseLook(const UBYTE* data, ULONG length, EnhancedLookFile& out);
+const char* EnhancedAssets_ParsePicture(const UBYTE* data, ULONG length, EnhancedPicture& out);
+// The fallback of a track without a look file: haze and horizon both the
+// mean colour of the sky picture's two rows below its horizon (rows 89 and
+// 90, which the designed march's end shows), from a palette of 1024 bytes
+// and the picture's rows of 1024 indices (at least 91 of them).
+void EnhancedAssets_SkyFallback(const UBYTE* palette, const UBYTE* rows, UBYTE haze[3],
+                                UBYTE horizon[3]);

@@ -123,6 +123,7 @@ void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, doub
     int commonest =
         static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
     Rgb ground = sums[commonest] * (1.0 / counts[commonest]);
+    track.skyRecipe = {style.sky, style.sunAzimuth, style.sunElevation, seed, ground};
     track.sky = MakeSky(style.sky, style.sunAzimuth, style.sunElevation, seed, ground);
     // Start point: the car on the course facing along it, the camera where
     // the chase camera will put it, looking at the car.

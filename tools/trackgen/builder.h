@@ -6,6 +6,7 @@
 #include "gates_lump.h"
 #include "grid.h"
 #include "picture.h"
+#include "sky.h"
 #include "styles.h"
 #include "track_files.h"
 
@@ -39,6 +40,7 @@ struct TrackBuild {
     StartPoint start;
     std::string skyName;
     IndexedPicture sky;
+    SkyRecipe skyRecipe; // what sky was painted from, for the enhanced view's
     std::vector<SceneryObject> scenery;
     std::string objectText;
     std::vector<GateDef> gates;        // the road's gates; none for a track without a road

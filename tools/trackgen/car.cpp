@@ -1,11 +1,13 @@
 // The player car sprite, rendered from a small 3D model: a lofted body and
 // cabin, four wheels, lights, a spoiler and a shadow, drawn by a z-buffered
-// triangle rasteriser at four times the frame size and then reduced.
+// triangle rasteriser at four times the frame size and then reduced (the
+// enhanced view's frames: at eight times, reduced to four).
 #include "sprites.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace trackgen {
@@ -256,10 +258,14 @@ Rgb Colour(Surface s, Vec p, Vec normal, const View& v) {
     return {};
 }
 
-constexpr int kFine = 4;
+// Samples a texel of the designed frames.
+constexpr int kDesignedSamples = 4, kEnhancedSamples = 8;
 
-void RenderFrame(const Model& model, const View& view, double scale, Canvas& out, int top) {
-    const int w = kCarWidth * kFine, h = kCarHeight * kFine;
+// Draws a frame at samples a designed texel and reduces it into out (texels
+// a designed texel) at row top.
+void RenderFrame(const Model& model, const View& view, double scale, Canvas& out, int top,
+                 int samples, int texels) {
+    const int w = kCarWidth * samples, h = kCarHeight * samples;
     const double cx = w / 2.0, cy = h * 0.73;
     std::vector<double> depth(static_cast<std::size_t>(w) * h, 1e30);
     Canvas fine(w, h, Rgb{}, 0.0f);
@@ -268,9 +274,9 @@ void RenderFrame(const Model& model, const View& view, double scale, Canvas& out
         Vec centre = (t.a + t.b + t.c) * (1.0 / 3);
         if (Dot(normal, centre - t.inside) < 0) normal = normal * -1;
         if (t.surface != Surface::Shadow && Dot(normal, view.forward) > 0) continue; // facing away
-        Projected p[3] = {Project(view, t.a, scale * kFine, cx, cy),
-                          Project(view, t.b, scale * kFine, cx, cy),
-                          Project(view, t.c, scale * kFine, cx, cy)};
+        Projected p[3] = {Project(view, t.a, scale * samples, cx, cy),
+                          Project(view, t.b, scale * samples, cx, cy),
+                          Project(view, t.c, scale * samples, cx, cy)};
         Vec world[3] = {t.a, t.b, t.c};
         double area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
         if (std::fabs(area) < 1e-9) continue;
@@ -295,19 +301,20 @@ void RenderFrame(const Model& model, const View& view, double scale, Canvas& out
                 fine.cover[k] = 1;
             }
     }
-    for (int y = 0; y < kCarHeight; y++)
-        for (int x = 0; x < kCarWidth; x++) {
+    const int step = samples / texels;
+    for (int y = 0; y < kCarHeight * texels; y++)
+        for (int x = 0; x < kCarWidth * texels; x++) {
             Rgb sum;
             double covered = 0;
-            for (int j = 0; j < kFine; j++)
-                for (int i = 0; i < kFine; i++) {
-                    std::size_t k = static_cast<std::size_t>(y * kFine + j) * w + x * kFine + i;
+            for (int j = 0; j < step; j++)
+                for (int i = 0; i < step; i++) {
+                    std::size_t k = static_cast<std::size_t>(y * step + j) * w + x * step + i;
                     if (fine.cover[k] > 0) {
                         sum = sum + fine.pixels[k];
                         covered += 1;
                     }
                 }
-            out.CoverAt(x, top + y) = static_cast<float>(covered / (kFine * kFine));
+            out.CoverAt(x, top + y) = static_cast<float>(covered / (step * step));
             if (covered > 0) out.At(x, top + y) = sum * (1.0 / covered);
         }
 }
@@ -344,15 +351,44 @@ CarPoint ProjectCarPoint(int frame, double x, double y, double z) {
     return {p.x, p.y, p.depth};
 }
 
-IndexedPicture DrawCar() {
+namespace {
+
+// Every frame, one under the other, at texels a designed texel.
+Canvas PaintCar(int samples, int texels) {
     const Model model = BuildModel();
     const double elevation = kElevation, distance = kDistance;
     const double scale = CarScale(model);
-    Canvas frames(kCarWidth, kCarHeight * kCarFrames, Rgb{}, 0.0f);
-    for (int f = 0; f < kCarFrames; f++)
+    Canvas frames(kCarWidth * texels, kCarHeight * texels * kCarFrames, Rgb{}, 0.0f);
+    auto render = [&](int f) {
         RenderFrame(model, ViewFor((f - 9) * 5 * kPi / 180, elevation, distance), scale, frames,
-                    f * kCarHeight);
-    return Quantise(frames, true);
+                    f * kCarHeight * texels, samples, texels);
+    };
+    if (texels == 1) {
+        for (int f = 0; f < kCarFrames; f++)
+            render(f);
+        return frames;
+    }
+    // The finer frames are drawn apart, each into its own rows: a thread
+    // for every few.
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    std::vector<std::jthread> workers;
+    for (int t = 0; t < threads; t++)
+        workers.emplace_back([&, t] {
+            for (int f = t; f < kCarFrames; f += threads)
+                render(f);
+        });
+    workers.clear();
+    return frames;
+}
+
+} // namespace
+
+IndexedPicture DrawCar() {
+    return Quantise(PaintCar(kDesignedSamples, 1), true);
+}
+
+Canvas PaintEnhancedCar() {
+    return PaintCar(kEnhancedSamples, kEnhancedScale);
 }
 
 } // namespace trackgen

@@ -4,6 +4,7 @@
 // loader from the track folder the engine enters, and lumps by its walk.
 #include "check.h"
 
+#include "check_enhanced.h"
 #include "gates_lump.h"
 #include "track_files.h"
 
@@ -116,6 +117,7 @@ class Checker {
         Need("Cars/Car1.lcc", kCarBytes, "the car sprite (19 frames of 128 × 64)");
         CheckGlyphs();
         CheckObjects();
+        CheckEnhancedFiles(base_, sprites_, report_);
         return report_;
     }
 
@@ -405,6 +407,7 @@ class Checker {
             if (n->ln_Pri == -128 || !s->File || s->Width <= 0 || s->Shift < 0 || s->Shift > 30)
                 continue; // the built-in car, or reported by the engine
             ++sprites;
+            sprites_.push_back({std::string(s->Name, s->Name + 8), s->Width, s->Height});
             const std::string who = file + ": sprite " + KeyText(s->Name);
             if (s->Width > (1 << s->Shift))
                 Fault(who + ": width " + std::to_string(s->Width) +
@@ -453,6 +456,9 @@ class Checker {
     std::string engineFile_; // the .obs the engine is parsing
     int defined_ = 0;        // its "Defined" lines
     CheckReport report_;
+
+    // The sprites the object text defined, for the enhanced view's files.
+    std::vector<DesignedSprite> sprites_;
 };
 
 } // namespace

@@ -190,6 +190,10 @@ constexpr Row BuildRows[] = {
      SetText<&Options::view>},
     {"--force-shared", nullptr, "rewrites the shared files even when they exist",
      SetFlag<&Options::forceShared>},
+    {"--no-enhanced-files", nullptr,
+     "writes the designed files only: a smaller, faster set\n"
+     "for the designed engine (no look file, 4 x sky, sprites, car)",
+     SetFlag<&Options::noEnhanced>},
     {"--version", nullptr, nullptr, ShowVersion<&Options::version>},
     {"--help", nullptr, nullptr, ShowHelp<Options>},
     {"-h", nullptr, nullptr, ShowHelp<Options>},

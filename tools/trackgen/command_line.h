@@ -20,7 +20,7 @@ struct Options {
     std::optional<std::string> demo, style, out, name, height, colour, check, preview, view,
         recover;
     std::uint64_t seed = 1;
-    bool stretch = false, forceShared = false, help = false;
+    bool stretch = false, forceShared = false, noEnhanced = false, help = false;
     bool version = false; // --version: show the version and do nothing else
     int seamless = 0;
     std::optional<int> water;

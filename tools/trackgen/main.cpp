@@ -4,6 +4,7 @@
 #include "builder.h"
 #include "check.h"
 #include "command_line.h"
+#include "enhanced_files.h"
 #include "import.h"
 #include "platform/version.h"
 #include "shared_files.h"
@@ -34,11 +35,18 @@ int Fail(const std::string& message) {
 }
 
 // The shared files that are missing from the folder (all of them when
-// forced).
-std::vector<OutputFile> MissingShared(const fs::path& folder, bool force) {
+// forced): the designed ones, then the enhanced view's when wanted.
+std::vector<OutputFile> MissingShared(const fs::path& folder, bool force, bool enhanced) {
+    std::vector<OutputFile> files;
     for (const char* name : {kWaveMapName, kBackgroundName, kGlyphSheetName, kCarName})
-        if (force || !FindFileNoCase(folder, name)) return SharedFiles();
-    return {};
+        if (force || !FindFileNoCase(folder, name)) {
+            files = SharedFiles();
+            break;
+        }
+    if (enhanced && (force || !FindFileNoCase(folder, EnhancedCarName)))
+        for (OutputFile& f : EnhancedSharedFiles())
+            files.push_back(std::move(f));
+    return files;
 }
 
 bool ValidName(const std::string& name) {
@@ -68,16 +76,17 @@ bool WriteCanvas(const std::string& path, const Canvas& canvas) {
     return WritePNG(path.c_str(), canvas.width, canvas.height, rgb.data(), canvas.width * 3);
 }
 
-int WriteTrack(const fs::path& out, TrackBuild track, bool forceShared,
-               const std::optional<std::string>& preview, const std::optional<std::string>& view) {
+int WriteTrack(const fs::path& out, TrackBuild track, const Options& o) {
     TrackPlace place = PlaceOf(out);
     if (!ValidDrawer(place.drawer))
         return Fail("cannot name files in the drawer \"" + Printable(place.drawer) + "\" of " +
                     Printable(place.folder.string()) +
                     ": no spaces, colons or \"=\", at most 60 characters");
     PutInDrawer(track, place.drawer);
-    std::vector<OutputFile> files = MissingShared(place.folder, forceShared);
-    for (OutputFile& f : track.Files())
+    std::vector<OutputFile> files = MissingShared(place.folder, o.forceShared, !o.noEnhanced);
+    std::vector<OutputFile> trackFiles = track.Files();
+    if (!o.noEnhanced) AddEnhancedFiles(track, trackFiles);
+    for (OutputFile& f : trackFiles)
         files.push_back(std::move(f));
     std::string message;
     if (!WriteFileSet(place.folder, files, message)) return Fail(message);
@@ -87,9 +96,10 @@ int WriteTrack(const fs::path& out, TrackBuild track, bool forceShared,
         std::printf("colour map quantised into 8 groups x 32 shades: mean colour error %.2f, 95th "
                     "percentile %.2f (of 441)\n",
                     *track.colourError, track.colourErrorP95.value_or(0));
-    if (preview && !WriteCanvas(*preview, PreviewOf(track)))
-        return Fail("cannot write " + *preview);
-    if (view && !WriteCanvas(*view, RenderStartView(track))) return Fail("cannot write " + *view);
+    if (o.preview && !WriteCanvas(*o.preview, PreviewOf(track)))
+        return Fail("cannot write " + *o.preview);
+    if (o.view && !WriteCanvas(*o.view, RenderStartView(track)))
+        return Fail("cannot write " + *o.view);
     return 0;
 }
 
@@ -118,26 +128,31 @@ int RunRecover(const fs::path& folder) {
     return 0;
 }
 
-int RunDemo(const fs::path& out) {
+int RunDemo(const fs::path& out, bool enhanced) {
     TrackPlace place = PlaceOf(out);
     if (!ValidDrawer(place.drawer))
         return Fail("cannot name files in the drawer \"" + Printable(place.drawer) + "\"");
     // One thread per demo track; each build is independent and deterministic.
     const int count = static_cast<int>(Styles().size());
     std::vector<std::vector<OutputFile>> built(count);
+    std::vector<OutputFile> shared; // the enhanced view's, painted beside the tracks
     {
         // std::thread joined by hand: LLVM 14's libc++ (Emscripten's) has no std::jthread.
         std::vector<std::thread> workers;
         for (int s = 0; s < count; s++)
-            workers.emplace_back([s, &built, &place] {
+            workers.emplace_back([s, enhanced, &built, &place] {
                 TrackBuild track = BuildProceduralTrack(s, 1, Styles()[s].trackName);
                 PutInDrawer(track, place.drawer);
                 built[s] = track.Files();
+                if (enhanced) AddEnhancedFiles(track, built[s]);
             });
+        if (enhanced) workers.emplace_back([&shared] { shared = EnhancedSharedFiles(); });
         for (std::thread& w : workers)
             w.join();
     }
     std::vector<OutputFile> files = SharedFiles();
+    for (OutputFile& f : shared)
+        files.push_back(std::move(f));
     for (std::vector<OutputFile>& track : built)
         for (OutputFile& f : track)
             files.push_back(std::move(f));
@@ -168,7 +183,7 @@ int Run(int argc, char** argv) {
     }
     if (o.check) return RunCheck(*o.check);
     if (o.recover) return RunRecover(*o.recover);
-    if (o.demo) return RunDemo(*o.demo);
+    if (o.demo) return RunDemo(*o.demo, !o.noEnhanced);
     if (!o.out) return Fail("say where to write the track with --out DIR (see --help)");
     int style = 0;
     if (o.style) {
@@ -191,14 +206,13 @@ int Run(int argc, char** argv) {
         for (const std::string& w : warnings)
             std::fprintf(stderr, "hamscape-trackgen: warning: %s\n", w.c_str());
         if (!track) return Fail(error);
-        return WriteTrack(*o.out, *track, o.forceShared, o.preview, o.view);
+        return WriteTrack(*o.out, *track, o);
     }
     if (o.colour) return Fail("--colour needs --height as well");
     if (!o.style)
         return Fail("choose --style valley, canyon, alpine or islands, or import with --height "
                     "(see --help)");
-    return WriteTrack(*o.out, BuildProceduralTrack(style, o.seed, name), o.forceShared, o.preview,
-                      o.view);
+    return WriteTrack(*o.out, BuildProceduralTrack(style, o.seed, name), o);
 }
 
 } // namespace

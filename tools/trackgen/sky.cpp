@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace trackgen {
 
@@ -17,7 +19,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180;
 
-double Profile(int column, int kind, std::uint32_t seed) {
+// column in designed picture columns, fractions between them.
+double Profile(double column, int kind, std::uint32_t seed) {
     auto noise = [&](int cells, double y, std::uint32_t salt) {
         return TiledNoise(column * cells / double(kSkyWidth), y, cells, seed + salt);
     };
@@ -48,70 +51,149 @@ double SkyColumnOf(double heading) {
     return c < 0 ? c + kSkyWidth : c;
 }
 
-IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation,
-                       std::uint64_t seed, Rgb ground) {
-    Canvas canvas(kSkyWidth, kSkyRows);
-    const std::uint32_t s = static_cast<std::uint32_t>(seed * 2654435761u) ^ 0x5C1E5u;
+namespace {
+
+// The seed of the clouds and skyline.
+std::uint32_t SkySeed(std::uint64_t seed) {
+    return static_cast<std::uint32_t>(seed * 2654435761u) ^ 0x5C1E5u;
+}
+
+// The sun's direction.
+struct Sun {
+    double x, y, z;
+};
+Sun SunOf(const SkyRecipe& r) {
+    const double sa = r.sunAzimuth * kDegree, se = r.sunElevation * kDegree;
+    return {std::cos(sa) * std::cos(se), std::sin(sa) * std::cos(se), std::sin(se)};
+}
+
+// The heading of a column position (designed columns, the centre of column c
+// at c + 0.5).
+double HeadingOf(double column) {
+    return (2879 - column * double(UnitsPerTurn) / kSkyWidth) * 2 * kPi / UnitsPerTurn;
+}
+
+// The colour below the horizon where it begins: the ground, hazed.
+Rgb DistantGround(const SkyRecipe& r) {
+    return Mix(r.ground, Hex(r.look.horizon), 0.35);
+}
+
+// Dome samples a designed pixel in skies painted finer than designed.
+constexpr int kDomeScale = 2;
+
+// A pixel's position in designed columns or rows at scale pixels a designed
+// one: its centre, less half a designed pixel, so scale 1 gives the whole
+// numbers.
+double DesignedAt(int pixel, int scale) {
+    return (pixel + 0.5) / scale - 0.5;
+}
+
+// Calls paint(r) for every row, shared out among threads.
+template <typename Paint> void ShareRows(int rows, int threads, const Paint& paint) {
+    std::vector<std::jthread> workers;
+    for (int t = 1; t < threads; t++)
+        workers.emplace_back([&, t] {
+            for (int r = t; r < rows; r += threads)
+                paint(r);
+        });
+    for (int r = 0; r < rows; r += threads)
+        paint(r);
+}
+
+} // namespace
+
+Canvas PaintSky(const SkyRecipe& recipe, int scale) {
+    const SkyLook& look = recipe.look;
+    const int width = kSkyWidth * scale, rows = kSkyRows * scale;
+    Canvas canvas(width, rows);
+    const std::uint32_t s = SkySeed(recipe.seed);
     const Rgb zenith = Hex(look.zenith), horizon = Hex(look.horizon), haze = Hex(look.haze),
               glow = Hex(look.sunGlow), cloudLit = Hex(look.cloudLit),
               cloudShade = Hex(look.cloudShade), far = Hex(look.far), farTop = Hex(look.farTop);
-    const double sa = sunAzimuth * kDegree, se = sunElevation * kDegree;
-    const double sx = std::cos(sa) * std::cos(se), sy = std::sin(sa) * std::cos(se),
-                 sz = std::sin(se);
-    std::vector<double> skyline(kSkyWidth), nearLine(kSkyWidth);
-    for (int c = 0; c < kSkyWidth; c++) {
-        skyline[c] = Profile(c, look.silhouette, s) * look.silhouetteRows;
-        nearLine[c] = (0.35 + 0.4 * Profile(c, 0, s + 99)) * look.silhouetteRows * 0.45;
+    const Sun sun = SunOf(recipe);
+    const double sx = sun.x, sy = sun.y, sz = sun.z;
+    auto designed = [scale](int fine) { return DesignedAt(fine, scale); };
+    std::vector<double> skyline(width), nearLine(width);
+    for (int c = 0; c < width; c++) {
+        skyline[c] = Profile(designed(c), look.silhouette, s) * look.silhouetteRows;
+        nearLine[c] = (0.35 + 0.4 * Profile(designed(c), 0, s + 99)) * look.silhouetteRows * 0.45;
     }
-    for (int r = 0; r < kSkyRows; r++) {
-        double elevation = (kHorizonRow - r) * kDegreesPerSkyRow;
-        for (int c = 0; c < kSkyWidth; c++) {
-            double heading =
-                (2879 - (c + 0.5) * double(UnitsPerTurn) / kSkyWidth) * 2 * kPi / UnitsPerTurn;
-            double el = std::max(elevation, 0.0) * kDegree;
-            double dx = std::cos(heading) * std::cos(el), dy = std::sin(heading) * std::cos(el),
-                   dz = std::sin(el);
-            double toSun = std::acos(std::clamp(dx * sx + dy * sy + dz * sz, -1.0, 1.0));
-            double t = std::pow(Clamp01(elevation / 50.0), 0.55);
-            Rgb colour = Mix(horizon, zenith, t);
-            // Glow round the sun, wider near the horizon.
-            colour = Mix(colour, glow,
-                         0.55 * std::exp(-toSun / 0.35) + 0.25 * std::exp(-toSun / 1.2) * (1 - t));
-            if (toSun < 1.6 * kDegree)
-                colour =
-                    Mix(colour, Hex(0xFFFFF8), SmoothStep(1.6 * kDegree, 1.0 * kDegree, toSun));
-            // Clouds on a layer overhead, thinning into haze near the horizon.
-            if (elevation > 0.3 && look.cloudCover > 0) {
-                double distance = std::pow(std::min(1.0 / std::tan(el), 7.0), 0.7);
-                double px = std::cos(heading) * distance * 14,
-                       py = std::sin(heading) * distance * 14;
-                auto density = [&](double x, double y) {
-                    double n = 0.55 * TiledNoise(x / 9, y / 9, 4096, s + 11) +
-                               0.3 * TiledNoise(x / 4, y / 4, 4096, s + 12) +
-                               0.15 * TiledNoise(x / 1.7, y / 1.7, 4096, s + 13) *
-                                   SmoothStep(4, 14, elevation);
-                    return n - (0.55 - look.cloudCover);
-                };
-                double d = density(px, py);
-                double cover = SmoothStep(0.0, 0.22, d) * SmoothStep(5.0, 18.0, elevation);
-                if (cover > 0) {
-                    double lit = Clamp01(0.55 + (d - density(px + sx * 3, py + sy * 3)) * 3.5);
-                    Rgb cloud = Mix(cloudShade, cloudLit, lit);
-                    cloud = Mix(cloud, glow, 0.4 * std::exp(-toSun / 0.4));
-                    cloud = Mix(cloud, horizon, 0.5 * (1 - SmoothStep(0.5, 12, elevation)));
-                    colour = Mix(colour, cloud, cover * 0.92);
-                }
+    // The bare sky at a designed position: gradient, sun and clouds.
+    auto dome = [&](double row, double column) {
+        double elevation = (kHorizonRow - row) * kDegreesPerSkyRow;
+        double heading = HeadingOf(column + 0.5);
+        double el = std::max(elevation, 0.0) * kDegree;
+        double dx = std::cos(heading) * std::cos(el), dy = std::sin(heading) * std::cos(el),
+               dz = std::sin(el);
+        double toSun = std::acos(std::clamp(dx * sx + dy * sy + dz * sz, -1.0, 1.0));
+        double t = std::pow(Clamp01(elevation / 50.0), 0.55);
+        Rgb colour = Mix(horizon, zenith, t);
+        // Glow round the sun, wider near the horizon.
+        colour = Mix(colour, glow,
+                     0.55 * std::exp(-toSun / 0.35) + 0.25 * std::exp(-toSun / 1.2) * (1 - t));
+        if (toSun < 1.6 * kDegree)
+            colour = Mix(colour, Hex(0xFFFFF8), SmoothStep(1.6 * kDegree, 1.0 * kDegree, toSun));
+        // Clouds on a layer overhead, thinning into haze near the horizon.
+        if (elevation > 0.3 && look.cloudCover > 0) {
+            double distance = std::pow(std::min(1.0 / std::tan(el), 7.0), 0.7);
+            double px = std::cos(heading) * distance * 14, py = std::sin(heading) * distance * 14;
+            auto density = [&](double x, double y) {
+                double n = 0.55 * TiledNoise(x / 9, y / 9, 4096, s + 11) +
+                           0.3 * TiledNoise(x / 4, y / 4, 4096, s + 12) +
+                           0.15 * TiledNoise(x / 1.7, y / 1.7, 4096, s + 13) *
+                               SmoothStep(4, 14, elevation);
+                return n - (0.55 - look.cloudCover);
+            };
+            double d = density(px, py);
+            double cover = SmoothStep(0.0, 0.22, d) * SmoothStep(5.0, 18.0, elevation);
+            if (cover > 0) {
+                double lit = Clamp01(0.55 + (d - density(px + sx * 3, py + sy * 3)) * 3.5);
+                Rgb cloud = Mix(cloudShade, cloudLit, lit);
+                cloud = Mix(cloud, glow, 0.4 * std::exp(-toSun / 0.4));
+                cloud = Mix(cloud, horizon, 0.5 * (1 - SmoothStep(0.5, 12, elevation)));
+                colour = Mix(colour, cloud, cover * 0.92);
             }
+        }
+        return colour;
+    };
+    // Above the designed scale the dome, smooth at a fine pixel's size, is
+    // painted at kDomeScale and blended up; the skyline keeps every pixel.
+    const int domeScale = std::min(scale, kDomeScale);
+    const int domeWidth = kSkyWidth * domeScale, domeRows = kSkyRows * domeScale;
+    Canvas domes(scale > domeScale ? domeWidth : 0, scale > domeScale ? domeRows : 0);
+    auto paintDomeRow = [&](int r) {
+        for (int c = 0; c < domes.width; c++)
+            domes.At(c, r) = dome(DesignedAt(r, domeScale), DesignedAt(c, domeScale));
+    };
+    // The dome at a fine pixel: bilinear between the dome samples round it,
+    // round the turn across the columns.
+    auto domeAt = [&](int r, int c) {
+        if (domes.width == 0) return dome(designed(r), designed(c));
+        const double gy = std::clamp((r + 0.5) * domeScale / scale - 0.5, 0.0, domeRows - 1.0);
+        const double gx = (c + 0.5) * domeScale / scale - 0.5 + domeWidth;
+        const int y0 = std::min(static_cast<int>(gy), domeRows - 2), x0 = static_cast<int>(gx);
+        const double fy = gy - y0, fx = gx - x0;
+        const int xa = x0 % domeWidth, xb = (x0 + 1) % domeWidth;
+        return Mix(Mix(domes.At(xa, y0), domes.At(xb, y0), fx),
+                   Mix(domes.At(xa, y0 + 1), domes.At(xb, y0 + 1), fx), fy);
+    };
+    // Rows are painted apart, so threads share them out.
+    auto paintRow = [&](int r) {
+        const double row = designed(r);
+        double elevation = (kHorizonRow - row) * kDegreesPerSkyRow;
+        for (int c = 0; c < width; c++) {
+            const double column = designed(c);
+            Rgb colour = domeAt(r, c);
             // The distant skyline, two layers, hazier at its foot.
-            double above = kHorizonRow - r + 0.5;
+            double above = kHorizonRow - row + 0.5;
             if (above < skyline[c]) {
                 double fromTop = skyline[c] - above;            // rows below the crest
                 double t = fromTop / std::max(skyline[c], 1.0); // 0 at the crest, 1 at the foot
                 Rgb land = Mix(far, haze, 0.12 + 0.5 * t);      // hazier towards the foot
                 const double slope =
-                    skyline[(c + kSkyWidth - 2) % kSkyWidth] - skyline[(c + 2) % kSkyWidth];
+                    skyline[(c + width - 2 * scale) % width] - skyline[(c + 2 * scale) % width];
                 if (look.silhouette == 2 && skyline[c] > 5 &&
-                    fromTop < skyline[c] * 0.38 + 1.5 * std::sin(c * 0.37)) {
+                    fromTop < skyline[c] * 0.38 + 1.5 * std::sin(column * 0.37)) {
                     // Snow caps, lit on the faces turned to the left.
                     double lit = Clamp01(0.55 + slope * 0.25);
                     land = Mix(Mix(farTop, far, 0.45), farTop, lit);
@@ -123,14 +205,36 @@ IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevati
                                    (1 - t));
                 colour = land;
             }
-            const Rgb distantGround = Mix(ground, horizon, 0.35);
+            const Rgb distantGround = DistantGround(recipe);
             if (above < nearLine[c])
                 colour = Mix(distantGround, far, 0.25 * (above / std::max(nearLine[c], 1.0)));
-            if (elevation < 0) colour = Mix(distantGround, ground, Clamp01(-elevation / 12));
+            if (elevation < 0) colour = Mix(distantGround, recipe.ground, Clamp01(-elevation / 12));
             canvas.At(c, r) = colour;
         }
+    };
+    const int threads = scale > 1 ? std::clamp(int(std::thread::hardware_concurrency()), 1, 8) : 1;
+    ShareRows(domes.height, threads, paintDomeRow);
+    ShareRows(rows, threads, paintRow);
+    return canvas;
+}
+
+IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation,
+                       std::uint64_t seed, Rgb ground) {
+    return Quantise(PaintSky({look, sunAzimuth, sunElevation, seed, ground}, 1), false);
+}
+
+SkyColours SkyColoursOf(const SkyRecipe& recipe) {
+    const Rgb horizon = Hex(recipe.look.horizon), glow = Hex(recipe.look.sunGlow);
+    const Sun sun = SunOf(recipe);
+    Rgb sum;
+    for (int c = 0; c < kSkyWidth; c++) {
+        const double heading = HeadingOf(c + 0.5);
+        const double along = std::cos(heading) * sun.x + std::sin(heading) * sun.y;
+        const double toSun = std::acos(std::clamp(along, -1.0, 1.0));
+        sum = sum +
+              Mix(horizon, glow, 0.55 * std::exp(-toSun / 0.35) + 0.25 * std::exp(-toSun / 1.2));
     }
-    return Quantise(canvas, false);
+    return {DistantGround(recipe), sum * (1.0 / kSkyWidth)};
 }
 
 } // namespace trackgen

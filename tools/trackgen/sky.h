@@ -25,4 +25,26 @@ double SkyColumnOf(double heading);
 IndexedPicture MakeSky(const SkyLook& look, double sunAzimuth, double sunElevation,
                        std::uint64_t seed, Rgb ground);
 
+// What MakeSky paints from, kept with the track for the enhanced view's sky.
+struct SkyRecipe {
+    SkyLook look{};
+    double sunAzimuth = 0, sunElevation = 0;
+    std::uint64_t seed = 0;
+    Rgb ground;
+};
+
+// The sky in true colour at scale × the designed picture (scale 1 is what
+// MakeSky quantises): every pixel painted at its own position, so a larger
+// scale draws finer skylines and clouds rather than bigger blocks.
+Canvas PaintSky(const SkyRecipe& recipe, int scale);
+
+// The enhanced view's colours of a sky: haze, the colour its rows below the
+// horizon start from (where the terrain far away meets it), and horizon, the
+// bare sky's colour on the horizon (gradient and sun glow, without skyline
+// or clouds) averaged round the turn.
+struct SkyColours {
+    Rgb haze, horizon;
+};
+SkyColours SkyColoursOf(const SkyRecipe& recipe);
+
 } // namespace trackgen

@@ -1,6 +1,8 @@
-// Scenery painting. Each sprite is painted at twice its size with shaded
-// shapes (spheres for foliage, cylinders for trunks and cacti, flat planes
-// for walls and roofs) lit from the upper left, then reduced.
+// Scenery painting. Each sprite is painted with shaded shapes (spheres for
+// foliage, cylinders for trunks and cacti, flat planes for walls and roofs)
+// lit from the upper left, at several samples a texel, then reduced: the
+// designed sprite at twice its size to one, the enhanced view's at eight
+// times to four, its edges at sixteen times (antialiased edges).
 #include "sprites.h"
 
 #include "noise.h"
@@ -15,26 +17,32 @@ namespace trackgen {
 
 namespace {
 
-constexpr int kScale = 2;
+// Samples a texel of the designed sprite; of the enhanced one, first
+// everywhere, then again on the edges of its cover.
+constexpr int kDesignedSamples = 2;
+constexpr int kEnhancedSamples = 8, kEdgeSamples = 16;
 
 // Light from the upper left, towards the viewer; image y grows downwards.
 constexpr double kLightX = -0.55, kLightY = -0.6, kLightZ = 0.58;
 
 class Painter {
   public:
-    Painter(int width, int height) : canvas_(width * kScale, height * kScale, Rgb{}, 0.0f) {}
+    // Shapes are given in designed texels; samples fine pixels a texel.
+    Painter(int width, int height, int samples)
+        : scale_(samples), canvas_(width * samples, height * samples, Rgb{}, 0.0f) {}
 
     // Calls paint(x, y) for the centre of every fine pixel in a box; paint
     // returns whether it painted and the colour.
     void Fill(double x0, double y0, double x1, double y1,
               const std::function<bool(double, double, Rgb&)>& paint) {
-        int ix0 = std::max(0, static_cast<int>(std::floor(x0 * kScale)));
-        int iy0 = std::max(0, static_cast<int>(std::floor(y0 * kScale)));
-        int ix1 = std::min(canvas_.width - 1, static_cast<int>(std::ceil(x1 * kScale)));
-        int iy1 = std::min(canvas_.height - 1, static_cast<int>(std::ceil(y1 * kScale)));
+        int ix0 = std::max(0, static_cast<int>(std::floor(x0 * scale_)));
+        int iy0 = std::max(0, static_cast<int>(std::floor(y0 * scale_)));
+        int ix1 = std::min(canvas_.width - 1, static_cast<int>(std::ceil(x1 * scale_)));
+        int iy1 = std::min(canvas_.height - 1, static_cast<int>(std::ceil(y1 * scale_)));
         for (int iy = iy0; iy <= iy1; iy++)
             for (int ix = ix0; ix <= ix1; ix++) {
-                double x = (ix + 0.5) / kScale, y = (iy + 0.5) / kScale;
+                if (!Wanted(ix, iy)) continue;
+                double x = (ix + 0.5) / scale_, y = (iy + 0.5) / scale_;
                 Rgb colour;
                 if (paint(x, y, colour)) {
                     canvas_.At(ix, iy) = colour;
@@ -112,31 +120,49 @@ class Painter {
                 [colour](double, double) { return colour; });
     }
 
-    IndexedPicture Finish() const {
-        int w = canvas_.width / kScale, h = canvas_.height / kScale;
+    // The picture at the given texels a designed texel: each texel the mean
+    // of the covered samples under it, its cover the share covered.
+    Canvas Reduce(int texels) const {
+        const int step = scale_ / texels;
+        int w = canvas_.width / step, h = canvas_.height / step;
         Canvas small(w, h, Rgb{}, 0.0f);
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
                 Rgb sum;
                 double covered = 0;
-                for (int j = 0; j < kScale; j++)
-                    for (int i = 0; i < kScale; i++) {
+                for (int j = 0; j < step; j++)
+                    for (int i = 0; i < step; i++) {
                         const std::size_t k =
-                            static_cast<std::size_t>(y * kScale + j) * canvas_.width + x * kScale +
-                            i;
+                            static_cast<std::size_t>(y * step + j) * canvas_.width + x * step + i;
                         if (canvas_.cover[k] > 0) {
                             sum = sum + canvas_.pixels[k];
                             covered += 1;
                         }
                     }
-                small.CoverAt(x, y) = static_cast<float>(covered / (kScale * kScale));
+                small.CoverAt(x, y) = static_cast<float>(covered / (step * step));
                 if (covered > 0) small.At(x, y) = sum * (1.0 / covered);
             }
-        return Quantise(small, true);
+        return small;
+    }
+
+    // From now on paints only the fine pixels of the texels (texels a
+    // designed texel) marked in mask.
+    void Only(const std::vector<std::uint8_t>& mask, int texels) {
+        mask_ = &mask;
+        maskStep_ = scale_ / texels;
+        maskWidth_ = canvas_.width / maskStep_;
     }
 
   private:
+    bool Wanted(int ix, int iy) const {
+        return !mask_ ||
+               (*mask_)[static_cast<std::size_t>(iy / maskStep_) * maskWidth_ + ix / maskStep_];
+    }
+
+    int scale_;
     Canvas canvas_;
+    const std::vector<std::uint8_t>* mask_ = nullptr;
+    int maskStep_ = 1, maskWidth_ = 0;
 };
 
 void Oak(Painter& p, int w, int h) {
@@ -389,9 +415,10 @@ void Hut(Painter& p, int w, int h) {
 
 } // namespace
 
-IndexedPicture DrawScenery(SpriteKind kind) {
+namespace {
+
+void Paint(Painter& p, SpriteKind kind) {
     const SpriteInfo& info = InfoOf(kind);
-    Painter p(info.width, info.height);
     switch (kind) {
     case SpriteKind::Oak:
         Oak(p, info.width, info.height);
@@ -427,7 +454,46 @@ IndexedPicture DrawScenery(SpriteKind kind) {
         Hut(p, info.width, info.height);
         break;
     }
-    return p.Finish();
+}
+
+} // namespace
+
+IndexedPicture DrawScenery(SpriteKind kind) {
+    const SpriteInfo& info = InfoOf(kind);
+    Painter p(info.width, info.height, kDesignedSamples);
+    Paint(p, kind);
+    return Quantise(p.Reduce(1), true);
+}
+
+Canvas PaintEnhancedScenery(SpriteKind kind) {
+    const SpriteInfo& info = InfoOf(kind);
+    Painter coarse(info.width, info.height, kEnhancedSamples);
+    Paint(coarse, kind);
+    Canvas picture = coarse.Reduce(kEnhancedScale);
+    // The texels on or beside an edge of the cover are painted again with
+    // more samples: the rest, whole or empty, are as good already.
+    const int w = picture.width, h = picture.height;
+    std::vector<std::uint8_t> edges(picture.cover.size());
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            float low = 1, high = 0;
+            for (int j = std::max(y - 1, 0); j <= std::min(y + 1, h - 1); j++)
+                for (int i = std::max(x - 1, 0); i <= std::min(x + 1, w - 1); i++) {
+                    low = std::min(low, picture.CoverAt(i, j));
+                    high = std::max(high, picture.CoverAt(i, j));
+                }
+            edges[static_cast<std::size_t>(y) * w + x] = low < high || (low > 0 && low < 1);
+        }
+    Painter fine(info.width, info.height, kEdgeSamples);
+    fine.Only(edges, kEnhancedScale);
+    Paint(fine, kind);
+    const Canvas sharp = fine.Reduce(kEnhancedScale);
+    for (std::size_t k = 0; k < edges.size(); k++)
+        if (edges[k]) {
+            picture.pixels[k] = sharp.pixels[k];
+            picture.cover[k] = sharp.cover[k];
+        }
+    return picture;
 }
 
 } // namespace trackgen

@@ -2,6 +2,7 @@
 // the course, and the checker's verdict on whole track sets.
 #include "builder.h"
 #include "check.h"
+#include "enhanced_files.h"
 #include "shared_files.h"
 #include "sprites.h"
 #include "test_support.h"
@@ -26,9 +27,14 @@ const TrackBuild& Built(int style) {
     return found->second;
 }
 
+// The whole set as a build writes it, the enhanced view's files among them.
 void WriteSet(const std::filesystem::path& folder, const TrackBuild& track) {
     std::vector<OutputFile> files = SharedFiles();
-    for (OutputFile& f : track.Files())
+    for (OutputFile& f : EnhancedSharedFiles())
+        files.push_back(std::move(f));
+    std::vector<OutputFile> trackFiles = track.Files();
+    AddEnhancedFiles(track, trackFiles);
+    for (OutputFile& f : trackFiles)
         files.push_back(std::move(f));
     std::string message;
     ASSERT_TRUE(WriteFileSet(folder, files, message)) << message;

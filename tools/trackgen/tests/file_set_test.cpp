@@ -101,8 +101,11 @@ TEST(FileSet, KillAtEveryRenameLeavesNoMixedSetForTheEngineAndOneWholeSetAfterRe
         const char* build;
         int leastKills; // renames in the build
     };
+    // The demo with the designed files only, to keep a run per rename short;
+    // the single build writes the enhanced view's files too, and kills among
+    // them.
     const Case cases[] = {
-        {"demo", "--demo ", 40},
+        {"demo", "--no-enhanced-files --demo ", 40},
         {"single build", "--style valley --seed 8 --name Valley --out ", 6},
     };
     for (const Case& c : cases) {
@@ -110,9 +113,10 @@ TEST(FileSet, KillAtEveryRenameLeavesNoMixedSetForTheEngineAndOneWholeSetAfterRe
         const std::string dir = folder.Path().string();
         std::string output;
         // What the folder must hold afterwards: the old set or the new one.
-        ASSERT_EQ(testing::RunTrackgen("--style canyon --seed 7 --name Valley --out " +
-                                           oldFolder.Path().string(),
-                                       output),
+        ASSERT_EQ(testing::RunTrackgen(
+                      "--no-enhanced-files --style canyon --seed 7 --name Valley --out " +
+                          oldFolder.Path().string(),
+                      output),
                   0)
             << output;
         std::filesystem::copy(oldFolder.Path(), newFolder.Path(),
@@ -215,8 +219,9 @@ TEST(FileSet, ARollBackKilledAtAnyRenameIsFinishedByTheNextRun) {
             testing::RunTrackgen("--recover " + dir, output,
                                  "HAMSCAPE_TRACKGEN_KILL_AT_RENAME=" + std::to_string(rename));
         if (status == 0) {
-            // .alt, .tex, .obs, the sky and .trk were restored, one rename each.
-            EXPECT_EQ(rename, 6);
+            // .alt, .tex, .obs, the sky, the look file, the 4 x sky and .trk
+            // were restored, one rename each.
+            EXPECT_EQ(rename, 8);
             break;
         }
         ASSERT_EQ(status, 128 + 9) << output;
