@@ -48,8 +48,10 @@ class EnhancedChecker {
         const std::optional<Bytes> trk = Load(base_ + ".trk");
         if (trk && (trk->size() != look.TrackSize ||
                     ContentHash(trk->data(), trk->size()) != look.TrackHash))
-            report_.faults.push_back(shown + " does not belong with " + Printable(base_ + ".trk") +
-                                     ": it was built with another container");
+            report_.warnings.push_back(shown + " does not belong with " +
+                                       Printable(base_ + ".trk") +
+                                       ": it was built with another container (the enhanced view "
+                                       "may show another build's colours)");
         CheckPicture(shown, look.Sky, EnhancedSkyWidth, EnhancedSkyHeight, 1, "the 4 x sky");
         for (const EnhancedFileEntry& entry : look.Sprites) {
             const std::string key(entry.Key, entry.Key + 8);
@@ -104,8 +106,9 @@ class EnhancedChecker {
                       LONG height, LONG frames, const std::string& what) {
         if (CheckFile(entry.Name, width, height, frames, what + " named by " + look, true) &&
             (lastSize_ != entry.Size || lastHash_ != entry.Hash))
-            report_.faults.push_back(Printable(entry.Name) + " does not belong with " + look +
-                                     ": it is not the file that was built with it");
+            report_.warnings.push_back(Printable(entry.Name) + " does not belong with " + look +
+                                       ": it is not the file that was built with it (the enhanced "
+                                       "view shows it as it is)");
     }
 
     void CheckCar() {

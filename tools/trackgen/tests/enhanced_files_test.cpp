@@ -10,6 +10,7 @@
 #include "sprites.h"
 #include "test_support.h"
 
+#include "engine/load_steps.h"
 #include "enhanced/assets.h"
 #include "objects/objects.h"
 #include "track/track.h"
@@ -246,7 +247,7 @@ TEST(EnhancedPictures, TheEngineLoadsEveryDemoTracksEnhancedFiles) {
         std::string file = std::string(style.trackName) + ".trk";
         std::vector<char> name(file.begin(), file.end());
         name.push_back(0);
-        ASSERT_EQ(LoadTrack(name.data()), 1) << file;
+        ASSERT_EQ(LoadTrack(name.data(), EngineLoadSteps), 1) << file;
         ::testing::internal::CaptureStdout();
         EnhancedAssets_Load(name.data());
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << file;
@@ -266,7 +267,7 @@ TEST(EnhancedPictures, TheEngineLoadsEveryDemoTracksEnhancedFiles) {
         EXPECT_GE(sprites, 3) << file;
         EnhancedAssets_Cleanup();
     }
-    FreeTrack();
+    FreeTrack(EngineLoadSteps);
 }
 
 // A faultless set with each of the enhanced view's files damaged in turn:
@@ -303,6 +304,7 @@ TEST(EnhancedPictures, TheCheckerNamesEachFaultOfTheEnhancedFiles) {
         const char* fault;   // null: no fault
         const char* warning; // null: no warning
         std::size_t faults = fault ? 1 : 0;
+        std::size_t warnings = warning ? 1 : 0;
     };
     const Case cases[] = {
         {"whole", [](const Path&) {}, nullptr, nullptr},
@@ -314,7 +316,7 @@ TEST(EnhancedPictures, TheCheckerNamesEachFaultOfTheEnhancedFiles) {
          "Valley.enh is damaged (a picture name is not zero-terminated)", nullptr},
         {"look file of another build",
          [&](const Path& f) { testing::WriteBytes(f / "Valley.enh", otherLook); },
-         "Valley.enh does not belong with Valley.trk", nullptr,
+         nullptr, "Valley.enh does not belong with Valley.trk", 0,
          2}, // and the sky beside it (other clouds) does not belong with it
         {"sky missing", [](const Path& f) { std::filesystem::remove(f / "Skies" / "Valley.rgba"); },
          "Skies/Valley.rgba is missing (the 4 x sky named by Valley.enh)", nullptr},
@@ -334,7 +336,7 @@ TEST(EnhancedPictures, TheCheckerNamesEachFaultOfTheEnhancedFiles) {
              b[EnhancedPictureHeaderSize + 1] ^= 1; // the first run's red
              testing::WriteBytes(f / "Sprites" / "OakTree1.rgba", b);
          },
-         "Sprites/OakTree1.rgba does not belong with Valley.enh", nullptr},
+         nullptr, "Sprites/OakTree1.rgba does not belong with Valley.enh"},
         {"car damaged", [&](const Path& f) { cut(f / "Cars" / "Car1.rgba", 4); },
          "Cars/Car1.rgba is damaged", nullptr},
     };
@@ -356,7 +358,7 @@ TEST(EnhancedPictures, TheCheckerNamesEachFaultOfTheEnhancedFiles) {
             all += "\n  warning: " + line;
         EXPECT_EQ(report.faults.size(), c.faults) << c.what << all;
         if (c.fault) EXPECT_TRUE(says(report.faults, c.fault)) << c.what << all;
-        EXPECT_EQ(report.warnings.size(), c.warning ? 1u : 0u) << c.what << all;
+        EXPECT_EQ(report.warnings.size(), c.warnings) << c.what << all;
         if (c.warning) EXPECT_TRUE(says(report.warnings, c.warning)) << c.what << all;
     }
 }
