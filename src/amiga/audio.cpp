@@ -8,20 +8,20 @@
 #include "platform/sound.h"
 
 namespace {
-bool open = false;
+bool opened = false;
 } // namespace
 
 BYTE OpenAudio() {
-    open = true;
+    opened = true;
     return HostSound_Open() ? 0 : -1;
 }
 
 void WriteAudio(const AudioVoices* voices) {
-    if (open) HostSound_Frame(*voices);
+    if (opened) HostSound_Frame(*voices);
 }
 
 void CloseAudio() {
-    if (!open) return;
-    open = false;
+    if (!opened) return;
+    opened = false;
     HostSound_Close();
 }
