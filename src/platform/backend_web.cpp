@@ -280,7 +280,7 @@ std::string ListingText(const std::string& drawer, const RequesterListing& listi
 RequesterOutcome RunRequesterWindow(RequesterRequest& request) {
     for (;;) {
         const RequesterListing listing =
-            ListRequesterDrawer(request.Drawer, request.Tokens, request.RejectIcons);
+            ListRequesterDrawer(*request.Dos, request.Drawer, request.Tokens, request.RejectIcons);
         WebShowPicker(ListingText(request.Drawer, listing, request.PatternText).c_str());
         int answer = WebPickerAnswer();
         while (answer == -3) { // not yet
