@@ -5,10 +5,11 @@
 #include "amiga/dos.h"
 #include "amiga/raw_keys.h"
 #include "colour/colour_balance.h"
-#include "enhanced/assets.h"
 #include "display/display.h"
 #include "engine/keys.h"
 #include "engine/timing.h"
+#include "enhanced/assets.h"
+#include "enhanced/renderer.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
 #include "render/background.h"
@@ -57,6 +58,24 @@ constexpr PipelineStep DepthViewFrame[] = {{"HandleInput", HandleInput},
                                            {"DrawObjects", DrawObjects},
                                            {"ShowZBuffer", ShowZBuffer},
                                            {"DrawOSD", DrawOSD}};
+// The enhanced renderer draws terrain, sky and objects in one step.
+constexpr PipelineStep EnhancedDrivingFrame[] = {{"HandleInput", HandleInput},
+                                                 {"UpdateCars", UpdateCars},
+                                                 {"PutCameraBehindCar", PutCameraBehindCar},
+                                                 {"UpdateCarObjects", UpdateCarObjects},
+                                                 {"EnhancedDrawFrame", EnhancedDrawFrame},
+                                                 {"DrawOSD", DrawOSD}};
+constexpr PipelineStep EnhancedDepthViewFrame[] = {{"HandleInput", HandleInput},
+                                                   {"UpdateCars", UpdateCars},
+                                                   {"PutCameraBehindCar", PutCameraBehindCar},
+                                                   {"UpdateCarObjects", UpdateCarObjects},
+                                                   {"EnhancedDrawFrame", EnhancedDrawFrame},
+                                                   {"ShowZBuffer", ShowZBuffer},
+                                                   {"DrawOSD", DrawOSD}};
+constexpr PipelineStep EnhancedFlyingFrame[] = {{"HandleInput", HandleInput},
+                                                {"UpdateCarObjects", UpdateCarObjects},
+                                                {"EnhancedDrawFrame", EnhancedDrawFrame},
+                                                {"DrawOSD", DrawOSD}};
 constexpr PipelineStep FlyingFrame[] = {
     {"HandleInput", HandleInput}, {"UpdateCarObjects", UpdateCarObjects},
     {"DrawVoxel", DrawVoxel},     {"DrawSkyAboveTerrain", DrawSkyAboveTerrain},
@@ -67,7 +86,9 @@ constexpr PipelineStep FlyingFrame[] = {
 int EngineMain() {
     int status = ExitSetupFailed;
     if (Main_Setup()) {
-        // The enhanced mode's display is true colour at the render size.
+        // The enhanced mode's display is true colour at the render size; its
+        // own renderer's view starts filling it.
+        if (Enhanced.OwnRenderer) DisplaySize = 0;
         mycb = Enhanced.On ? TrueColour_New(Enhanced.RenderWidth, Enhanced.RenderHeight)
                            : C2PH_New(ScreenWidth, ScreenHeight);
         if (!mycb) {
@@ -139,6 +160,7 @@ LONG Main_Setup() {
         return 0;
     }
     if (Enhanced.On) EnhancedAssets_Load(name);
+    if (Enhanced.OwnRenderer) EnhancedRenderer_Load();
     mybg = Background_Create("Background.lcc", ScreenWidth, ScreenHeight);
     CurrentDir(previous);
     UnLock(lock);
@@ -148,10 +170,13 @@ LONG Main_Setup() {
 std::span<const PipelineStep> FramePipeline(LONG state) {
     switch (state) {
     case EngineDriving:
+        if (Enhanced.OwnRenderer) return EnhancedDrivingFrame;
         return DrivingFrame;
     case EngineDrivingDepthView:
+        if (Enhanced.OwnRenderer) return EnhancedDepthViewFrame;
         return DepthViewFrame;
     case EngineFlying:
+        if (Enhanced.OwnRenderer) return EnhancedFlyingFrame;
         return FlyingFrame;
     default: // the chunky buffer keeps the previous frame
         return {};
@@ -180,6 +205,7 @@ void FlushInput() {
 }
 
 void Main_Cleanup() {
+    EnhancedRenderer_Cleanup();
     EnhancedAssets_Cleanup();
     FreeTrack();
     OSD_Cleanup();

@@ -47,6 +47,7 @@ void UseSettings(int argc, char** argv) {
 void ChooseEnhanced() {
     const HostOptions& o = Options();
     Enhanced.On = o.Enhanced;
+    Enhanced.OwnRenderer = o.Enhanced;
     Enhanced.ReachByHeight = o.Enhanced;
     Enhanced.ClampSkyRows = o.Enhanced;
     Enhanced.CarryFrameFraction = o.Enhanced;

@@ -1,0 +1,69 @@
+// What the enhanced renderer's files share: the terrain's prefiltered
+// levels, the frame's camera and colours, and the rows each column leaves to
+// the sky. Internal to src/enhanced/.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "amiga/exec.h"
+#include "enhanced/renderer.h"
+
+// One level of the terrain: Size × Size cells (1024 >> level), each the
+// average of the 2 × 2 cells below it; heights in world units, colours 0..255.
+struct TerrainLevel {
+    int Size = 0;
+    double Cell = 0; // level-0 cells a cell of this level spans
+    std::vector<float> Height;
+    std::vector<std::array<float, 3>> Colour;
+};
+constexpr int TerrainLevels = 11; // 1024 cells across down to one
+
+struct TerrainPyramid {
+    std::array<TerrainLevel, TerrainLevels> Levels;
+    std::array<UBYTE, 1024> Palette{}; // the working palette the colours were made with
+    bool Built = false;
+};
+extern TerrainPyramid Terrain;
+
+// A level's value at (x, y) in level-0 cells (cell centres at .5), bilinear
+// between the four nearest cells, the map repeating.
+double SampleHeight(const TerrainLevel& level, double x, double y);
+void SampleColour(const TerrainLevel& level, double x, double y, float out[3]);
+// The same between the two levels around lod (0 = level 0; fractions blend
+// the level below and the one above), clamped to the pyramid.
+double SampleHeightAt(double lod, double x, double y);
+void SampleColourAt(double lod, double x, double y, float out[3]);
+// log2 of v for v > 0, piecewise linear between powers of two: exact
+// operations only, the same on every machine.
+double Log2Linear(double v);
+
+// The frame's colours: the haze the terrain fades into at the reach, the
+// sky's colour at the horizon.
+struct FrameLook {
+    float Haze[3];
+    float Horizon[3];
+};
+FrameLook CurrentLook();
+
+// The haze's share of a colour at depth t: 0 at the camera, 1 at the reach.
+inline double HazeShare(double t) {
+    const double s = t >= EnhancedReach ? 1.0 : t <= 0 ? 0.0 : t / EnhancedReach;
+    const double r = 1.0 - s, r2 = r * r;
+    return 1.0 - r2 * r2;
+}
+
+// An 8-bit channel from 0..255, rounded.
+inline UBYTE ToByte(double v) {
+    return v <= 0 ? 0 : v >= 255 ? 255 : UBYTE(v + 0.5);
+}
+
+// Per viewport column, the rows from the top the terrain left to the sky.
+extern std::vector<LONG> SkyRowsLeft;
+
+// The terrain's levels made from the loaded track, and released.
+void EnhancedTerrain_Build();
+void EnhancedTerrain_Cleanup();
+// The billboards' pictures, released with the track.
+void EnhancedSprites_Cleanup();
