@@ -175,6 +175,12 @@ bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::st
                         "; this one reads up to " + std::to_string(ReplayFormat) + ")";
                 return false;
             }
+            // Version 2 was written by the enhanced mode's earlier renderer,
+            // which no longer exists.
+            if (format == ReplayFormatOldEnhanced) {
+                error = "recorded with an earlier enhanced renderer; record it again";
+                return false;
+            }
             out.Format = static_cast<unsigned>(format);
             continue;
         }
@@ -188,7 +194,7 @@ bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::st
             out.Track = std::string(line.substr(line.find(' ') + 1));
         } else if (header && w.size() == 2 &&
                    ((w[0] == "track-hash" && Hash(w[1], out.TrackHash)) ||
-                    (w[0] == "enhanced" && out.Format >= 2 &&
+                    (w[0] == "enhanced" && out.Format >= ReplayFormat &&
                      RenderSize(w[1], out.RenderWidth, out.RenderHeight)))) {
             // The condition has read the value.
         } else if (header && w[0] == "steps" && w.size() == 1) {

@@ -18,11 +18,13 @@
 
 #include "amiga/exec.h"
 
-// The newest format version this program reads. Version 2 adds the enhanced
-// mode's render size; runs in the designed mode are written as version 1, so
-// that older programs still play them.
-constexpr unsigned ReplayFormat = 2;
+// The newest format version this program reads. Version 3 adds the enhanced
+// renderer's render size; runs in the designed mode are written as version 1,
+// so that older programs still play them. Version 2 (the enhanced mode's
+// earlier renderer) is refused.
+constexpr unsigned ReplayFormat = 3;
 constexpr unsigned ReplayFormatDesigned = 1;
+constexpr unsigned ReplayFormatOldEnhanced = 2;
 
 // One step of a run, in the order the engine met it.
 struct ReplayStep {

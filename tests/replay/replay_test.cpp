@@ -120,7 +120,7 @@ TEST_F(Replays, PlaybackKeepsTheRecordedMode) {
         const char* FirstLine;
     };
     const Case cases[] = {
-        {"--enhanced --render 320x200 --threads 2", "--render 640x480", "hamscape replay 2"},
+        {"--enhanced --render 320x200 --threads 2", "--render 640x480", "hamscape replay 3"},
         {"", "--enhanced --render 640x480", "hamscape replay 1"},
     };
     for (const Case& c : cases) {
@@ -154,8 +154,8 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
     altered[firstStep + 3] = altered[firstStep + 3] == '9' ? '8' : '9';
     std::string newer = good;
     newer.replace(0, good.find('\n'), "hamscape replay " + std::to_string(ReplayFormat + 1));
-    // The enhanced mode's line belongs to version 2 only, and holds a size
-    // --render would take.
+    // The enhanced renderer's line belongs to version 3 only, and holds a size
+    // --render would take; version 2 came from the earlier enhanced renderer.
     const std::size_t steps = good.find("\nsteps\n") + 1;
     const auto withLine = [&](const char* version, const char* line) {
         std::string text = good;
@@ -177,10 +177,12 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
         {"not a replay", "hello\nend 0000000000000000\n", "not a hamscape replay"},
         {"enhanced in version 1", withLine("hamscape replay 1", "enhanced 640x512\n"),
          "not a line of a replay's head"},
-        {"enhanced too small", withLine("hamscape replay 2", "enhanced 32x512\n"),
+        {"enhanced too small", withLine("hamscape replay 3", "enhanced 32x512\n"),
          "not a line of a replay's head"},
-        {"enhanced in hexadecimal", withLine("hamscape replay 2", "enhanced 0x100x512\n"),
+        {"enhanced in hexadecimal", withLine("hamscape replay 3", "enhanced 0x100x512\n"),
          "not a line of a replay's head"},
+        {"earlier enhanced renderer", withLine("hamscape replay 2", "enhanced 640x512\n"),
+         "recorded with an earlier enhanced renderer; record it again"},
     };
     for (const Case& c : cases) {
         std::ofstream(folder.Path() / "bad.replay", std::ios::binary) << c.Text;
