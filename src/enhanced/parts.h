@@ -23,6 +23,8 @@ constexpr int TerrainLevels = 11; // 1024 cells across down to one
 struct TerrainPyramid {
     std::array<TerrainLevel, TerrainLevels> Levels;
     std::array<UBYTE, 1024> Palette{}; // the working palette the colours were made with
+    double Highest = 0;                // the highest ground on the map, world units
+    double Mean = 0;                   // the mean ground
     bool Built = false;
 };
 extern TerrainPyramid Terrain;
@@ -46,10 +48,12 @@ struct FrameLook {
     float Horizon[3];
 };
 FrameLook CurrentLook();
+// The reach of the current camera (ViewSpec.Z over the map's mean ground).
+double CurrentReach();
 
 // The haze's share of a colour at depth t: 0 at the camera, 1 at the reach.
-inline double HazeShare(double t) {
-    const double s = t >= EnhancedReach ? 1.0 : t <= 0 ? 0.0 : t / EnhancedReach;
+inline double HazeShare(double t, double reach) {
+    const double s = t >= reach ? 1.0 : t <= 0 ? 0.0 : t / reach;
     const double r = 1.0 - s, r2 = r * r;
     return 1.0 - r2 * r2;
 }

@@ -106,9 +106,8 @@ SkyFrame SetUpSky(const EnhancedCamera& cam) {
     const LONG pitch = ViewSpec.Pitch > HalfTurn ? ViewSpec.Pitch - UnitsPerTurn : ViewSpec.Pitch;
     s.AxisV = double(pitch + HorizonElevation);
     s.AxisX = cam.AxisX, s.AxisY = cam.AxisY;
-    const double ground = Terrain.Built ? Terrain.Levels[TerrainLevels - 1].Height[0] : 0.0;
     // Small angles: the tangent in radians is the angle.
-    s.ReachDepression = std::max(0.0, (cam.Z - ground) / EnhancedReach) * 458.36624;
+    s.ReachDepression = std::max(0.0, (cam.Z - Terrain.Mean) / CurrentReach()) * 458.36624;
     s.Look = CurrentLook();
     s.Sharp = UsableSky(EnhancedTrackLook.Sky) ? &EnhancedTrackLook.Sky : nullptr;
     return s;

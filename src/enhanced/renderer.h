@@ -52,9 +52,13 @@ void EnhancedDrawTerrain();
 void EnhancedDrawSky();
 void EnhancedDrawObjects();
 
-// The distance the terrain is drawn to, in world units (eight map widths):
-// the haze is complete there.
-constexpr double EnhancedReach = 8.0 * 1024.0 * 16384.0;
+// The distance the terrain is drawn to, in world units along the viewing
+// axis, for a camera this high above the map's mean ground: eight map widths,
+// or further from high up (ReachPerHeight times the height, within
+// MostReach), so that the terrain's far edge stays close under the horizon.
+// The haze is complete there.
+constexpr double EnhancedLeastReach = 8.0 * 1024.0 * 16384.0;
+double EnhancedReach(double heightAboveGround);
 // Billboards whose centre is nearer than this (world units along the viewing
 // axis) are not drawn; they fade in over the next half of it.
 constexpr double EnhancedNearPlane = 12.0 * 16384.0;

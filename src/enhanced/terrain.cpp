@@ -30,8 +30,10 @@ constexpr LONG Clearance = 40;
 // costs the logarithm of the reach.
 constexpr double FirstDepth = CellUnits;
 constexpr double StepPixels = 4.0;
-// Nothing on the map stands higher than this.
-constexpr double HighestGround = 255.0 * HeightUnits;
+// The reach from high up: this many times the height, within the depths the
+// depth buffer holds.
+constexpr double ReachPerHeight = 256.0;
+constexpr double MostReach = 2.0e9;
 // Columns a render worker marches at a time.
 constexpr long ColumnsPerTask = 32;
 constexpr double AxisUnit = double(1 << 24); // the camera axes' length before scaling
@@ -82,8 +84,12 @@ void BuildHeights(const UBYTE* map) {
     }
     TerrainLevel& base = Terrain.Levels[0];
     base.Height.resize(size_t(MapSize) * MapSize);
-    for (size_t i = 0; i < base.Height.size(); ++i)
+    UBYTE highest = 0;
+    for (size_t i = 0; i < base.Height.size(); ++i) {
         base.Height[i] = float(map[2 * i]) * float(HeightUnits);
+        highest = std::max(highest, map[2 * i]);
+    }
+    Terrain.Highest = highest * HeightUnits;
     for (int l = 1; l < TerrainLevels; ++l) {
         const TerrainLevel& below = Terrain.Levels[l - 1];
         TerrainLevel& level = Terrain.Levels[l];
@@ -96,6 +102,7 @@ void BuildHeights(const UBYTE* map) {
                                                            0.25f;
             }
     }
+    Terrain.Mean = double(Terrain.Levels[TerrainLevels - 1].Height[0]);
 }
 
 // The four cells around (x, y) of a level and their weights.
@@ -124,6 +131,7 @@ void KeepCameraAboveGround() {
 struct TerrainFrame {
     EnhancedCamera Camera;
     FrameLook Look;
+    double Reach;
     UBYTE* TopLeft; // the viewport's top-left pixel
     LONG* TopDepth;
     LONG BytesPerRow, Width;
@@ -148,14 +156,17 @@ void MarchColumn(const TerrainFrame& f, LONG c) {
             dir[k] = base[k] + sy * rowUp[k];
     };
     // Height above the ground of the row's ray at depth t, the level for the
-    // step's footprint.
+    // pixel's footprint.
     auto above = [&](double t) {
         const double x = (cam.X + t * dir[0]) / CellUnits, y = (cam.Y + t * dir[1]) / CellUnits;
-        const double lod = Log2Linear(t * f.Step / CellUnits);
+        const double lod = Log2Linear(t * f.PixelCells);
         return cam.Z + t * dir[2] - SampleHeightAt(lod, x, y);
     };
     aim();
+    // A ray from above the highest ground meets none before it comes down to it.
     double t = FirstDepth, before = 0, aboveBefore = 0;
+    if (cam.Z > Terrain.Highest && dir[2] < 0)
+        t = std::clamp((cam.Z - Terrain.Highest) / -dir[2], FirstDepth, f.Reach);
     bool hasBefore = false;
     double a = above(t);
     while (row >= 0) {
@@ -168,7 +179,7 @@ void MarchColumn(const TerrainFrame& f, LONG c) {
                          y = (cam.Y + tc * dir[1]) / CellUnits;
             float colour[3];
             SampleColourAt(Log2Linear(tc * f.PixelCells), x, y, colour);
-            const double haze = HazeShare(tc);
+            const double haze = HazeShare(tc, f.Reach);
             UBYTE* pixel = f.TopLeft + std::ptrdiff_t(row) * f.BytesPerRow + 3 * std::ptrdiff_t(c);
             for (int k = 0; k < 3; ++k)
                 pixel[k] = ToByte(colour[k] + (f.Look.Haze[k] - colour[k]) * haze);
@@ -181,16 +192,24 @@ void MarchColumn(const TerrainFrame& f, LONG c) {
             continue;
         }
         // Past the highest ground and rising: the rest of the column is sky.
-        if (dir[2] >= 0 && cam.Z + t * dir[2] > HighestGround) break;
-        if (t >= EnhancedReach) break;
+        if (dir[2] >= 0 && cam.Z + t * dir[2] > Terrain.Highest) break;
+        if (t >= f.Reach) break;
         before = t, aboveBefore = a, hasBefore = true;
-        t = std::min(t + t * f.Step, EnhancedReach);
+        t = std::min(t + t * f.Step, f.Reach);
         a = above(t);
     }
     SkyRowsLeft[size_t(c)] = row + 1;
 }
 
 } // namespace
+
+double EnhancedReach(double heightAboveGround) {
+    return std::clamp(ReachPerHeight * heightAboveGround, EnhancedLeastReach, MostReach);
+}
+
+double CurrentReach() {
+    return EnhancedReach(double(ViewSpec.Z) - Terrain.Mean);
+}
 
 double Log2Linear(double v) {
     if (!(v > 0)) return -1024.0;
@@ -303,6 +322,7 @@ void EnhancedDrawTerrain() {
     TerrainFrame f;
     f.Camera = EnhancedCamera_Make(vw, vh);
     f.Look = CurrentLook();
+    f.Reach = CurrentReach();
     f.TopLeft = d->Pixels + std::ptrdiff_t(d->ViewTop) * d->BytesPerRow + 3 * d->ViewLeft;
     f.TopDepth = ZBuffer + std::ptrdiff_t(d->ViewTop) * d->Width + d->ViewLeft;
     f.BytesPerRow = d->BytesPerRow, f.Width = d->Width;
