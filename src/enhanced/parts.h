@@ -51,11 +51,13 @@ FrameLook CurrentLook();
 // The reach of the current camera (ViewSpec.Z over the map's mean ground).
 double CurrentReach();
 
-// The haze's share of a colour at depth t: 0 at the camera, 1 at the reach.
-inline double HazeShare(double t, double reach) {
-    const double s = t >= reach ? 1.0 : t <= 0 ? 0.0 : t / reach;
-    const double r = 1.0 - s, r2 = r * r;
-    return 1.0 - r2 * r2;
+// The haze's share of a colour at depth t: 0 at the camera, 1 from eight map
+// widths on (EnhancedLeastReach, the reach of a camera near the ground),
+// half-way at a map width and a half.
+inline double HazeShare(double t) {
+    const double s = t >= EnhancedLeastReach ? 1.0 : t <= 0 ? 0.0 : t / EnhancedLeastReach;
+    const double r = 1.0 - s, r3 = r * r * r;
+    return 1.0 - r3 * r3;
 }
 
 // An 8-bit channel from 0..255, rounded.

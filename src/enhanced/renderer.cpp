@@ -87,7 +87,7 @@ struct SkyFrame {
     double AcrossU, AcrossV, DownU, DownV; // angle units a pixel
     double AxisU, AxisV;                   // angle units at the viewing axis
     double AxisX, AxisY;
-    double ReachDepression; // angle units below the horizon of the terrain at the reach
+    double ReachDepression; // angle units below the horizon of the haze's end
     FrameLook Look;
     const EnhancedPicture* Sharp;
 };
@@ -107,7 +107,7 @@ SkyFrame SetUpSky(const EnhancedCamera& cam) {
     s.AxisV = double(pitch + HorizonElevation);
     s.AxisX = cam.AxisX, s.AxisY = cam.AxisY;
     // Small angles: the tangent in radians is the angle.
-    s.ReachDepression = std::max(0.0, (cam.Z - Terrain.Mean) / CurrentReach()) * 458.36624;
+    s.ReachDepression = std::max(0.0, (cam.Z - Terrain.Mean) / EnhancedLeastReach) * 458.36624;
     s.Look = CurrentLook();
     s.Sharp = UsableSky(EnhancedTrackLook.Sky) ? &EnhancedTrackLook.Sky : nullptr;
     return s;

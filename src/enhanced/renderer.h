@@ -56,7 +56,7 @@ void EnhancedDrawObjects();
 // axis, for a camera this high above the map's mean ground: eight map widths,
 // or further from high up (ReachPerHeight times the height, within
 // MostReach), so that the terrain's far edge stays close under the horizon.
-// The haze is complete there.
+// The haze is complete at eight map widths.
 constexpr double EnhancedLeastReach = 8.0 * 1024.0 * 16384.0;
 double EnhancedReach(double heightAboveGround);
 // Billboards whose centre is nearer than this (world units along the viewing

@@ -179,7 +179,7 @@ void MarchColumn(const TerrainFrame& f, LONG c) {
                          y = (cam.Y + tc * dir[1]) / CellUnits;
             float colour[3];
             SampleColourAt(Log2Linear(tc * f.PixelCells), x, y, colour);
-            const double haze = HazeShare(tc, f.Reach);
+            const double haze = HazeShare(tc);
             UBYTE* pixel = f.TopLeft + std::ptrdiff_t(row) * f.BytesPerRow + 3 * std::ptrdiff_t(c);
             for (int k = 0; k < 3; ++k)
                 pixel[k] = ToByte(colour[k] + (f.Look.Haze[k] - colour[k]) * haze);
