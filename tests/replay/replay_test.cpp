@@ -199,7 +199,8 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
 
 // The regression suite: tests/replay/suite/NAME.replay played headless, the
 // hash of every 25th frame against NAME.frames. HAMSCAPE_RERECORD=1 records
-// each NAME.input (its first line: "# track NAME.trk") afresh instead.
+// each NAME.input (its first line: "# track NAME.trk", with "render WxH"
+// after it for the enhanced renderer at that size) afresh instead.
 constexpr int SuiteEvery = 25;
 
 std::string SuiteTrack(const fs::path& input) {
@@ -207,6 +208,16 @@ std::string SuiteTrack(const fs::path& input) {
     std::string hash, word, track;
     first >> hash >> word >> track;
     return word == "track" ? track : "";
+}
+
+// The enhanced renderer's render size an input is recorded at: "render WxH"
+// after the track on its first line; empty for the designed mode.
+std::string SuiteRender(const fs::path& input) {
+    const std::string text = ReadText(input);
+    std::istringstream first(text.substr(0, text.find('\n')));
+    std::string hash, word, track, render, size;
+    first >> hash >> word >> track >> render >> size;
+    return render == "render" ? size : "";
 }
 
 TEST_F(Replays, SuiteShowsTheRecordedPictures) {
@@ -221,8 +232,10 @@ TEST_F(Replays, SuiteShowsTheRecordedPictures) {
         if (rerecord) {
             const std::string track = SuiteTrack(entry.path());
             ASSERT_FALSE(track.empty()) << entry.path() << " names no track on its first line";
-            ASSERT_EQ(Run("--track " + track + " --input '" + entry.path().string() +
-                          "' --record '" + replay.string() + "'"),
+            const std::string render = SuiteRender(entry.path());
+            ASSERT_EQ(Run("--track " + track + (render.empty() ? "" : " --render " + render) +
+                          " --input '" + entry.path().string() + "' --record '" + replay.string() +
+                          "'"),
                       0)
                 << name << ": " << errors;
         }
