@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -62,7 +63,7 @@ inline double HazeShare(double t) {
 
 // An 8-bit channel from 0..255, rounded.
 inline UBYTE ToByte(double v) {
-    return v <= 0 ? 0 : v >= 255 ? 255 : UBYTE(v + 0.5);
+    return v <= 0 ? 0 : v >= 255 ? 255 : UBYTE(std::lround(v));
 }
 
 // Per viewport column, the rows from the top the terrain left to the sky.

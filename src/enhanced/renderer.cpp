@@ -121,38 +121,28 @@ void SkyPixel(const SkyFrame& s, double x, double y, UBYTE* pixel) {
     const double u = s.AxisU + ox * s.AcrossU + oy * s.DownU;
     const double v = s.AxisV + ox * s.AcrossV + oy * s.DownV;
     const double aboveHorizon = HorizonElevation - v;
-    float c[3];
-    const double* to = nullptr;
+    // The colour the picture fades into, and its share.
+    double to[3] = {s.Look.Horizon[0], s.Look.Horizon[1], s.Look.Horizon[2]};
     double share = 0;
-    double target[3];
-    if (aboveHorizon >= HorizonBand) {
-        share = 0;
-    } else if (aboveHorizon >= 0) {
-        share = 1.0 - aboveHorizon / HorizonBand;
-        share = share * share;
-        for (int k = 0; k < 3; ++k)
-            target[k] = s.Look.Horizon[k];
-        to = target;
-    } else {
+    if (aboveHorizon < 0) {
         const double d =
             s.ReachDepression > 0 ? std::min(1.0, -aboveHorizon / s.ReachDepression) : 1.0;
-        share = 1;
         for (int k = 0; k < 3; ++k)
-            target[k] = s.Look.Horizon[k] + (s.Look.Haze[k] - s.Look.Horizon[k]) * d;
-        to = target;
-    }
-    if (share >= 1) {
-        for (int k = 0; k < 3; ++k)
-            pixel[k] = ToByte(to[k]);
+            pixel[k] = ToByte(to[k] + (s.Look.Haze[k] - to[k]) * d);
         return;
     }
+    if (aboveHorizon < HorizonBand) {
+        share = 1.0 - aboveHorizon / HorizonBand;
+        share = share * share;
+    }
+    float c[3];
     const double pu = u * PictureUnitsPerAngle, pv = v * PictureUnitsPerAngle * RowsPerColumn;
     if (s.Sharp)
         SharpSky(*s.Sharp, pu, pv, c);
     else
         DesignedSky(pu, pv, c);
     for (int k = 0; k < 3; ++k)
-        pixel[k] = ToByte(to ? c[k] + (to[k] - c[k]) * share : c[k]);
+        pixel[k] = ToByte(c[k] + (to[k] - c[k]) * share);
 }
 
 // The average colour of the designed sky picture's lowest rows.
