@@ -389,4 +389,38 @@ TEST(EnhancedRenderer, DrawsTheTracksOwnSkyWhenGiven) {
     EXPECT_EQ(s.Pixel(80, 5), (Rgb{250, 100, 10}));
 }
 
+// The view-size keys' steps shrink the view by 1/22 of the display's width
+// and height on every side, whatever its shape; the renderer draws inside
+// the view only and the border keeps what the background painted.
+TEST(EnhancedRenderer, TheViewSizeStepsShrinkTheViewInsideTheDisplay) {
+    EnhancedOn on;
+    struct Case {
+        LONG W, H, Size;
+    };
+    for (const Case c : {Case{440, 220, 0}, Case{440, 220, 3}, Case{210, 300, 10}}) {
+        Scene s(c.W, c.H);
+        RollingHills(s);
+        Camera(300, 300, 150, 0, 20, 0);
+        EnhancedRenderer_Load();
+        s.SetViewSize(c.Size);
+        EXPECT_EQ(s.Display.ViewLeft, c.W * c.Size / 22) << c.W << "x" << c.H << " " << c.Size;
+        EXPECT_EQ(s.Display.ViewRight, c.W - c.W * c.Size / 22);
+        EXPECT_EQ(s.Display.ViewTop, c.H * c.Size / 22);
+        EXPECT_EQ(s.Display.ViewBottom, c.H - c.H * c.Size / 22);
+        EnhancedDrawFrame();
+        long outsideTouched = 0, insideUntouched = 0;
+        for (LONG y = 0; y < c.H; ++y)
+            for (LONG x = 0; x < c.W; ++x) {
+                const bool untouched = s.Depth(x, y) == render_test::UntouchedDepth;
+                if (s.InView(x, y))
+                    insideUntouched += untouched;
+                else
+                    outsideTouched += !untouched;
+            }
+        EXPECT_EQ(outsideTouched, 0) << c.W << "x" << c.H << " " << c.Size;
+        EXPECT_EQ(insideUntouched, 0) << c.W << "x" << c.H << " " << c.Size;
+        EnhancedRenderer_Cleanup();
+    }
+}
+
 } // namespace
