@@ -11,6 +11,13 @@
 #include "amiga/exec.h"
 #include "enhanced/renderer.h"
 
+// A cell as the march reads it: its height and its colour side by side, so
+// that a bilinear sample touches two cache lines at most.
+struct TerrainTexel {
+    float Height;    // world units
+    UBYTE Colour[4]; // red, green, blue rounded from the level's average; 0
+};
+
 // One level of the terrain: Size × Size cells (1024 >> level), each the
 // average of the 2 × 2 cells below it; heights in world units, colours 0..255.
 struct TerrainLevel {
@@ -18,6 +25,7 @@ struct TerrainLevel {
     double Cell = 0; // level-0 cells a cell of this level spans
     std::vector<float> Height;
     std::vector<std::array<float, 3>> Colour;
+    std::vector<TerrainTexel> Texels; // Height and Colour interleaved
 };
 constexpr int TerrainLevels = 11; // 1024 cells across down to one
 
@@ -30,14 +38,6 @@ struct TerrainPyramid {
 };
 extern TerrainPyramid Terrain;
 
-// A level's value at (x, y) in level-0 cells (cell centres at .5), bilinear
-// between the four nearest cells, the map repeating.
-double SampleHeight(const TerrainLevel& level, double x, double y);
-void SampleColour(const TerrainLevel& level, double x, double y, float out[3]);
-// The same between the two levels around lod (0 = level 0; fractions blend
-// the level below and the one above), clamped to the pyramid.
-double SampleHeightAt(double lod, double x, double y);
-void SampleColourAt(double lod, double x, double y, float out[3]);
 // log2 of v for v > 0, piecewise linear between powers of two: exact
 // operations only, the same on every machine.
 double Log2Linear(double v);

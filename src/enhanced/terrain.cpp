@@ -4,6 +4,7 @@
 // EnhancedDrawFrame.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "display/chunky_display.h"
@@ -29,7 +30,7 @@ constexpr LONG Clearance = 40;
 // depth, StepPixels pixels' worth of footprint at a time, so that a column
 // costs the logarithm of the reach.
 constexpr double FirstDepth = CellUnits;
-constexpr double StepPixels = 4.0;
+constexpr double StepPixels = 12.0;
 // The reach from high up: this many times the height, within the depths the
 // depth buffer holds.
 constexpr double ReachPerHeight = 256.0;
@@ -49,8 +50,16 @@ void Axis(Vector v, double out[3]) {
     Normalise(out);
 }
 
-inline int Wrap(long i, int size) {
-    return int(i & long(size - 1));
+// Interleaves a level's heights and colours for the march.
+void BuildTexels(TerrainLevel& level) {
+    level.Texels.resize(level.Height.size());
+    for (size_t i = 0; i < level.Height.size(); ++i) {
+        TerrainTexel& t = level.Texels[i];
+        t.Height = level.Height[i];
+        for (int k = 0; k < 3; ++k)
+            t.Colour[k] = ToByte(level.Colour[i][k]);
+        t.Colour[3] = 0;
+    }
 }
 
 void BuildColours(const UBYTE* map, const UBYTE* palette) {
@@ -74,6 +83,8 @@ void BuildColours(const UBYTE* map, const UBYTE* palette) {
                         0.25f;
             }
     }
+    for (TerrainLevel& level : Terrain.Levels)
+        BuildTexels(level);
     std::memcpy(Terrain.Palette.data(), palette, Terrain.Palette.size());
 }
 
@@ -105,20 +116,6 @@ void BuildHeights(const UBYTE* map) {
     Terrain.Mean = double(Terrain.Levels[TerrainLevels - 1].Height[0]);
 }
 
-// The four cells around (x, y) of a level and their weights.
-struct Corners {
-    size_t I00, I10, I01, I11;
-    double Fx, Fy;
-};
-inline Corners Around(const TerrainLevel& level, double x, double y) {
-    const double fx = x / level.Cell - 0.5, fy = y / level.Cell - 0.5;
-    const double ix = std::floor(fx), iy = std::floor(fy);
-    const int x0 = Wrap(long(ix), level.Size), y0 = Wrap(long(iy), level.Size);
-    const int x1 = Wrap(x0 + 1, level.Size), y1 = Wrap(y0 + 1, level.Size);
-    const size_t r0 = size_t(y0) * level.Size, r1 = size_t(y1) * level.Size;
-    return {r0 + x0, r0 + x1, r1 + x0, r1 + x1, fx - ix, fy - iy};
-}
-
 void KeepCameraAboveGround() {
     const UBYTE* map = TrackSpec.TerrainMap;
     const ULONG x = ULONG(ViewSpec.X), y = ULONG(ViewSpec.Y);
@@ -127,76 +124,196 @@ void KeepCameraAboveGround() {
     if (ViewSpec.Z < lowest) ViewSpec.Z = lowest;
 }
 
+// Map positions in fixed point: level-0 cells with FixBits fraction bits,
+// offset by Bias cells (a multiple of the map's width) so that every position
+// the march reaches is positive and the conversion truncates as floor does.
+constexpr int FixBits = 16;
+constexpr double Bias = double(1 << 20);
+constexpr double FixPerUnit = double(1 << FixBits) / CellUnits;
+constexpr double FixBias = Bias * double(1 << FixBits);
+
+inline std::int64_t ToFix(double worldUnits) {
+    return std::int64_t(worldUnits * FixPerUnit + FixBias);
+}
+
+// The four cells around a fixed-point position on level l and the weights
+// (FixBits fraction bits) of the far ones; cell centres at .5.
+struct Corners {
+    const TerrainTexel *C00, *C10, *C01, *C11;
+    ULONG Fx, Fy;
+};
+inline Corners Around(int l, std::int64_t x, std::int64_t y) {
+    const TerrainLevel& level = Terrain.Levels[size_t(l)];
+    const std::int64_t half = std::int64_t(1) << (FixBits - 1 + l);
+    const std::int64_t qx = x - half, qy = y - half;
+    const int mask = level.Size - 1;
+    const int x0 = int(qx >> (FixBits + l)) & mask, y0 = int(qy >> (FixBits + l)) & mask;
+    const int x1 = (x0 + 1) & mask, y1 = (y0 + 1) & mask;
+    const TerrainTexel* t = level.Texels.data();
+    const size_t r0 = size_t(y0) * size_t(level.Size), r1 = size_t(y1) * size_t(level.Size);
+    constexpr std::int64_t fraction = (std::int64_t(1) << FixBits) - 1;
+    return {t + r0 + size_t(x0), t + r0 + size_t(x1),         t + r1 + size_t(x0),
+            t + r1 + size_t(x1), ULONG((qx >> l) & fraction), ULONG((qy >> l) & fraction)};
+}
+
+inline float HeightOn(int l, std::int64_t x, std::int64_t y) {
+    const Corners k = Around(l, x, y);
+    constexpr float perFix = 1.0f / float(1 << FixBits);
+    const float wx = float(k.Fx) * perFix, wy = float(k.Fy) * perFix;
+    const float top = k.C00->Height + (k.C10->Height - k.C00->Height) * wx;
+    const float bottom = k.C01->Height + (k.C11->Height - k.C01->Height) * wx;
+    return top + (bottom - top) * wy;
+}
+
+// Colours 0..255, rounded.
+inline void ColourOn(int l, std::int64_t x, std::int64_t y, LONG out[3]) {
+    const Corners k = Around(l, x, y);
+    const LONG wx = LONG(k.Fx >> (FixBits - 8)), wy = LONG(k.Fy >> (FixBits - 8));
+    for (int n = 0; n < 3; ++n) {
+        const LONG top = LONG(k.C00->Colour[n]) * (256 - wx) + LONG(k.C10->Colour[n]) * wx;
+        const LONG bottom = LONG(k.C01->Colour[n]) * (256 - wx) + LONG(k.C11->Colour[n]) * wx;
+        out[n] = (top * (256 - wy) + bottom * wy + (1 << 15)) >> 16;
+    }
+}
+
+// One step of the march, the same for every column: its depth and
+// reciprocal, the level it samples, the share of the level above it blended
+// in near a change of level (0..256), and the haze's share (0..256).
+struct MarchStep {
+    double Depth, PerDepth;
+    int Level, HeightLevel; // for colours by a pixel's footprint, for heights by the step's
+    LONG Blend, HeightBlend;
+    LONG Haze;
+};
+// Levels blend over the last quarter of each octave of footprint.
+constexpr double HeightBlendFrom = 0.5, ColourBlendFrom = 0.75;
+// Heights come from the level whose cells span this many steps, so that no
+// hump falls between two steps (at one the near ground grows spikes).
+constexpr double HeightCellsPerStep = 4.0;
+
 // What every column's march needs, settled once a frame.
 struct TerrainFrame {
     EnhancedCamera Camera;
-    FrameLook Look;
-    double Reach;
+    LONG Haze[3];   // the haze colour, 0..255
     UBYTE* TopLeft; // the viewport's top-left pixel
     LONG* TopDepth;
     LONG BytesPerRow, Width;
-    double Step;       // depth ratio of one step
-    double PixelCells; // map cells a pixel spans at depth one world unit
+    double RowUp[3];  // the change of a row's direction a row up
+    double PerRowUpZ; // 1 / RowUp[2], 0 when the rows do not rise
+    std::vector<MarchStep> Steps;
 };
 
-// Marches column c from the bottom row up. Per step: one height sample (two
-// levels, bilinear) and a comparison; per row drawn: the crossing found
-// between the last two steps, a colour sample and the haze.
+// The level whose cells are as wide as a footprint of this many level-0
+// cells, and the share of the next one (0..256).
+void LevelFor(double cells, double blendFrom, int* level, LONG* blend) {
+    const double lod = Log2Linear(cells);
+    *level = 0, *blend = 0;
+    if (lod >= TerrainLevels - 1) {
+        *level = TerrainLevels - 1;
+    } else if (lod > 0) {
+        *level = int(lod);
+        const double fraction = lod - *level;
+        if (fraction > blendFrom)
+            *blend = LONG((fraction - blendFrom) / (1.0 - blendFrom) * 256.0 + 0.5);
+    }
+}
+
+void BuildSteps(TerrainFrame& f, double reach) {
+    const double growth = StepPixels / f.Camera.Scale;
+    const double pixelCells = 1.0 / (f.Camera.Scale * CellUnits);
+    f.Steps.clear();
+    for (double t = FirstDepth;;) {
+        const double step = t * growth;
+        MarchStep s{};
+        s.Depth = t, s.PerDepth = 1.0 / t;
+        LevelFor(t * pixelCells, ColourBlendFrom, &s.Level, &s.Blend);
+        LevelFor(step / CellUnits * HeightCellsPerStep, HeightBlendFrom, &s.HeightLevel,
+                 &s.HeightBlend);
+        s.Haze = LONG(HazeShare(t) * 256.0 + 0.5);
+        f.Steps.push_back(s);
+        if (t >= reach) break;
+        t = std::min(t + step, reach);
+    }
+}
+
+inline float HeightAt(const MarchStep& s, std::int64_t x, std::int64_t y) {
+    const float low = HeightOn(s.HeightLevel, x, y);
+    if (s.HeightBlend == 0) return low;
+    return low +
+           (HeightOn(s.HeightLevel + 1, x, y) - low) * (float(s.HeightBlend) * (1.0f / 256.0f));
+}
+
+inline void ColourAt(const MarchStep& s, std::int64_t x, std::int64_t y, LONG out[3]) {
+    ColourOn(s.Level, x, y, out);
+    if (s.Blend == 0) return;
+    LONG high[3];
+    ColourOn(s.Level + 1, x, y, high);
+    for (int k = 0; k < 3; ++k)
+        out[k] = (out[k] * (256 - s.Blend) + high[k] * s.Blend + 128) >> 8;
+}
+
+// Marches column c front to back with a row buffer: per step one height
+// sample where the lowest row not yet drawn looks, projected by the step's
+// reciprocal depth; the rows it covers are drawn at once, each at the depth
+// interpolated between this step and the last, with one colour sample.
 void MarchColumn(const TerrainFrame& f, LONG c) {
     const EnhancedCamera& cam = f.Camera;
     const double sx = (cam.AxisX - (c + 0.5)) / cam.Scale;
     const double base[3] = {cam.Forward[0] + sx * cam.Left[0], cam.Forward[1] + sx * cam.Left[1],
                             cam.Forward[2] + sx * cam.Left[2]};
-    const double rowUp[3] = {cam.Up[0] / cam.Scale, cam.Up[1] / cam.Scale, cam.Up[2] / cam.Scale};
     LONG row = cam.Vh - 1;
+    double sy = cam.AxisY - (row + 0.5);
     double dir[3];
     auto aim = [&] {
-        const double sy = cam.AxisY - (row + 0.5);
         for (int k = 0; k < 3; ++k)
-            dir[k] = base[k] + sy * rowUp[k];
-    };
-    // Height above the ground of the row's ray at depth t, the level for the
-    // pixel's footprint.
-    auto above = [&](double t) {
-        const double x = (cam.X + t * dir[0]) / CellUnits, y = (cam.Y + t * dir[1]) / CellUnits;
-        const double lod = Log2Linear(t * f.PixelCells);
-        return cam.Z + t * dir[2] - SampleHeightAt(lod, x, y);
+            dir[k] = base[k] + sy * f.RowUp[k];
     };
     aim();
+    const size_t steps = f.Steps.size();
+    size_t i = 0;
     // A ray from above the highest ground meets none before it comes down to it.
-    double t = FirstDepth, before = 0, aboveBefore = 0;
-    if (cam.Z > Terrain.Highest && dir[2] < 0)
-        t = std::clamp((cam.Z - Terrain.Highest) / -dir[2], FirstDepth, f.Reach);
+    if (cam.Z > Terrain.Highest && dir[2] < 0) {
+        const double from = (cam.Z - Terrain.Highest) / -dir[2];
+        while (i + 1 < steps && f.Steps[i + 1].Depth <= from)
+            ++i;
+    }
+    const std::int64_t camX = ToFix(cam.X), camY = ToFix(cam.Y);
+    double beforeDepth = 0, beforeHit = 0;
     bool hasBefore = false;
-    double a = above(t);
-    while (row >= 0) {
-        if (a < 0) {
-            // The crossing between the last step (above) and this one (below).
-            double tc = t;
-            if (hasBefore && aboveBefore >= 0 && aboveBefore - a > 0)
-                tc = before + (t - before) * (aboveBefore / (aboveBefore - a));
-            const double x = (cam.X + tc * dir[0]) / CellUnits,
-                         y = (cam.Y + tc * dir[1]) / CellUnits;
-            float colour[3];
-            SampleColourAt(Log2Linear(tc * f.PixelCells), x, y, colour);
-            const double haze = HazeShare(tc);
-            UBYTE* pixel = f.TopLeft + std::ptrdiff_t(row) * f.BytesPerRow + 3 * std::ptrdiff_t(c);
-            for (int k = 0; k < 3; ++k)
-                pixel[k] = ToByte(colour[k] + (f.Look.Haze[k] - colour[k]) * haze);
-            f.TopDepth[std::ptrdiff_t(row) * f.Width + c] = LONG(tc);
-            --row;
+    UBYTE* column = f.TopLeft + 3 * std::ptrdiff_t(c);
+    LONG* depths = f.TopDepth + c;
+    for (; i < steps; ++i) {
+        const MarchStep& s = f.Steps[i];
+        const double t = s.Depth;
+        const float h = HeightAt(s, camX + std::int64_t(t * dir[0] * FixPerUnit),
+                                 camY + std::int64_t(t * dir[1] * FixPerUnit));
+        if (cam.Z + t * dir[2] < double(h)) {
+            // The rows below the ground's top at this step: sy < hit.
+            const double hit = ((double(h) - cam.Z) * s.PerDepth - base[2]) * f.PerRowUpZ;
+            double perRow = 0;
+            if (hasBefore && hit > beforeHit) perRow = (t - beforeDepth) / (hit - beforeHit);
+            while (row >= 0 && (cam.Z + t * dir[2] < double(h))) {
+                const double tc =
+                    perRow > 0 ? std::min(t, beforeDepth + (sy - beforeHit) * perRow) : t;
+                LONG colour[3];
+                ColourAt(s, camX + std::int64_t(tc * dir[0] * FixPerUnit),
+                         camY + std::int64_t(tc * dir[1] * FixPerUnit), colour);
+                UBYTE* pixel = column + std::ptrdiff_t(row) * f.BytesPerRow;
+                for (int k = 0; k < 3; ++k)
+                    pixel[k] = UBYTE((colour[k] * (256 - s.Haze) + f.Haze[k] * s.Haze + 128) >> 8);
+                depths[std::ptrdiff_t(row) * f.Width] = LONG(tc);
+                --row;
+                sy += 1.0;
+                aim();
+            }
             if (row < 0) break;
-            aim();
-            if (hasBefore) aboveBefore = above(before);
-            a = above(t);
-            continue;
+            beforeHit = std::min(hit, sy);
+        } else {
+            beforeHit = ((double(h) - cam.Z) * s.PerDepth - base[2]) * f.PerRowUpZ;
         }
+        beforeDepth = t, hasBefore = true;
         // Past the highest ground and rising: the rest of the column is sky.
         if (dir[2] >= 0 && cam.Z + t * dir[2] > Terrain.Highest) break;
-        if (t >= f.Reach) break;
-        before = t, aboveBefore = a, hasBefore = true;
-        t = std::min(t + t * f.Step, f.Reach);
-        a = above(t);
     }
     SkyRowsLeft[size_t(c)] = row + 1;
 }
@@ -216,54 +333,6 @@ double Log2Linear(double v) {
     int e = 0;
     const double m = std::frexp(v, &e); // v = m × 2^e, m in [0.5, 1)
     return double(e - 1) + (2.0 * m - 1.0);
-}
-
-double SampleHeight(const TerrainLevel& level, double x, double y) {
-    const Corners k = Around(level, x, y);
-    const float* h = level.Height.data();
-    const double top = h[k.I00] + (h[k.I10] - h[k.I00]) * k.Fx;
-    const double bottom = h[k.I01] + (h[k.I11] - h[k.I01]) * k.Fx;
-    return top + (bottom - top) * k.Fy;
-}
-
-void SampleColour(const TerrainLevel& level, double x, double y, float out[3]) {
-    const Corners k = Around(level, x, y);
-    const auto* c = level.Colour.data();
-    for (int n = 0; n < 3; ++n) {
-        const double top = c[k.I00][n] + (c[k.I10][n] - c[k.I00][n]) * k.Fx;
-        const double bottom = c[k.I01][n] + (c[k.I11][n] - c[k.I01][n]) * k.Fx;
-        out[n] = float(top + (bottom - top) * k.Fy);
-    }
-}
-
-namespace {
-// The level below lod and the share of the one above.
-inline int LevelOf(double lod, double* share) {
-    if (lod <= 0) return *share = 0, 0;
-    if (lod >= TerrainLevels - 1) return *share = 0, TerrainLevels - 1;
-    const int l = int(lod);
-    *share = lod - l;
-    return l;
-}
-} // namespace
-
-double SampleHeightAt(double lod, double x, double y) {
-    double share = 0;
-    const int l = LevelOf(lod, &share);
-    const double low = SampleHeight(Terrain.Levels[l], x, y);
-    if (share == 0) return low;
-    return low + (SampleHeight(Terrain.Levels[l + 1], x, y) - low) * share;
-}
-
-void SampleColourAt(double lod, double x, double y, float out[3]) {
-    double share = 0;
-    const int l = LevelOf(lod, &share);
-    SampleColour(Terrain.Levels[l], x, y, out);
-    if (share == 0) return;
-    float high[3];
-    SampleColour(Terrain.Levels[l + 1], x, y, high);
-    for (int k = 0; k < 3; ++k)
-        out[k] = float(out[k] + (high[k] - out[k]) * share);
 }
 
 EnhancedCamera EnhancedCamera_Make(LONG vw, LONG vh) {
@@ -319,15 +388,18 @@ void EnhancedDrawTerrain() {
     const LONG vw = d->ViewRight - d->ViewLeft, vh = d->ViewBottom - d->ViewTop;
     SkyRowsLeft.assign(size_t(std::max<LONG>(vw, 0)), vh);
     if (vw <= 0 || vh <= 0) return;
-    TerrainFrame f;
+    static TerrainFrame f; // its steps keep their room from frame to frame
     f.Camera = EnhancedCamera_Make(vw, vh);
-    f.Look = CurrentLook();
-    f.Reach = CurrentReach();
+    const FrameLook look = CurrentLook();
+    for (int k = 0; k < 3; ++k)
+        f.Haze[k] = ToByte(look.Haze[k]);
     f.TopLeft = d->Pixels + std::ptrdiff_t(d->ViewTop) * d->BytesPerRow + 3 * d->ViewLeft;
     f.TopDepth = ZBuffer + std::ptrdiff_t(d->ViewTop) * d->Width + d->ViewLeft;
     f.BytesPerRow = d->BytesPerRow, f.Width = d->Width;
-    f.Step = StepPixels / f.Camera.Scale;
-    f.PixelCells = 1.0 / (f.Camera.Scale * CellUnits);
+    for (int k = 0; k < 3; ++k)
+        f.RowUp[k] = f.Camera.Up[k] / f.Camera.Scale;
+    f.PerRowUpZ = f.RowUp[2] > 0 ? 1.0 / f.RowUp[2] : 0.0;
+    BuildSteps(f, CurrentReach());
     Workers_ForEach(Workers_Parts(vw, ColumnsPerTask), [&](int index) {
         const WorkRange columns = Workers_Part(vw, ColumnsPerTask, index);
         for (long c = columns.First; c < columns.End; ++c)
