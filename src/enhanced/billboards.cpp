@@ -192,9 +192,8 @@ bool SetUp(const ObjectSpec* o, const EnhancedCamera& cam, Billboard* b) {
 // bilinear; outside the picture transparent.
 inline void Sample(const PictureLevel& p, double u, double v, float out[4]) {
     const double fu = u - 0.5, fv = v - 0.5;
-    const double iu = std::floor(fu), iv = std::floor(fv);
-    const long x0 = long(iu), y0 = long(iv);
-    const float wu = float(fu - iu), wv = float(fv - iv);
+    const long x0 = FloorOf(fu), y0 = FloorOf(fv);
+    const float wu = float(fu - double(x0)), wv = float(fv - double(y0));
     const float w[4] = {(1 - wu) * (1 - wv), wu * (1 - wv), (1 - wu) * wv, wu * wv};
     out[0] = out[1] = out[2] = out[3] = 0;
     for (int n = 0; n < 4; ++n) {
@@ -204,6 +203,20 @@ inline void Sample(const PictureLevel& p, double u, double v, float out[4]) {
         for (int k = 0; k < 4; ++k)
             out[k] += w[n] * t[k];
     }
+}
+
+// Narrows [*from, *to) to the columns x where a + x × d can lie within
+// -1 .. size + 1, with a column to spare on each side.
+void Clip(double a, double d, int size, long* from, long* to) {
+    const double lo = -1.0, hi = size + 1.0;
+    if (d == 0) {
+        if (a < lo || a > hi) *to = *from;
+        return;
+    }
+    double x1 = (lo - a) / d, x2 = (hi - a) / d;
+    if (d < 0) std::swap(x1, x2);
+    if (x1 > -1e9) *from = std::max(*from, FloorOf(x1) - 1);
+    if (x2 < 1e9) *to = std::min(*to, FloorOf(x2) + 2);
 }
 
 void DrawRows(const Billboard& b, long first, long end, LONG vw) {
@@ -219,7 +232,13 @@ void DrawRows(const Billboard& b, long first, long end, LONG vw) {
             d->Pixels + std::ptrdiff_t(d->ViewTop + y) * d->BytesPerRow + 3 * d->ViewLeft;
         LONG* depth = ZBuffer + std::ptrdiff_t(d->ViewTop + y) * d->Width + d->ViewLeft;
         const double oy = y + 0.5 - b.CentreY;
-        for (long x = left; x < right; ++x) {
+        // The columns whose u and v can lie on the picture, a pixel to spare.
+        long from = left, to = right;
+        const double u0 = ((0.5 - b.CentreX) * b.RightX + oy * b.RightY) * uAcross + 0.5 * p.Width;
+        const double v0 = 0.5 * p.Height - ((0.5 - b.CentreX) * b.UpX + oy * b.UpY) * vAcross;
+        Clip(u0, b.RightX * uAcross, p.Width, &from, &to);
+        Clip(v0, -b.UpX * vAcross, p.Height, &from, &to);
+        for (long x = from; x < to; ++x) {
             if (b.Depth >= depth[x]) continue;
             const double ox = x + 0.5 - b.CentreX;
             const double u = (ox * b.RightX + oy * b.RightY) * uAcross + 0.5 * p.Width;

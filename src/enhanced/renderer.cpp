@@ -38,10 +38,10 @@ void DesignedSky(double u, double v, float out[3]) {
     const UBYTE* palette = TrackSpec.SkyMap;
     const UBYTE* picture = palette + 1024;
     const double fu = u - 0.5, fv = std::clamp(v - 0.5, 0.0, double(SkyRows - 1));
-    const double iu = std::floor(fu), iv = std::floor(fv);
-    const int u0 = int(long(iu) & (SkyColumns - 1)), u1 = (u0 + 1) & (SkyColumns - 1);
+    const long iu = FloorOf(fu), iv = FloorOf(fv);
+    const int u0 = int(iu & (SkyColumns - 1)), u1 = (u0 + 1) & (SkyColumns - 1);
     const int v0 = int(iv), v1 = std::min(v0 + 1, SkyRows - 1);
-    const double wu = fu - iu, wv = fv - iv;
+    const double wu = fu - double(iu), wv = fv - double(iv);
     const UBYTE* c00 = palette + 4 * picture[v0 * SkyColumns + u0];
     const UBYTE* c10 = palette + 4 * picture[v0 * SkyColumns + u1];
     const UBYTE* c01 = palette + 4 * picture[v1 * SkyColumns + u0];
@@ -57,13 +57,13 @@ void DesignedSky(double u, double v, float out[3]) {
 void SharpSky(const EnhancedPicture& sky, double u, double v, float out[3]) {
     const double su = u * sky.Width / SkyColumns - 0.5;
     const double sv = std::clamp(v * sky.Height / SkyRows - 0.5, 0.0, double(sky.Height - 1));
-    const double iu = std::floor(su), iv = std::floor(sv);
+    const long iu = FloorOf(su), iv = FloorOf(sv);
     const long w = sky.Width;
-    long u0 = long(iu) % w;
+    long u0 = iu % w;
     if (u0 < 0) u0 += w;
-    const long u1 = (u0 + 1) % w;
-    const long v0 = long(iv), v1 = std::min<long>(v0 + 1, sky.Height - 1);
-    const double wu = su - iu, wv = sv - iv;
+    const long u1 = u0 + 1 == w ? 0 : u0 + 1;
+    const long v0 = iv, v1 = std::min<long>(v0 + 1, sky.Height - 1);
+    const double wu = su - double(iu), wv = sv - double(iv);
     const UBYTE* p = sky.Rgba.data();
     const UBYTE* c00 = p + 4 * (v0 * w + u0);
     const UBYTE* c10 = p + 4 * (v0 * w + u1);
