@@ -26,11 +26,11 @@ constexpr int MapSize = 1024;
 // The camera stays at least this many height steps above the cell under it,
 // as the designed terrain step keeps it.
 constexpr LONG Clearance = 40;
-// The march starts one cell in front of the camera; its step grows with the
-// depth, StepPixels pixels' worth of footprint at a time, so that a column
-// costs the logarithm of the reach.
+// The march starts one cell in front of the camera; each step is this share
+// of its depth, at every render size (so that each size samples the same
+// heights), and a column costs the logarithm of the reach.
 constexpr double FirstDepth = CellUnits;
-constexpr double StepPixels = 12.0;
+constexpr double StepGrowth = 1.0 / 96.0;
 // The reach from high up: this many times the height, within the depths the
 // depth buffer holds.
 constexpr double ReachPerHeight = 256.0;
@@ -189,7 +189,7 @@ struct MarchStep {
 constexpr double HeightBlendFrom = 0.5, ColourBlendFrom = 0.75;
 // Heights come from the level whose cells span this many steps, so that no
 // hump falls between two steps (at one the near ground grows spikes).
-constexpr double HeightCellsPerStep = 4.0;
+constexpr double HeightCellsPerStep = 1.0;
 
 // What every column's march needs, settled once a frame.
 struct TerrainFrame {
@@ -219,7 +219,7 @@ void LevelFor(double cells, double blendFrom, int* level, LONG* blend) {
 }
 
 void BuildSteps(TerrainFrame& f, double reach) {
-    const double growth = StepPixels / f.Camera.Scale;
+    const double growth = StepGrowth;
     const double pixelCells = 1.0 / (f.Camera.Scale * CellUnits);
     f.Steps.clear();
     for (double t = FirstDepth;;) {
