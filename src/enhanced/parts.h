@@ -61,17 +61,21 @@ inline double HazeShare(double t) {
     return 1.0 - r3 * r3;
 }
 
-// An 8-bit channel from 0..255, rounded half up (the truncation of a
-// positive value is its floor).
-inline UBYTE ToByte(double v) {
-    return v <= 0 ? 0 : v >= 255 ? 255 : UBYTE(int(v + 0.5));
-}
-
 // The floor of v as an integer, for |v| within a long's range: a truncation
 // and a comparison.
 inline long FloorOf(double v) {
     const long i = long(v);
     return v < double(i) ? i - 1 : i;
+}
+
+// v rounded half up.
+inline long RoundOf(double v) {
+    return FloorOf(v + 0.5);
+}
+
+// An 8-bit channel from 0..255, rounded.
+inline UBYTE ToByte(double v) {
+    return v <= 0 ? 0 : v >= 255 ? 255 : UBYTE(RoundOf(v));
 }
 
 // Per viewport column, the rows from the top the terrain left to the sky.

@@ -214,7 +214,7 @@ void LevelFor(double cells, double blendFrom, int* level, LONG* blend) {
         *level = int(lod);
         const double fraction = lod - *level;
         if (fraction > blendFrom)
-            *blend = LONG((fraction - blendFrom) / (1.0 - blendFrom) * 256.0 + 0.5);
+            *blend = LONG(RoundOf((fraction - blendFrom) / (1.0 - blendFrom) * 256.0));
     }
 }
 
@@ -229,7 +229,7 @@ void BuildSteps(TerrainFrame& f, double reach) {
         LevelFor(t * pixelCells, ColourBlendFrom, &s.Level, &s.Blend);
         LevelFor(step / CellUnits * HeightCellsPerStep, HeightBlendFrom, &s.HeightLevel,
                  &s.HeightBlend);
-        s.Haze = LONG(HazeShare(t) * 256.0 + 0.5);
+        s.Haze = LONG(RoundOf(HazeShare(t) * 256.0));
         f.Steps.push_back(s);
         if (t >= reach) break;
         t = std::min(t + step, reach);
