@@ -10,6 +10,7 @@
 #include "engine/load_steps.h"
 #include "engine/timing.h"
 #include "enhanced/assets.h"
+#include "enhanced/renderer.h"
 #include "game/autopilot.h"
 #include "game/time_trial.h"
 #include "input/events.h"
@@ -60,6 +61,24 @@ constexpr PipelineStep DepthViewFrame[] = {{"HandleInput", HandleInput},
                                            {"DrawObjects", DrawObjects},
                                            {"ShowZBuffer", ShowZBuffer},
                                            {"DrawOSD", DrawOSD}};
+// The enhanced renderer draws terrain, sky and objects in one step.
+constexpr PipelineStep EnhancedDrivingFrame[] = {{"HandleInput", HandleInput},
+                                                 {"UpdateCars", UpdateCars},
+                                                 {"PutCameraBehindCar", PutCameraBehindCar},
+                                                 {"UpdateCarObjects", UpdateCarObjects},
+                                                 {"EnhancedDrawFrame", EnhancedDrawFrame},
+                                                 {"DrawOSD", DrawOSD}};
+constexpr PipelineStep EnhancedDepthViewFrame[] = {{"HandleInput", HandleInput},
+                                                   {"UpdateCars", UpdateCars},
+                                                   {"PutCameraBehindCar", PutCameraBehindCar},
+                                                   {"UpdateCarObjects", UpdateCarObjects},
+                                                   {"EnhancedDrawFrame", EnhancedDrawFrame},
+                                                   {"ShowZBuffer", ShowZBuffer},
+                                                   {"DrawOSD", DrawOSD}};
+constexpr PipelineStep EnhancedFlyingFrame[] = {{"HandleInput", HandleInput},
+                                                {"UpdateCarObjects", UpdateCarObjects},
+                                                {"EnhancedDrawFrame", EnhancedDrawFrame},
+                                                {"DrawOSD", DrawOSD}};
 constexpr PipelineStep FlyingFrame[] = {
     {"HandleInput", HandleInput}, {"UpdateCarObjects", UpdateCarObjects},
     {"DrawVoxel", DrawVoxel},     {"DrawSkyAboveTerrain", DrawSkyAboveTerrain},
@@ -83,7 +102,9 @@ SoundScene SceneOf(LONG state) {
 int EngineMain() {
     int status = ExitSetupFailed;
     if (Main_Setup()) {
-        // The enhanced mode's display is true colour at the render size.
+        // The enhanced mode's display is true colour at the render size; its
+        // own renderer's view starts filling it.
+        if (Enhanced.OwnRenderer) DisplaySize = 0;
         mycb = Enhanced.On ? TrueColour_New(Enhanced.RenderWidth, Enhanced.RenderHeight)
                            : C2PH_New(DesignedScreenWidth, DesignedScreenHeight);
         if (!mycb) {
@@ -166,6 +187,7 @@ LONG Main_Setup() {
         return 0;
     }
     if (Enhanced.On) EnhancedAssets_Load(name);
+    if (Enhanced.OwnRenderer) EnhancedRenderer_Load();
     // A missing, empty or short background is refused with the loader's
     // reason rather than leaving the border as the display started.
     mybg = Background_Create("Background.lcc", DesignedScreenWidth, DesignedScreenHeight);
@@ -177,10 +199,13 @@ LONG Main_Setup() {
 std::span<const PipelineStep> FramePipeline(LONG state) {
     switch (state) {
     case EngineDriving:
+        if (Enhanced.OwnRenderer) return EnhancedDrivingFrame;
         return DrivingFrame;
     case EngineDrivingDepthView:
+        if (Enhanced.OwnRenderer) return EnhancedDepthViewFrame;
         return DepthViewFrame;
     case EngineFlying:
+        if (Enhanced.OwnRenderer) return EnhancedFlyingFrame;
         return FlyingFrame;
     default: // the chunky buffer keeps the previous frame
         return {};
@@ -209,6 +234,7 @@ void FlushInput() {
 }
 
 void Main_Cleanup() {
+    EnhancedRenderer_Cleanup();
     EnhancedAssets_Cleanup();
     Sound_Cleanup();
     FreeTrack(EngineLoadSteps);

@@ -170,12 +170,12 @@ struct HeadLine {
     unsigned In, Required;
     bool (*Read)(std::string_view value, Replay& replay);
 };
-constexpr unsigned V1 = 1u << 1, V2 = 1u << 2, V3 = 1u << 3;
+constexpr unsigned V1 = 1u << 1, V3 = 1u << 3;
 constexpr HeadLine HeadLines[] = {
-    {"program", V1 | V2 | V3, 0, ReadProgram},
-    {"track", V1 | V2 | V3, V1 | V2 | V3, ReadTrack},
-    {"track-hash", V1 | V2 | V3, V1 | V2 | V3, ReadTrackHash},
-    {"enhanced", V2 | V3, V2, ReadEnhanced},
+    {"program", V1 | V3, 0, ReadProgram},
+    {"track", V1 | V3, V1 | V3, ReadTrack},
+    {"track-hash", V1 | V3, V1 | V3, ReadTrackHash},
+    {"enhanced", V3, 0, ReadEnhanced},
     {"ghost", V3, 0, ReadGhost},
 };
 constexpr std::size_t HeadCount = std::size(HeadLines);
@@ -263,6 +263,12 @@ bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::st
                         "; this one reads up to " + std::to_string(ReplayFormat) + ")";
                 return false;
             }
+            // Version 2 was written by the enhanced mode's earlier renderer,
+            // which no longer exists.
+            if (format == ReplayFormatOldEnhanced) {
+                error = "recorded with an earlier enhanced renderer; record it again";
+                return false;
+            }
             out.Format = static_cast<unsigned>(format);
             continue;
         }
@@ -316,9 +322,7 @@ std::string HostReplay_Format(const Replay& r) {
     std::string text;
     char line[96];
     const bool enhanced = r.RenderWidth > 0 && r.RenderHeight > 0;
-    const unsigned format = r.Ghost != 0 ? ReplayFormat
-                            : enhanced   ? ReplayFormatEnhanced
-                                         : ReplayFormatDesigned;
+    const unsigned format = r.Ghost != 0 || enhanced ? ReplayFormat : ReplayFormatDesigned;
     std::snprintf(line, sizeof line, "%s %u\n", Magic, format);
     text += line;
     if (!r.Program.empty()) text += "program " + r.Program + "\n";

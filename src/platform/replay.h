@@ -21,13 +21,13 @@
 
 struct HostBackend;
 
-// The newest format version this program reads. Version 2 adds the enhanced
-// mode's render size, version 3 the time trial's ghost; runs in the designed
-// mode without a ghost are written as version 1, so that older programs
-// still play them.
+// The newest format version this program reads. Version 3 adds the enhanced
+// renderer's render size and the time trial's ghost; runs in the designed mode
+// without a ghost are written as version 1, so that older programs still play
+// them. Version 2 (the enhanced mode's earlier renderer) is refused.
 constexpr unsigned ReplayFormat = 3;
-constexpr unsigned ReplayFormatEnhanced = 2;
 constexpr unsigned ReplayFormatDesigned = 1;
+constexpr unsigned ReplayFormatOldEnhanced = 2;
 
 // One step of a run, in the order the engine met it.
 struct ReplayStep {

@@ -60,6 +60,7 @@ void UseSettings(int argc, char** argv) {
 void ChooseEnhanced() {
     const HostOptions& o = Options();
     Enhanced.On = o.Enhanced;
+    Enhanced.OwnRenderer = o.Enhanced;
     Enhanced.ReachByHeight = o.Enhanced;
     Enhanced.ClampSkyRows = o.Enhanced;
     Enhanced.CarryFrameFraction = o.Enhanced;

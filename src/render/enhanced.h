@@ -6,6 +6,8 @@
 
 struct EnhancedSettings {
     bool On = false;                 // a true-colour display of the render size
+    bool OwnRenderer = false;        // with On: the enhanced renderer (src/enhanced/), the view
+                                     // filling the display
     bool ReachByHeight = false;      // the terrain march reaches further the higher the camera
     bool ClampSkyRows = false;       // sky rows past the picture's last row repeat it, not wrap
     bool CarryFrameFraction = false; // frame times keep their fraction of 1/1024 s

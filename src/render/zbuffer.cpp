@@ -37,7 +37,7 @@ LONG MakeZBuffer(ChunkyDisplay* display) {
 // or in the enhanced mode (square pixels of any render size) the largest
 // rectangle of the designed screen's shape, centred.
 ScreenArea DesignedScreenArea(const ChunkyDisplay* display) {
-    if (!Enhanced.On) return {0, 0, display->Width, display->Height};
+    if (!Enhanced.On || Enhanced.OwnRenderer) return {0, 0, display->Width, display->Height};
     const LONG width =
         std::min<LONG>(display->Width,
                        LONG(int64_t(display->Height) * DesignedScreenWidth / DesignedScreenHeight));

@@ -25,7 +25,8 @@ struct ScreenArea {
     LONG Left, Top, Width, Height;
 };
 // Where the designed screen lies on the display: the whole display, or in
-// the enhanced mode the largest centred rectangle of the designed shape.
+// the enhanced mode the largest centred rectangle of the designed shape (the
+// whole display again for the enhanced renderer, whose view takes any shape).
 ScreenArea DesignedScreenArea(const ChunkyDisplay* display);
 // Engine state 2: paints the depth buffer as a false-colour picture.
 void ShowZBuffer();

@@ -1,6 +1,7 @@
 // The enhanced mode in the real engine, headless, on the generated demo
 // tracks: frames of the render size, and terrain out to the horizon in high
-// flight where the designed reach shows the sky's band.
+// flight where the designed reach shows the sky's band (the enhanced
+// renderer's).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,7 +39,7 @@ class EnhancedFlight : public DemoTracks {
     // and reads the depth buffer before the clean-up releases it.
     GroundReport Run(const std::string& track, const std::string& script, bool enhanced) {
         const EnhancedSettings saved = Enhanced;
-        Enhanced.On = Enhanced.ReachByHeight = Enhanced.ClampSkyRows = enhanced;
+        Enhanced.On = Enhanced.OwnRenderer = enhanced;
         Enhanced.RenderWidth = RenderWidth;
         Enhanced.RenderHeight = RenderHeight;
         GroundReport report;
@@ -56,16 +57,9 @@ class EnhancedFlight : public DemoTracks {
 
     GroundReport Measure(LONG width, LONG height) const {
         GroundReport report;
-        // The view grown to the whole designed area by the script.
-        ScreenArea area{0, 0, width, height};
-        if (width != 106) {
-            ChunkyDisplay d{};
-            d.Width = width, d.Height = height;
-            const EnhancedSettings saved = Enhanced;
-            Enhanced.On = true;
-            area = DesignedScreenArea(&d);
-            Enhanced = saved;
-        }
+        // The view grown to the whole display by the script (the enhanced
+        // renderer's view fills it from the start).
+        const ScreenArea area{0, 0, width, height};
         const LONG horizon = area.Top + area.Height / 3;
         const LONG thirdEnd = horizon + (area.Top + area.Height - horizon) / 3;
         long terrain = 0, all = 0;

@@ -127,7 +127,7 @@ TEST_F(Replays, PlaybackKeepsTheRecordedMode) {
         const char* FirstLine;
     };
     const Case cases[] = {
-        {"--enhanced --render 320x200 --threads 2", "--render 640x480", "hamscape replay 2"},
+        {"--enhanced --render 320x200 --threads 2", "--render 640x480", "hamscape replay 3"},
         {"", "--enhanced --render 640x480", "hamscape replay 1"},
     };
     for (const Case& c : cases) {
@@ -161,8 +161,8 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
     altered[firstStep + 3] = altered[firstStep + 3] == '9' ? '8' : '9';
     std::string newer = good;
     newer.replace(0, good.find('\n'), "hamscape replay " + std::to_string(ReplayFormat + 1));
-    // The enhanced mode's line belongs to version 2 only, and holds a size
-    // --render would take.
+    // The enhanced renderer's line belongs to version 3 only, and holds a size
+    // --render would take; version 2 came from the earlier enhanced renderer.
     const std::size_t steps = good.find("\nsteps\n") + 1;
     const auto withLine = [&](const char* version, const char* line) {
         std::string text = good;
@@ -191,9 +191,9 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
         {"not a replay", "hello\nend 0000000000000000\n", "not a hamscape replay"},
         {"enhanced in version 1", withLine("hamscape replay 1", "enhanced 640x512\n"),
          "not a line of a replay's head"},
-        {"enhanced too small", withLine("hamscape replay 2", "enhanced 32x512\n"),
+        {"enhanced too small", withLine("hamscape replay 3", "enhanced 32x512\n"),
          "not a line of a replay's head"},
-        {"enhanced in hexadecimal", withLine("hamscape replay 2", "enhanced 0x100x512\n"),
+        {"enhanced in hexadecimal", withLine("hamscape replay 3", "enhanced 0x100x512\n"),
          "not a line of a replay's head"},
         // The forms the format excludes, each with a check line that matches.
         {"version 01", reformed("hamscape replay 1\n", "hamscape replay 01\n"),
@@ -209,11 +209,13 @@ TEST_F(Replays, RefusesDamagedNewerAndOtherTracksReplays) {
          "line 4: not a line of a replay's head"},
         {"a leading zero in a step", reformed("\nc ", "\nc 0"),
          "not in the form a replay is written in"},
-        {"version 2 without its enhanced line",
-         reformed("hamscape replay 1\n", "hamscape replay 2\n"),
-         "line 5: the head has no \"enhanced\" line before this one"},
-        {"enhanced 0320x256", withLine("hamscape replay 2", "enhanced 0320x256\n"),
+        {"version 3 without its enhanced or ghost line",
+         reformed("hamscape replay 1\n", "hamscape replay 3\n"),
+         "line 1: not in the form a replay is written in"},
+        {"enhanced 0320x256", withLine("hamscape replay 3", "enhanced 0320x256\n"),
          "line 5: not in the form a replay is written in"},
+        {"earlier enhanced renderer", withLine("hamscape replay 2", "enhanced 640x512\n"),
+         "recorded with an earlier enhanced renderer; record it again"},
     };
     for (const Case& c : cases) {
         std::ofstream(folder.Path() / "bad.replay", std::ios::binary) << c.Text;
@@ -402,7 +404,8 @@ TEST_F(Replays, AFullDiskLeavesNoHalfFile) {
 
 // The regression suite: tests/replay/suite/NAME.replay played headless, the
 // hash of every 25th frame against NAME.frames. HAMSCAPE_RERECORD=1 records
-// each NAME.input (its first line: "# track NAME.trk") afresh instead.
+// each NAME.input (its first line: "# track NAME.trk", with "render WxH"
+// after it for the enhanced renderer at that size) afresh instead.
 constexpr int SuiteEvery = 25;
 
 std::string SuiteTrack(const fs::path& input) {
@@ -410,6 +413,16 @@ std::string SuiteTrack(const fs::path& input) {
     std::string hash, word, track;
     first >> hash >> word >> track;
     return word == "track" ? track : "";
+}
+
+// The enhanced renderer's render size an input is recorded at: "render WxH"
+// after the track on its first line; empty for the designed mode.
+std::string SuiteRender(const fs::path& input) {
+    const std::string text = ReadText(input);
+    std::istringstream first(text.substr(0, text.find('\n')));
+    std::string hash, word, track, render, size;
+    first >> hash >> word >> track >> render >> size;
+    return render == "render" ? size : "";
 }
 
 TEST_F(Replays, SuiteShowsTheRecordedPictures) {
@@ -424,8 +437,10 @@ TEST_F(Replays, SuiteShowsTheRecordedPictures) {
         if (rerecord) {
             const std::string track = SuiteTrack(entry.path());
             ASSERT_FALSE(track.empty()) << entry.path() << " names no track on its first line";
-            ASSERT_EQ(Run("--track " + track + " --input '" + entry.path().string() +
-                          "' --record '" + replay.string() + "'"),
+            const std::string render = SuiteRender(entry.path());
+            ASSERT_EQ(Run("--track " + track + (render.empty() ? "" : " --render " + render) +
+                          " --input '" + entry.path().string() + "' --record '" + replay.string() +
+                          "'"),
                       0)
                 << name << ": " << errors;
         }
