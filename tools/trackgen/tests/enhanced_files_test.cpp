@@ -315,8 +315,8 @@ TEST(EnhancedPictures, TheCheckerNamesEachFaultOfTheEnhancedFiles) {
         {"look file cut", [&](const Path& f) { cut(f / "Valley.enh", 4); },
          "Valley.enh is damaged (a picture name is not zero-terminated)", nullptr},
         {"look file of another build",
-         [&](const Path& f) { testing::WriteBytes(f / "Valley.enh", otherLook); },
-         nullptr, "Valley.enh does not belong with Valley.trk", 0,
+         [&](const Path& f) { testing::WriteBytes(f / "Valley.enh", otherLook); }, nullptr,
+         "Valley.enh does not belong with Valley.trk", 0,
          2}, // and the sky beside it (other clouds) does not belong with it
         {"sky missing", [](const Path& f) { std::filesystem::remove(f / "Skies" / "Valley.rgba"); },
          "Skies/Valley.rgba is missing (the 4 x sky named by Valley.enh)", nullptr},
