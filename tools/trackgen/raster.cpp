@@ -248,13 +248,13 @@ std::optional<Raster> ReadPng(std::FILE* file, const std::string& path,
         std::optional<Region> region =
             RegionOf(width, height, identity, WantedWindow(window, width, height, false, matchTo));
         Region whole{0, 0, width, height};
-        if (UpsideDown(path, identity, window, matchTo, error)) {
-            outcome = Refused;
-        } else if (!region) {
+        bool refused = UpsideDown(path, identity, window, matchTo, error);
+        if (!refused && !region) {
             error = "the window lies outside the data of " + path + " (" +
                     Extent(width, height, identity) + ")";
-            outcome = Refused;
-        } else if (!SizeAllowed(path, whole, error)) {
+            refused = true;
+        }
+        if (refused || !SizeAllowed(path, whole, error)) {
             outcome = Refused;
         } else {
             int colourType = png_get_color_type(png, info);
