@@ -13,6 +13,7 @@
 #include "display/chunky_display.h"
 #include "enhanced/assets.h"
 #include "enhanced/parts.h"
+#include "game/ghost.h"
 #include "objects/objects.h"
 #include "render/maths.h"
 #include "render/view.h"
@@ -148,7 +149,8 @@ struct Billboard {
     double HalfWidth, HalfHeight;    // pixels
     double Top, Bottom, Left, Right; // the rows and columns it can reach
     LONG Depth;
-    float Fade;
+    float Fade; // the share of the picture drawn: 1, less near the camera or for the ghost
+    bool Ghost; // the time trial's ghost car: blended, leaving the depths behind it
     const PictureLevel* Level;
 };
 
@@ -180,6 +182,8 @@ bool SetUp(const ObjectSpec* o, const EnhancedCamera& cam, Billboard* b) {
     if (b->Right < 0 || b->Left > cam.Vw || b->Bottom < 0 || b->Top > cam.Vh) return false;
     b->Depth = LONG(std::min(depth - (o->Length >> 1), 2147483000.0));
     b->Fade = float(std::min(1.0, (depth - EnhancedNearPlane) / (0.5 * EnhancedNearPlane)));
+    b->Ghost = Ghost_IsGhost(o);
+    if (b->Ghost) b->Fade *= float(GhostOpacity) / 256.0f;
     // The level whose texels are nearest a pixel across.
     const double texelsPerPixel = picture->front().Width / (2.0 * b->HalfWidth);
     const int level =
@@ -251,7 +255,7 @@ void DrawRows(const Billboard& b, long first, long end, LONG vw) {
             UBYTE* out = pixel + 3 * x;
             for (int k = 0; k < 3; ++k)
                 out[k] = ToByte(out[k] * (1.0f - a) + c[k] * b.Fade);
-            if (a >= DepthCoverage) depth[x] = b.Depth;
+            if (a >= DepthCoverage && !b.Ghost) depth[x] = b.Depth;
         }
     }
 }
