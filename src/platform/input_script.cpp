@@ -1,11 +1,10 @@
 // input_script — reading the event script of a headless run.
 //
 // LIMITATIONS: files up to 1 MiB; numbers in decimal or 0x hexadecimal.
-// DEPENDENCIES: window_events.h (message classes, button codes), the C++
-// standard library's files.
+// DEPENDENCIES: window_events.h (message classes, button codes), whole_number.h,
+// the C++ standard library's files.
 #include "platform/input_script.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "amiga/raw_keys.h"
 #include "amiga/window_events.h"
+#include "platform/whole_number.h"
 
 namespace {
 
@@ -46,23 +46,10 @@ bool Words(std::string_view line, std::string_view (&words)[5], int& count) {
 
 // A whole number in decimal or 0x hexadecimal within [low, high].
 bool Number(std::string_view word, long low, long high, long& out) {
-    int base = 10;
-    bool negative = false;
-    if (!word.empty() && (word[0] == '-' || word[0] == '+')) {
-        negative = word[0] == '-';
-        word.remove_prefix(1);
-    }
-    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
-        base = 16;
-        word.remove_prefix(2);
-    }
-    unsigned long value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size()) return false;
-    if (value > static_cast<unsigned long>(high) + (negative ? 1ul : 0ul)) return false;
-    const long signedValue = negative ? -static_cast<long>(value) : static_cast<long>(value);
-    if (signedValue < low || signedValue > high) return false;
-    out = signedValue;
+    const HostWholeNumber<long> number =
+        HostWholeNumber_Read(word, low, high, {.Minus = true, .Plus = true, .Hex = true});
+    if (!number.Value) return false;
+    out = *number.Value;
     return true;
 }
 

@@ -2,14 +2,13 @@
 #include "platform/options.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/option_table.h"
 #include "platform/version.h"
+#include "platform/whole_number.h"
 
 namespace {
 
@@ -30,25 +29,22 @@ constexpr long MaxCount = 2147483647; // frames: over a year at 50 a second
 constexpr long MaxThreads = 64;
 
 // A count from least to most; refused, with the complaint in error, for
-// anything else (strtol would quietly clamp a huge one).
+// anything else: a sign, a space, or a number beyond any long.
 OptionStep ParseCount(std::string_view option, const char* text, long least, long& out,
                       std::string& error, long most = MaxCount) {
     if (!text) return NeedsValue(option, error);
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text, &end, 10);
+    const HostWholeNumber<long> number = HostWholeNumber_Read(std::string_view(text), least, most);
     const std::string name(option);
-    if (end == text || *end != '\0' || text[0] == '-' || text[0] == '+' || text[0] == ' ') {
-        error = name + " wants a whole number, not \"" + text + "\"";
-        return OptionStep::Refused;
+    if (number.Value) {
+        out = *number.Value;
+        return OptionStep::Next;
     }
-    if (errno == ERANGE || value < least || value > most) {
+    if (number.OutOfRange)
         error = name + " runs from " + std::to_string(least) + " to " + std::to_string(most) +
                 ", not " + text;
-        return OptionStep::Refused;
-    }
-    out = value;
-    return OptionStep::Next;
+    else
+        error = name + " wants a whole number, not \"" + text + "\"";
+    return OptionStep::Refused;
 }
 
 // --frames 0 would never end: no limit is the default, not a value.
@@ -72,16 +68,11 @@ OptionStep ReadThreads(HostOptions& o, std::string_view name, const char* value,
     return ParseCount(name, value, 1, o.Threads, error, MaxThreads);
 }
 
-// One side of a size: digits only, within least..most.
+// One side of a size: at most five digits, within least..most.
 bool ParseSide(std::string_view text, long least, long most, long& out) {
-    if (text.empty() || text.size() > 5) return false;
-    long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value < least || value > most) return false;
-    out = value;
+    const HostWholeNumber<long> number = HostWholeNumber_Read(text, least, most);
+    if (text.size() > 5 || !number.Value) return false;
+    out = *number.Value;
     return true;
 }
 

@@ -1,7 +1,6 @@
 // settings — the remembered window settings. See settings.h.
 #include "platform/settings.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "amiga/printable.h"
+#include "platform/whole_number.h"
 #include "platform/xdg.h"
 
 namespace fs = std::filesystem;
@@ -34,12 +34,11 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// A whole number, perhaps negative, from low to high.
 bool ReadInt(std::string_view text, int low, int high, int& out) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        return false;
-    out = value;
+    const HostWholeNumber<int> number = HostWholeNumber_Read(text, low, high, {.Minus = true});
+    if (!number.Value) return false;
+    out = *number.Value;
     return true;
 }
 

@@ -1,11 +1,11 @@
 // The command line of hamscape-render.
 #include "render_options.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 
 #include "platform/option_table.h"
+#include "platform/whole_number.h"
 
 namespace render_tool {
 
@@ -17,12 +17,14 @@ constexpr const char* Heading =
     "engine's 106 x 256 chunky buffer and writes it as a PNG of that size.\n"
     "\n";
 
-// A whole number that fits 32 bits; from_chars refuses a huge one.
+// A whole number that fits 32 bits, perhaps negative.
 bool ParseInt(const char* text, std::int32_t& value) {
     if (!text) return false;
-    const std::string_view digits = text;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return !digits.empty() && ec == std::errc() && end == digits.data() + digits.size();
+    const HostWholeNumber<std::int32_t> number =
+        HostWholeNumber_Read<std::int32_t>(text, {.Minus = true});
+    if (!number.Value) return false;
+    value = *number.Value;
+    return true;
 }
 
 OptionStep WantsNumber(std::string_view name, std::string& error) {

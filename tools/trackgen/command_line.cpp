@@ -6,8 +6,8 @@
 
 #include "check.h"
 #include "platform/option_table.h"
+#include "platform/whole_number.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,23 +74,21 @@ OptionStep Wants(std::string_view name, const char* wants, const char* text, std
 
 OptionStep ReadSeed(Options& o, std::string_view name, const char* value, std::string& error) {
     if (!value) return NeedsValue(name, error);
-    // Digits only, within 64 bits: strtoull would clamp a huge seed silently.
-    const std::string_view text = value;
-    const char* last = text.data() + text.size();
-    auto [end, problem] = std::from_chars(text.data(), last, o.seed);
-    if (text.empty() || problem != std::errc() || end != last)
+    // Digits only, within 64 bits: a huge seed is refused, not clamped.
+    const HostWholeNumber<std::uint64_t> seed = HostWholeNumber_Read<std::uint64_t>(value);
+    if (!seed.Value)
         return Wants(name, "a whole number from 0 to 18446744073709551615", value, error);
+    o.seed = *seed.Value;
     return OptionStep::Next;
 }
 
-// A height from 0 to 255 into target.
+// A height from 0 to 255 into target; a sign is allowed ("-0", "+7").
 OptionStep ReadHeight(std::string_view name, const char* value, int& target, std::string& error) {
     if (!value) return NeedsValue(name, error);
-    char* end = nullptr;
-    long v = std::strtol(value, &end, 10);
-    if (!*value || *end || v < 0 || v > 255)
-        return Wants(name, "a whole number from 0 to 255", value, error);
-    target = static_cast<int>(v);
+    const HostWholeNumber<int> height =
+        HostWholeNumber_Read(value, 0, 255, {.Minus = true, .Plus = true});
+    if (!height.Value) return Wants(name, "a whole number from 0 to 255", value, error);
+    target = *height.Value;
     return OptionStep::Next;
 }
 

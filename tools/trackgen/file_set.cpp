@@ -12,6 +12,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/whole_number.h"
+
 namespace trackgen {
 
 namespace fs = std::filesystem;
@@ -31,7 +33,8 @@ struct Renamer {
     int killAt = 0;
 
     Renamer() {
-        if (const char* k = std::getenv("HAMSCAPE_TRACKGEN_KILL_AT_RENAME")) killAt = std::atoi(k);
+        if (const char* k = std::getenv("HAMSCAPE_TRACKGEN_KILL_AT_RENAME"))
+            killAt = HostWholeNumber_Read<int>(k).Value.value_or(0);
     }
 
     bool operator()(const fs::path& from, const fs::path& to, std::string& message) {
