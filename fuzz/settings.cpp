@@ -13,7 +13,7 @@ namespace {
 bool Same(const HostSettings& a, const HostSettings& b) {
     return a.HasPosition == b.HasPosition && (!a.HasPosition || (a.X == b.X && a.Y == b.Y)) &&
            a.Width == b.Width && a.Height == b.Height && a.Scale == b.Scale &&
-           a.Smooth == b.Smooth && a.Fullscreen == b.Fullscreen && a.Vsync == b.Vsync &&
+           a.Smooth == b.Smooth && a.Fullscreen == b.Fullscreen && a.NoVsync == b.NoVsync &&
            a.HintShown == b.HintShown;
 }
 

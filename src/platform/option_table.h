@@ -117,9 +117,10 @@ OptionStep SetText(typename OptionMember<decltype(Member)>::Of& record, std::str
     return OptionStep::Next;
 }
 
-template <auto Member, bool Value = true>
-OptionStep SetFlag(typename OptionMember<decltype(Member)>::Of& record, std::string_view,
-                   const char*, std::string&) {
+// Record: the options record, when the member is one of a record it is built on.
+template <auto Member, bool Value = true,
+          class Record = typename OptionMember<decltype(Member)>::Of>
+OptionStep SetFlag(Record& record, std::string_view, const char*, std::string&) {
     record.*Member = Value;
     return OptionStep::Next;
 }

@@ -139,6 +139,10 @@ OptionStep ReadShotScale(HostOptions& o, std::string_view name, const char* valu
     return ParseCount(name, value, 1, o.ShotScale, error, MaxPictureScale);
 }
 
+// A remembered option's flag, set in the options record built on them.
+template <bool HostRememberedOptions::*Flag, bool Value = true>
+constexpr auto SetRemembered = SetFlag<Flag, Value, HostOptions>;
+
 using Row = Option<HostOptions>;
 constexpr Row Rows[] = {
     {"--track", "PATH",
@@ -170,22 +174,22 @@ constexpr Row Rows[] = {
     {"--volume", "N", "the sound's loudness, 0 to 100 (default 80)", ReadVolume},
     {"--scale", "MODE", "integer (default), aspect or stretch", ReadScale},
     {"--smooth", nullptr, "smooth scaling instead of sharp pixels (--no-smooth: sharp)",
-     SetFlag<&HostOptions::Smooth>},
-    {"--no-smooth", nullptr, nullptr, SetFlag<&HostOptions::Smooth, false>},
+     SetRemembered<&HostOptions::Smooth>},
+    {"--no-smooth", nullptr, nullptr, SetRemembered<&HostOptions::Smooth, false>},
     {"--fullscreen", nullptr, "start fullscreen, Alt+Enter toggles (--windowed: in a window)",
-     SetFlag<&HostOptions::Fullscreen>},
-    {"--windowed", nullptr, nullptr, SetFlag<&HostOptions::Fullscreen, false>},
+     SetRemembered<&HostOptions::Fullscreen>},
+    {"--windowed", nullptr, nullptr, SetRemembered<&HostOptions::Fullscreen, false>},
     {"--no-vsync", nullptr, "do not wait for the vertical blank (--vsync: wait)",
-     SetFlag<&HostOptions::NoVsync>},
-    {"--vsync", nullptr, nullptr, SetFlag<&HostOptions::NoVsync, false>},
+     SetRemembered<&HostOptions::NoVsync>},
+    {"--vsync", nullptr, nullptr, SetRemembered<&HostOptions::NoVsync, false>},
     {"--fps", nullptr, "show the frame rate over the window (F2 toggles)",
      SetFlag<&HostOptions::Fps>},
     {"--enhanced", nullptr,
      "enhanced mode: the picture in true colour at the render size, the\n"
      "terrain out to the horizon from any height (docs/fidelity.md);\n"
      "--no-enhanced: as designed",
-     SetFlag<&HostOptions::Enhanced>},
-    {"--no-enhanced", nullptr, nullptr, SetFlag<&HostOptions::Enhanced, false>},
+     SetRemembered<&HostOptions::Enhanced>},
+    {"--no-enhanced", nullptr, nullptr, SetRemembered<&HostOptions::Enhanced, false>},
     {"--render", "WxH",
      "the enhanced mode's render size, 64x64 to 7680x4320 (implies\n"
      "--enhanced); default: the window's size in pixels (headless 1280x1024)",

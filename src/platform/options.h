@@ -6,7 +6,23 @@
 
 enum class ScaleMode { Integer, Aspect, Stretch };
 
-struct HostOptions {
+// The options a window run remembers: the settings file holds them between
+// runs (settings.h) and the command line sets them over what it holds. Both
+// records are built on this one, so a remembered option is one field here,
+// its row in the option table (options.cpp) and its key in the settings
+// file's table (settings.cpp), and is named in --save-settings' help.
+struct HostRememberedOptions {
+    ScaleMode Scale = ScaleMode::Integer; // --scale integer|aspect|stretch (settings: scale)
+    bool Smooth = false;     // --smooth: linear filtering when scaling (--no-smooth undoes it)
+    bool Fullscreen = false; // --fullscreen (--windowed undoes it)
+    bool NoVsync = false;    // --no-vsync (--vsync undoes it; settings: vsync = no)
+    bool Enhanced = false;   // --enhanced: true colour at the render size, terrain to the horizon
+                             // (--no-enhanced undoes it)
+    long Volume = 80;        // --volume N: the sound's loudness, 0 to 100
+};
+
+// Every option of a run: the remembered ones, and those of this run only.
+struct HostOptions : HostRememberedOptions {
     std::string Track;     // --track PATH: answers the file requester without showing it
     bool Headless = false; // --headless: no window; virtual clock, scripted input
     long Frames = 0; // --frames N (N ≥ 1): end after N shown frames as Esc would (0: no limit)
@@ -18,19 +34,11 @@ struct HostOptions {
     std::string Play;        // --play FILE: play a replay back (its track, its input)
     std::string Audio;       // --audio FILE: write the run's sound as a WAV file
     bool Mute = false;       // --mute: start with the sound off (the sound key toggles it)
-    long Volume = 80;        // --volume N: the sound's loudness, 0 to 100 (settings: volume)
-    ScaleMode Scale = ScaleMode::Integer; // --scale integer|aspect|stretch
-    bool Smooth = false;        // --smooth: linear filtering when scaling (--no-smooth undoes it)
-    bool Fullscreen = false;    // --fullscreen (--windowed undoes it)
-    bool NoVsync = false;       // --no-vsync (--vsync undoes it)
-    bool Fps = false;           // --fps: frame rate over the window from the start
-    long Threads = 0;           // --threads N: the enhanced mode's render workers (0: the cores)
+    bool Fps = false;        // --fps: frame rate over the window from the start
+    long Threads = 0;        // --threads N: the enhanced mode's render workers (0: the cores)
     bool ResetSettings = false; // --reset-settings: forget the remembered settings
-    bool SaveSettings = false;  // --save-settings: remember this run's scale, smoothing,
-                                // fullscreen, vsync, enhanced mode and volume
-    bool Enhanced = false; // --enhanced: true colour at the render size, terrain to the horizon
-                           // (--no-enhanced undoes it)
-    long RenderWidth = 0;  // --render WxH (implies --enhanced); 0: the window's size in pixels
+    bool SaveSettings = false;  // --save-settings: this run's remembered options are kept
+    long RenderWidth = 0;       // --render WxH (implies --enhanced); 0: the window's size in pixels
     long RenderHeight = 0;
     // Host additions of the start-up's messages and pictures:
     bool Quiet = false;   // --quiet: no console lines of the engine's ("Defined ..."), errors still

@@ -35,8 +35,8 @@ std::string_view Trim(std::string_view s) {
 }
 
 // A whole number, perhaps negative, from low to high.
-bool ReadInt(std::string_view text, int low, int high, int& out) {
-    const HostWholeNumber<int> number = HostWholeNumber_Read(text, low, high, {.Minus = true});
+template <class Int> bool ReadInt(std::string_view text, Int low, Int high, Int& out) {
+    const HostWholeNumber<Int> number = HostWholeNumber_Read(text, low, high, {.Minus = true});
     if (!number.Value) return false;
     out = *number.Value;
     return true;
@@ -46,6 +46,14 @@ bool ReadBool(std::string_view text, bool& out) {
     if (text == "yes" || text == "true" || text == "1") return out = true, true;
     if (text == "no" || text == "false" || text == "0") return out = false, true;
     return false;
+}
+
+// A key that says the reverse of its option ("vsync = no" is --no-vsync).
+bool ReadNotBool(std::string_view text, bool& out) {
+    bool value = false;
+    if (!ReadBool(text, value)) return false;
+    out = !value;
+    return true;
 }
 
 bool ReadScale(std::string_view text, ScaleMode& out) {
@@ -92,13 +100,13 @@ constexpr Key Keys[] = {
      [](const HostSettings& s) { return YesNo(s.Smooth); }},
     {"fullscreen", [](std::string_view v, HostSettings& s) { return ReadBool(v, s.Fullscreen); },
      [](const HostSettings& s) { return YesNo(s.Fullscreen); }},
-    {"vsync", [](std::string_view v, HostSettings& s) { return ReadBool(v, s.Vsync); },
-     [](const HostSettings& s) { return YesNo(s.Vsync); }},
+    {"vsync", [](std::string_view v, HostSettings& s) { return ReadNotBool(v, s.NoVsync); },
+     [](const HostSettings& s) { return YesNo(!s.NoVsync); }},
     {"enhanced", [](std::string_view v, HostSettings& s) { return ReadBool(v, s.Enhanced); },
      [](const HostSettings& s) { return YesNo(s.Enhanced); }},
     {"hint-shown", [](std::string_view v, HostSettings& s) { return ReadBool(v, s.HintShown); },
      [](const HostSettings& s) { return YesNo(s.HintShown); }},
-    {"volume", [](std::string_view v, HostSettings& s) { return ReadInt(v, 0, 100, s.Volume); },
+    {"volume", [](std::string_view v, HostSettings& s) { return ReadInt(v, 0L, 100L, s.Volume); },
      [](const HostSettings& s) { return std::to_string(s.Volume); }},
     {"view-size", [](std::string_view v, HostSettings& s) { return ReadInt(v, 0, 10, s.ViewSize); },
      [](const HostSettings& s) { return std::to_string(s.ViewSize); }},
@@ -216,19 +224,9 @@ bool HostSettings_Reset() {
 }
 
 void HostSettings_Apply(const HostSettings& s, HostOptions& options) {
-    options.Scale = s.Scale;
-    options.Smooth = s.Smooth;
-    options.Fullscreen = s.Fullscreen;
-    options.NoVsync = !s.Vsync;
-    options.Enhanced = s.Enhanced;
-    options.Volume = s.Volume;
+    static_cast<HostRememberedOptions&>(options) = s;
 }
 
 void HostSettings_Take(const HostOptions& options, HostSettings& s) {
-    s.Scale = options.Scale;
-    s.Smooth = options.Smooth;
-    s.Fullscreen = options.Fullscreen;
-    s.Vsync = !options.NoVsync;
-    s.Enhanced = options.Enhanced;
-    s.Volume = static_cast<int>(options.Volume);
+    static_cast<HostRememberedOptions&>(s) = options;
 }

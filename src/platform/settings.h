@@ -6,7 +6,8 @@
 // LIMITATIONS: window runs only; headless runs neither read nor write it, so
 // they stay reproducible. A damaged file is reported in one line and ignored
 // as a whole (the run uses the defaults and the next save replaces it).
-// DEPENDENCIES: options.h (ScaleMode), xdg.h, the C++ standard library's files.
+// DEPENDENCIES: options.h (the remembered options), whole_number.h, xdg.h, the C++ standard
+// library's files.
 #pragma once
 
 #include <string>
@@ -14,18 +15,13 @@
 #include "amiga/exec.h"
 #include "platform/options.h"
 
-struct HostSettings {
+// The remembered options (options.h), and what only the window keeps.
+struct HostSettings : HostRememberedOptions {
     bool HasPosition = false;  // false: the window opens centred
     int X = 0, Y = 0;          // window position on the desktop
     int Width = 0, Height = 0; // window size; 0: chosen from the desktop's size
-    ScaleMode Scale = ScaleMode::Integer;
-    bool Smooth = false;
-    bool Fullscreen = false;
-    bool Vsync = true;
-    bool Enhanced = false;  // the enhanced mode (--enhanced)
-    bool HintShown = false; // the "F1: keys" hint has been shown once
-    int Volume = 80;        // the sound's loudness, 0 to 100 (--volume)
-    int ViewSize = 4;       // the view's border step, 0..10, as the engine starts (DisplaySize)
+    bool HintShown = false;    // the "F1: keys" hint has been shown once
+    int ViewSize = 4;          // the view's border step, 0..10, as the engine starts (DisplaySize)
 };
 
 // The settings file's path; empty when no config folder is known.
@@ -59,8 +55,8 @@ bool HostSettings_InUse();
 // The engine's view size (DisplaySize), pointed at by start-up, which the
 // window keeps in ViewSize when it closes; null leaves the setting as it was.
 extern const LONG* HostSettings_ViewSize;
-// Puts the remembered scale, smoothing, fullscreen and vsync into options,
-// before the command line is read over them. Called by the start-up code.
+// Puts the remembered options into options, before the command line is read
+// over them. Called by the start-up code.
 void HostSettings_Apply(const HostSettings& settings, HostOptions& options);
 // The reverse, for --save-settings: this run's options become the
 // remembered ones.

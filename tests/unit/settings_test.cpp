@@ -65,7 +65,7 @@ HostSettings Sample() {
     s.Scale = ScaleMode::Stretch;
     s.Smooth = true;
     s.Fullscreen = true;
-    s.Vsync = false;
+    s.NoVsync = true;
     s.HintShown = true;
     s.Enhanced = true;
     s.Volume = 35;
@@ -82,7 +82,7 @@ void ExpectSame(const HostSettings& a, const HostSettings& b) {
     EXPECT_EQ(a.Scale, b.Scale);
     EXPECT_EQ(a.Smooth, b.Smooth);
     EXPECT_EQ(a.Fullscreen, b.Fullscreen);
-    EXPECT_EQ(a.Vsync, b.Vsync);
+    EXPECT_EQ(a.NoVsync, b.NoVsync);
     EXPECT_EQ(a.HintShown, b.HintShown);
     EXPECT_EQ(a.Enhanced, b.Enhanced);
     EXPECT_EQ(a.Volume, b.Volume);
