@@ -25,47 +25,60 @@ constexpr const char* Closing =
     "Window runs remember the window's size, place and settings in\n"
     "$XDG_CONFIG_HOME/hamscape/settings.ini; options given here count for this run only.\n";
 
+// The bounds of a counted option, which its reader checks and its help names.
+struct Count {
+    long Least, Most;
+};
 constexpr long MaxCount = 2147483647; // frames: over a year at 50 a second
 constexpr long MaxThreads = 64;
+constexpr Count FramesCount = {1, MaxCount}; // --frames 0 would never end: no limit is no option
+constexpr Count ShotEveryCount = {0, MaxCount};
+constexpr Count VolumeCount = {0, MaxVolume};
+constexpr Count ThreadsCount = {1, MaxThreads};
+constexpr Count PictureScaleCount = {1, MaxPictureScale};
 
-// A count from least to most; refused, with the complaint in error, for
+// "1 to 64", as the help and the refusals say a count's bounds.
+std::string Bounds(Count count) {
+    return std::to_string(count.Least) + " to " + std::to_string(count.Most);
+}
+
+// A count within its bounds; refused, with the complaint in error, for
 // anything else: a sign, a space, or a number beyond any long.
-OptionStep ParseCount(std::string_view option, const char* text, long least, long& out,
-                      std::string& error, long most = MaxCount) {
+OptionStep ParseCount(std::string_view option, const char* text, Count count, long& out,
+                      std::string& error) {
     if (!text) return NeedsValue(option, error);
-    const HostWholeNumber<long> number = HostWholeNumber_Read(std::string_view(text), least, most);
+    const HostWholeNumber<long> number =
+        HostWholeNumber_Read(std::string_view(text), count.Least, count.Most);
     const std::string name(option);
     if (number.Value) {
         out = *number.Value;
         return OptionStep::Next;
     }
     if (number.OutOfRange)
-        error = name + " runs from " + std::to_string(least) + " to " + std::to_string(most) +
-                ", not " + text;
+        error = name + " runs from " + Bounds(count) + ", not " + text;
     else
         error = name + " wants a whole number, not \"" + text + "\"";
     return OptionStep::Refused;
 }
 
-// --frames 0 would never end: no limit is the default, not a value.
 OptionStep ReadFrames(HostOptions& o, std::string_view name, const char* value,
                       std::string& error) {
-    return ParseCount(name, value, 1, o.Frames, error);
+    return ParseCount(name, value, FramesCount, o.Frames, error);
 }
 
 OptionStep ReadShotEvery(HostOptions& o, std::string_view name, const char* value,
                          std::string& error) {
-    return ParseCount(name, value, 0, o.ShotEvery, error);
+    return ParseCount(name, value, ShotEveryCount, o.ShotEvery, error);
 }
 
 OptionStep ReadVolume(HostOptions& o, std::string_view name, const char* value,
                       std::string& error) {
-    return ParseCount(name, value, 0, o.Volume, error, 100);
+    return ParseCount(name, value, VolumeCount, o.Volume, error);
 }
 
 OptionStep ReadThreads(HostOptions& o, std::string_view name, const char* value,
                        std::string& error) {
-    return ParseCount(name, value, 1, o.Threads, error, MaxThreads);
+    return ParseCount(name, value, ThreadsCount, o.Threads, error);
 }
 
 // One side of a size: at most five digits, within least..most.
@@ -74,6 +87,13 @@ bool ParseSide(std::string_view text, long least, long most, long& out) {
     if (text.size() > 5 || !number.Value) return false;
     out = *number.Value;
     return true;
+}
+
+// "64x64 to 7680x4320", as the help and the refusal say the render size's bounds.
+std::string RenderSizes() {
+    const std::string least = std::to_string(MinRenderSide);
+    return least + "x" + least + " to " + std::to_string(MaxRenderWidth) + "x" +
+           std::to_string(MaxRenderHeight);
 }
 
 // --render WxH: a size within the render size's bounds, which also turns the
@@ -87,10 +107,8 @@ OptionStep ReadRenderSize(HostOptions& o, std::string_view name, const char* val
     if (x == std::string_view::npos ||
         !ParseSide(size.substr(0, x), MinRenderSide, MaxRenderWidth, w) ||
         !ParseSide(size.substr(x + 1), MinRenderSide, MaxRenderHeight, h)) {
-        const std::string least = std::to_string(MinRenderSide);
-        error = std::string(name) + " wants WIDTHxHEIGHT from " + least + "x" + least + " to " +
-                std::to_string(MaxRenderWidth) + "x" + std::to_string(MaxRenderHeight) +
-                ", not \"" + value + "\"";
+        error = std::string(name) + " wants WIDTHxHEIGHT from " + RenderSizes() + ", not \"" +
+                value + "\"";
         return OptionStep::Refused;
     }
     o.RenderWidth = w;
@@ -131,27 +149,45 @@ OptionStep ReadTrack(HostOptions& o, std::string_view name, const char* value, s
 
 OptionStep ReadVideoScale(HostOptions& o, std::string_view name, const char* value,
                           std::string& error) {
-    return ParseCount(name, value, 1, o.VideoScale, error, MaxPictureScale);
+    return ParseCount(name, value, PictureScaleCount, o.VideoScale, error);
 }
 
 OptionStep ReadShotScale(HostOptions& o, std::string_view name, const char* value,
                          std::string& error) {
-    return ParseCount(name, value, 1, o.ShotScale, error, MaxPictureScale);
+    return ParseCount(name, value, PictureScaleCount, o.ShotScale, error);
 }
 
 // A remembered option's flag, set in the options record built on them.
 template <bool HostRememberedOptions::*Flag, bool Value = true>
 constexpr auto SetRemembered = SetFlag<Flag, Value, HostOptions>;
 
+// The help texts that name a bound, from the bounds the readers check.
+const std::string FramesHelp =
+    "end after N shown frames (" + Bounds(FramesCount) + "), as Esc would";
+const std::string VolumeHelp = "the sound's loudness, " + Bounds(VolumeCount) + " (default " +
+                               std::to_string(HostRememberedOptions{}.Volume) + ")";
+const std::string RenderHelp =
+    "the enhanced mode's render size, " + RenderSizes() +
+    " (implies\n"
+    "--enhanced); default: the window's size in pixels (headless 1280x1024)";
+const std::string ThreadsHelp = "enhanced mode: draw on N threads (" + Bounds(ThreadsCount) +
+                                "); default: the cores, at most 8";
+const std::string VideoScaleHelp = "the video's picture N times the designed 320 x 256 (" +
+                                   Bounds(PictureScaleCount) +
+                                   ");\n"
+                                   "default: the largest that fits 1080 rows (4: 1280 x 1024)";
+const std::string ShotScaleHelp =
+    "screenshots N times 320 x 256 (" + Bounds(PictureScaleCount) + "); default 1";
+
 using Row = Option<HostOptions>;
-constexpr Row Rows[] = {
+const Row Rows[] = {
     {"--track", "PATH",
      "load this track instead of asking (PATH relative to RData/; .trk\n"
      "may be left out)",
      ReadTrack},
     {"--headless", nullptr, "run without a window (virtual clock, scripted input)",
      SetFlag<&HostOptions::Headless>},
-    {"--frames", "N", "end after N shown frames (1 to 2147483647), as Esc would", ReadFrames},
+    {"--frames", "N", FramesHelp.c_str(), ReadFrames},
     {"--shot-dir", "DIR",
      "folder for screenshots (window: F12; headless: see --shot-every);\n"
      "default: hamscape/ in the pictures folder (~/Pictures/hamscape)",
@@ -171,7 +207,7 @@ constexpr Row Rows[] = {
      SetText<&HostOptions::Audio>},
     {"--mute", nullptr, "start with the sound off (Page Down toggles it in the window)",
      SetFlag<&HostOptions::Mute>},
-    {"--volume", "N", "the sound's loudness, 0 to 100 (default 80)", ReadVolume},
+    {"--volume", "N", VolumeHelp.c_str(), ReadVolume},
     {"--scale", "MODE", "integer (default), aspect or stretch", ReadScale},
     {"--smooth", nullptr, "smooth scaling instead of sharp pixels (--no-smooth: sharp)",
      SetRemembered<&HostOptions::Smooth>},
@@ -190,12 +226,8 @@ constexpr Row Rows[] = {
      "--no-enhanced: as designed",
      SetRemembered<&HostOptions::Enhanced>},
     {"--no-enhanced", nullptr, nullptr, SetRemembered<&HostOptions::Enhanced, false>},
-    {"--render", "WxH",
-     "the enhanced mode's render size, 64x64 to 7680x4320 (implies\n"
-     "--enhanced); default: the window's size in pixels (headless 1280x1024)",
-     ReadRenderSize},
-    {"--threads", "N", "enhanced mode: draw on N threads (1 to 64); default: the cores, at most 8",
-     ReadThreads},
+    {"--render", "WxH", RenderHelp.c_str(), ReadRenderSize},
+    {"--threads", "N", ThreadsHelp.c_str(), ReadThreads},
     {"--time-trial", nullptr,
      "time trial: laps and splits over the track's gates, the best lap\n"
      "kept and driven by a ghost car (T toggles it while driving;\n"
@@ -209,11 +241,8 @@ constexpr Row Rows[] = {
      SetFlag<&HostOptions::SaveSettings>},
     {"--reset-settings", nullptr, "forget the remembered window settings",
      SetFlag<&HostOptions::ResetSettings>},
-    {"--video-scale", "N",
-     "the video's picture N times the designed 320 x 256 (1 to 8);\n"
-     "default: the largest that fits 1080 rows (4: 1280 x 1024)",
-     ReadVideoScale},
-    {"--shot-scale", "N", "screenshots N times 320 x 256 (1 to 8); default 1", ReadShotScale},
+    {"--video-scale", "N", VideoScaleHelp.c_str(), ReadVideoScale},
+    {"--shot-scale", "N", ShotScaleHelp.c_str(), ReadShotScale},
     {"--quiet", nullptr, "hide the engine's console lines (\"Defined ...\"); errors still show",
      SetFlag<&HostOptions::Quiet>},
     {"--version", nullptr, "show the version", ShowVersion<&HostOptions::Version>},

@@ -18,8 +18,11 @@ struct HostRememberedOptions {
     bool NoVsync = false;    // --no-vsync (--vsync undoes it; settings: vsync = no)
     bool Enhanced = false;   // --enhanced: true colour at the render size, terrain to the horizon
                              // (--no-enhanced undoes it)
-    long Volume = 80;        // --volume N: the sound's loudness, 0 to 100
+    long Volume = 80;        // --volume N: the sound's loudness, 0 to MaxVolume
 };
+
+// The loudest --volume (and the settings' volume): the sound at its full level.
+constexpr long MaxVolume = 100;
 
 // Every option of a run: the remembered ones, and those of this run only.
 struct HostOptions : HostRememberedOptions {

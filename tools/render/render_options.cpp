@@ -17,6 +17,10 @@ constexpr const char* Heading =
     "engine's 106 x 256 chunky buffer and writes it as a PNG of that size.\n"
     "\n";
 
+// The bounds of --size (the engine's view sizes) and of --scale.
+constexpr std::int32_t MaxViewSize = 10;
+constexpr std::int32_t MaxWideScale = 16;
+
 // A whole number that fits 32 bits, perhaps negative.
 bool ParseInt(const char* text, std::int32_t& value) {
     if (!text) return false;
@@ -59,14 +63,14 @@ OptionStep ReadBounded(std::string_view name, const char* value, std::int32_t le
 OptionStep ReadSize(RenderOptions& o, std::string_view name, const char* value,
                     std::string& error) {
     std::int32_t size = 0;
-    const OptionStep step = ReadBounded(name, value, 0, 10, size, error);
+    const OptionStep step = ReadBounded(name, value, 0, MaxViewSize, size, error);
     if (step == OptionStep::Next) o.Request.ViewSize = size;
     return step;
 }
 
 OptionStep ReadScale(RenderOptions& o, std::string_view name, const char* value,
                      std::string& error) {
-    return ReadBounded(name, value, 1, 16, o.Scale, error);
+    return ReadBounded(name, value, 1, MaxWideScale, o.Scale, error);
 }
 
 OptionStep ReadDepth(RenderOptions& o, std::string_view, const char*, std::string&) {
@@ -105,8 +109,13 @@ OptionStep ReadName(RenderOptions& o, const char* word, std::string& error) {
     return OptionStep::Next;
 }
 
+// The help of --size, from its bounds and the engine's first view size.
+const std::string SizeHelp = "view size 0 (whole display) .. " + std::to_string(MaxViewSize) +
+                             "; default " + std::to_string(FrameRequest{}.ViewSize) +
+                             ", as the engine starts";
+
 using Row = Option<RenderOptions>;
-constexpr Row Rows[] = {
+const Row Rows[] = {
     {"--x", "N", "", ReadCamera<&FrameRequest::X>},
     {"--y", "N",
      "camera position in world units (16384 a map cell);\n"
@@ -120,7 +129,7 @@ constexpr Row Rows[] = {
      ReadCamera<&FrameRequest::Yaw>},
     {"--pitch", "A", "positive looks down; default 0", ReadCamera<&FrameRequest::Pitch>},
     {"--roll", "A", "positive raises the left side; default 0", ReadCamera<&FrameRequest::Roll>},
-    {"--size", "S", "view size 0 (whole display) .. 10; default 4, as the engine starts", ReadSize},
+    {"--size", "S", SizeHelp.c_str(), ReadSize},
     {"--depth", nullptr, "show the depth buffer instead of the picture (engine state 2)",
      ReadDepth},
     {"--no-background", nullptr, "leave the border black instead of painting Background.lcc",

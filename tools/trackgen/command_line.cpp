@@ -5,12 +5,15 @@
 #include <algorithm>
 
 #include "check.h"
+#include "grid.h"
 #include "platform/option_table.h"
 #include "platform/whole_number.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -67,8 +70,10 @@ std::optional<std::vector<double>> Numbers(const char* text, std::size_t count) 
 }
 
 // The refusal of a value that is not what the option wants.
-OptionStep Wants(std::string_view name, const char* wants, const char* text, std::string& error) {
-    error = std::string(name) + " needs " + wants + ", not \"" + Printable(text) + "\"";
+OptionStep Wants(std::string_view name, std::string_view wants, const char* text,
+                 std::string& error) {
+    error =
+        std::string(name) + " needs " + std::string(wants) + ", not \"" + Printable(text) + "\"";
     return OptionStep::Refused;
 }
 
@@ -76,18 +81,24 @@ OptionStep ReadSeed(Options& o, std::string_view name, const char* value, std::s
     if (!value) return NeedsValue(name, error);
     // Digits only, within 64 bits: a huge seed is refused, not clamped.
     const HostWholeNumber<std::uint64_t> seed = HostWholeNumber_Read<std::uint64_t>(value);
-    if (!seed.Value)
-        return Wants(name, "a whole number from 0 to 18446744073709551615", value, error);
+    if (!seed.Value) {
+        const std::string most = std::to_string(std::numeric_limits<std::uint64_t>::max());
+        return Wants(name, "a whole number from 0 to " + most, value, error);
+    }
     o.seed = *seed.Value;
     return OptionStep::Next;
 }
 
-// A height from 0 to 255 into target; a sign is allowed ("-0", "+7").
+// The highest terrain height step.
+constexpr int kHighest = 255;
+
+// A height from 0 to kHighest into target; a sign is allowed ("-0", "+7").
 OptionStep ReadHeight(std::string_view name, const char* value, int& target, std::string& error) {
     if (!value) return NeedsValue(name, error);
     const HostWholeNumber<int> height =
-        HostWholeNumber_Read(value, 0, 255, {.Minus = true, .Plus = true});
-    if (!height.Value) return Wants(name, "a whole number from 0 to 255", value, error);
+        HostWholeNumber_Read(value, 0, kHighest, {.Minus = true, .Plus = true});
+    if (!height.Value)
+        return Wants(name, "a whole number from 0 to " + std::to_string(kHighest), value, error);
     target = *height.Value;
     return OptionStep::Next;
 }
@@ -144,8 +155,9 @@ OptionStep ReadHeightRange(Options& o, std::string_view name, const char* value,
 OptionStep ReadStart(Options& o, std::string_view name, const char* value, std::string& error) {
     if (!value) return NeedsValue(name, error);
     auto v = Numbers(value, 3);
-    if (!v || (*v)[0] < 0 || (*v)[0] >= 512 || (*v)[1] < 0 || (*v)[1] >= 512)
-        return Wants(name, "X,Y,ANGLE with X and Y from 0 to 511", value, error);
+    if (!v || (*v)[0] < 0 || (*v)[0] >= kGridSize || (*v)[1] < 0 || (*v)[1] >= kGridSize)
+        return Wants(name, "X,Y,ANGLE with X and Y from 0 to " + std::to_string(kGridSize - 1),
+                     value, error);
     o.start = std::array{(*v)[0], (*v)[1], (*v)[2]};
     return OptionStep::Next;
 }
