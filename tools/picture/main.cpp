@@ -1,23 +1,19 @@
 // hamscape-picture: lays the frames of picture files (.lcc: a 1024-byte
 // palette, then one index per pixel) side by side into one PNG, for the
-// documentation's pictures of skies, sprites and the car.
-//
-//   hamscape-picture OUT.png [--columns N] [--transparent] FILE.lcc:WIDTH[xFRAMEHEIGHT] ...
-//
-// Each file is WIDTH pixels wide; its rows are cut into frames FRAMEHEIGHT
-// rows high (default: all of them). Frames go left to right, N to a row
-// (default: all in one row), bottom-aligned in their row. --transparent shows
-// index 0 as a light grey checkerboard, as sprites treat it.
+// documentation's pictures of skies, sprites and the car. Its command line
+// (picture_options.h, --help) names the files and how to lay them out.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "picture_options.h"
 #include "platform/png_writer.h"
+#include "platform/version.h"
 #include "track/track.h"
 
 namespace {
@@ -35,38 +31,35 @@ int Fail(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fputs("usage: hamscape-picture OUT.png [--columns N] [--transparent] "
-                   "FILE.lcc:WIDTH[xFRAMEHEIGHT] ...\n",
-                   stderr);
+    std::string error;
+    const std::optional<picture_tool::PictureOptions> options =
+        picture_tool::ParsePictureOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "hamscape-picture: %s\n", error.c_str());
         return 2;
     }
-    const std::string out = argv[1];
-    int columns = 0;
-    bool transparent = false;
+    if (options->Version) {
+        std::printf("hamscape-picture %s\n", HamscapeVersion);
+        return 0;
+    }
+    if (options->Help) {
+        std::fputs(picture_tool::Usage().c_str(), stdout);
+        return 0;
+    }
+    const std::string& out = options->Out;
+    int columns = options->Columns;
+    const bool transparent = options->Transparent;
     std::vector<std::vector<std::uint8_t>> files;
-    files.reserve(argc);
+    files.reserve(options->Files.size());
     std::vector<Frame> frames;
-    for (int i = 2; i < argc; i++) {
-        const std::string arg = argv[i];
-        if (arg == "--columns" && i + 1 < argc) {
-            columns = std::max(1, std::atoi(argv[++i]));
-            continue;
-        }
-        if (arg == "--transparent") {
-            transparent = true;
-            continue;
-        }
-        const std::size_t colon = arg.rfind(':');
-        if (colon == std::string::npos) return Fail("no :WIDTH after " + arg);
-        int width = 0, frameHeight = 0;
-        if (std::sscanf(arg.c_str() + colon + 1, "%dx%d", &width, &frameHeight) < 1 || width <= 0)
-            return Fail("bad width in " + arg);
-        std::ifstream in(arg.substr(0, colon), std::ios::binary);
+    for (const picture_tool::PictureFile& picture : options->Files) {
+        std::ifstream in(picture.Path, std::ios::binary);
         files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         const std::vector<std::uint8_t>& file = files.back();
-        if (file.size() <= PaletteSize) return Fail("cannot read a picture from " + arg);
+        if (file.size() <= PaletteSize) return Fail("cannot read a picture from " + picture.Given);
+        const int width = picture.Width;
         const int rows = static_cast<int>((file.size() - PaletteSize) / width);
+        int frameHeight = picture.FrameHeight;
         if (frameHeight <= 0 || frameHeight > rows) frameHeight = rows;
         for (int top = 0; top + frameHeight <= rows; top += frameHeight)
             frames.push_back({&file, width, frameHeight, top});
