@@ -1,8 +1,9 @@
 // Command-line options from one table per program. Each row names an option,
 // the value it takes, its help text and the reader that stores it in the
 // program's options record; the same rows parse argv and print --help, in
-// table order. Used by hamscape (platform/options.cpp), hamscape-render and
-// hamscape-trackgen. Depends on the standard library and amiga/fault.h.
+// table order. Used by hamscape (platform/options.cpp), hamscape-render,
+// hamscape-trackgen and hamscape-picture. Depends on the standard library and
+// amiga/printable.h.
 #pragma once
 
 #include "amiga/printable.h"
@@ -42,7 +43,7 @@ template <class Record> struct OptionGroup {
 };
 
 // Printable (every control byte and "\" escaped, for words in messages)
-// is declared in amiga/fault.h, the one escape for engine and host.
+// is declared in amiga/printable.h, the one escape for engine and host.
 
 // The refusal of an option whose value is missing: "--track needs a value (see --help)".
 OptionStep NeedsValue(std::string_view name, std::string& error);
