@@ -43,18 +43,21 @@ std::string Bounds(Count count) {
 }
 
 // A count within its bounds; refused, with the complaint in error, for
-// anything else: a sign, a space, or a number beyond any long.
+// anything else: a sign or a space first, or a number beyond any long. (As
+// strtol read it, other white space first is skipped.)
 OptionStep ParseCount(std::string_view option, const char* text, Count count, long& out,
                       std::string& error) {
     if (!text) return NeedsValue(option, error);
+    const bool signOrSpace = text[0] == '-' || text[0] == '+' || text[0] == ' ';
     const HostWholeNumber<long> number =
-        HostWholeNumber_Read(std::string_view(text), count.Least, count.Most);
+        HostWholeNumber_Read(std::string_view(text), count.Least, count.Most,
+                             {.Space = true, .Minus = true, .Plus = true});
     const std::string name(option);
-    if (number.Value) {
+    if (number.Value && !signOrSpace) {
         out = *number.Value;
         return OptionStep::Next;
     }
-    if (number.OutOfRange)
+    if (number.OutOfRange && !signOrSpace)
         error = name + " runs from " + Bounds(count) + ", not " + text;
     else
         error = name + " wants a whole number, not \"" + text + "\"";

@@ -1,12 +1,13 @@
 // whole_number — the one reader of whole numbers in text: the programs'
 // options (hamscape, hamscape-render, hamscape-trackgen, hamscape-picture),
 // the settings file and the event scripts. The whole text is the number:
-// digits only, no white space; a sign or a 0x prefix only where the caller's
-// form allows one. Header only.
+// digits only; leading white space, a sign or a 0x prefix only where the
+// caller's form allows them. Header only.
 //
 // DEPENDENCIES: the C++ standard library (<charconv>).
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <concepts>
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 // What a number may look like besides its decimal digits.
 struct HostNumberForm {
+    bool Space = false; // leading white space (" \t\n\v\f\r"), skipped as strtol skips it
     bool Minus = false; // a leading '-'
     bool Plus = false;  // a leading '+'
     bool Hex = false;   // "0x" or "0X" and hexadecimal digits (after the sign)
@@ -33,6 +35,8 @@ template <std::integral Int> struct HostWholeNumber {
 template <std::integral Int>
 HostWholeNumber<Int> HostWholeNumber_Read(std::string_view text, Int least, Int most,
                                           HostNumberForm form = {}) {
+    if (form.Space)
+        text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
     bool negative = false;
     if (!text.empty() && ((form.Minus && text[0] == '-') || (form.Plus && text[0] == '+'))) {
         negative = text[0] == '-';

@@ -12,6 +12,7 @@ namespace {
 constexpr HostNumberForm Digits{};
 constexpr HostNumberForm Signed{.Minus = true};
 constexpr HostNumberForm Script{.Minus = true, .Plus = true, .Hex = true};
+constexpr HostNumberForm Spaced{.Space = true, .Minus = true, .Plus = true};
 
 // What a reader makes of one text: a value, a refusal as not whole, or as out of range.
 enum class Got { Value, NotWhole, OutOfRange };
@@ -59,6 +60,11 @@ const Case Cases[] = {
     {"0x", Script, 0, 10, Got::NotWhole, 0},
     {"0x-5", Script, -10, 10, Got::NotWhole, 0},
     {"7F", Script, 0, 127, Got::NotWhole, 0},
+    {" \t\n\v\f\r+7", Spaced, 0, 10, Got::Value, 7},
+    {"\t-7", Spaced, 0, 10, Got::OutOfRange, 0},
+    {"- 7", Spaced, -10, 10, Got::NotWhole, 0},
+    {"7 ", Spaced, 0, 10, Got::NotWhole, 0},
+    {" ", Spaced, 0, 10, Got::NotWhole, 0},
 };
 
 TEST(WholeNumber, ReadsTheWholeTextWithinTheBoundsInTheFormAsked) {

@@ -92,11 +92,12 @@ OptionStep ReadSeed(Options& o, std::string_view name, const char* value, std::s
 // The highest terrain height step.
 constexpr int kHighest = 255;
 
-// A height from 0 to kHighest into target; a sign is allowed ("-0", "+7").
+// A height from 0 to kHighest into target; white space first and a sign are
+// allowed (" 7", "-0", "+7"), as strtol read it.
 OptionStep ReadHeight(std::string_view name, const char* value, int& target, std::string& error) {
     if (!value) return NeedsValue(name, error);
     const HostWholeNumber<int> height =
-        HostWholeNumber_Read(value, 0, kHighest, {.Minus = true, .Plus = true});
+        HostWholeNumber_Read(value, 0, kHighest, {.Space = true, .Minus = true, .Plus = true});
     if (!height.Value)
         return Wants(name, "a whole number from 0 to " + std::to_string(kHighest), value, error);
     target = *height.Value;
