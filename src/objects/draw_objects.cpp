@@ -21,21 +21,12 @@ namespace {
 
 constexpr double UnitsPerRadian = 458.36624; // angle units per radian
 constexpr double NearestDepth = 16384.0;     // one map cell: nearer objects are not drawn
-// The world repeats every 2^24 units; differences wrap at 2^23 - 1 by 2^24 - 1.
-constexpr double HalfWorld = 8388607.0;
-constexpr double WorldWrap = 16777215.0;
-constexpr LONG BillboardTurn = 2879; // the (across, up) turn is by 2879 - Roll
-constexpr LONG SmallestSize = 256;   // narrower or lower billboards would divide by zero
+constexpr LONG BillboardTurn = 2879;         // the (across, up) turn is by 2879 - Roll
+constexpr LONG SmallestSize = 256;           // narrower or lower billboards would divide by zero
 // Columns a render worker draws the objects in at a time: 64 pixels are
 // three cache lines, so that neighbouring bands share none where rows start
 // on one; narrow enough that a near billboard is shared by several workers.
 constexpr long ObjectColumnsPerTask = 64;
-
-double Unwrapped(double d) {
-    if (d > HalfWorld) d -= WorldWrap;
-    if (d < -HalfWorld) d += WorldWrap;
-    return d;
-}
 
 // component × depth / FocalLength, truncated toward zero.
 LONG ToDepth(LONG component, double depth) {
@@ -77,8 +68,8 @@ bool SetUpObject(const ObjectSpec* object, const ObjectFrame& frame, LONG vw, LO
     if (!object->Pixels || !object->Palette) return false; // no picture: nothing to draw
     if (w < SmallestSize || h < SmallestSize || vw <= 0 || vh <= 0) return false;
     // 4-5. Differences, across the seam of the repeating map.
-    const double dx = Unwrapped(double(SubWrap(object->X, ViewSpec.X)));
-    const double dy = Unwrapped(double(SubWrap(object->Y, ViewSpec.Y)));
+    const double dx = ShortestWay(double(SubWrap(object->X, ViewSpec.X)));
+    const double dy = ShortestWay(double(SubWrap(object->Y, ViewSpec.Y)));
     const double dz = double(SubWrap(object->Z, ViewSpec.Z));
     // 6-7. Into the camera frame: heading, then pitch.
     const double fwd = dx * frame.CosYaw + dy * frame.SinYaw;
