@@ -19,6 +19,7 @@
 #include "render/view.h"
 #include "render/workers.h"
 #include "render/zbuffer.h"
+#include "track/track.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ Picture FromDesigned(const ObjectSpec* o) {
             float* out = &base.Rgba[(size_t(y) * base.Width + x) * 4];
             if (t == 0) continue;
             for (int k = 0; k < 3; ++k)
-                out[k] = o->Palette[4 * t + 1 + k];
+                out[k] = PaletteEntry(o->Palette, t)[PaletteRed + k];
             out[3] = 255.0f;
         }
     return MakeLevels(std::move(base));

@@ -17,6 +17,7 @@
 #include "render/view.h"
 #include "render/workers.h"
 #include "render/zbuffer.h"
+#include "track/track.h"
 
 namespace {
 
@@ -75,9 +76,10 @@ void PlainWalk(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
                     if (ours && depth < *e) {
                         const UBYTE t = base[(u >> 8) - (std::ptrdiff_t(v >> 8) << shift)];
                         if (t != 0) {
-                            d[0] = palette[4 * t + 1];
-                            d[1] = palette[4 * t + 2];
-                            d[2] = palette[4 * t + 3];
+                            const UBYTE* entry = PaletteEntry(palette, t);
+                            d[0] = entry[PaletteRed];
+                            d[1] = entry[PaletteGreen];
+                            d[2] = entry[PaletteBlue];
                             *e = depth;
                         }
                     }
@@ -152,8 +154,9 @@ std::uint64_t DrawTexelRun(UBYTE* d, LONG* e, std::int64_t n, const UBYTE* texel
         if (depth < e[x]) {
             const UBYTE t = texels[tu >> 8];
             if (t != 0) {
-                std::memcpy(d + 3 * x, palette + 4 * t + 1, 2); // two bytes in one move
-                d[3 * x + 2] = palette[4 * t + 3];
+                const UBYTE* entry = PaletteEntry(palette, t);
+                std::memcpy(d + 3 * x, entry + PaletteRed, 2); // red and green in one move
+                d[3 * x + 2] = entry[PaletteBlue];
                 e[x] = depth;
             } else {
                 open |= std::uint64_t(1) << x;
@@ -322,9 +325,10 @@ void DrawBillboardColumns(Vector* corner, const Vector* stepAcross, const Vector
             if (depth < *e) {
                 const UBYTE t = base[(tu >> 8) - (std::ptrdiff_t(tv >> 8) << shift)];
                 if (t != 0) {
-                    d[0] = palette[4 * t + 1];
-                    d[1] = palette[4 * t + 2];
-                    d[2] = palette[4 * t + 3];
+                    const UBYTE* entry = PaletteEntry(palette, t);
+                    d[0] = entry[PaletteRed];
+                    d[1] = entry[PaletteGreen];
+                    d[2] = entry[PaletteBlue];
                     *e = depth;
                 }
             }
