@@ -84,9 +84,11 @@ void BuildGammaTable(LONG gamma, LONG contrast, LONG brightness) {
 }
 
 void MapColourTable(const UBYTE* source, UBYTE* destination) {
-    for (ULONG entry = 0; entry < PaletteSize; entry += 4) {
-        destination[entry] = source[entry];
-        for (ULONG channel = 1; channel < 4; ++channel)
-            destination[entry + channel] = static_cast<UBYTE>(GammaTable[source[entry + channel]]);
+    for (ULONG i = 0; i < PaletteEntries; ++i) {
+        const UBYTE* from = PaletteEntry(source, i);
+        UBYTE* to = PaletteEntry(destination, i);
+        to[PaletteUnused] = from[PaletteUnused];
+        for (ULONG channel = PaletteRed; channel <= PaletteBlue; ++channel)
+            to[channel] = static_cast<UBYTE>(GammaTable[from[channel]]);
     }
 }

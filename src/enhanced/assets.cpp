@@ -38,9 +38,9 @@ std::vector<LoadedSprite> Sprites;
 
 // The colour of a palette entry (unused, red, green, blue).
 void ReadColour(const UBYTE* entry, UBYTE colour[3]) {
-    colour[0] = entry[1];
-    colour[1] = entry[2];
-    colour[2] = entry[3];
+    colour[0] = entry[PaletteRed];
+    colour[1] = entry[PaletteGreen];
+    colour[2] = entry[PaletteBlue];
 }
 
 // An entry at offset: length, hash, a zero-terminated name padded to a
@@ -155,9 +155,9 @@ void EnhancedAssets_SkyFallback(const UBYTE* palette, const UBYTE* rows, UBYTE h
     ULONG sum[3] = {};
     for (LONG r = FallbackFirstRow; r < FallbackFirstRow + FallbackRows; ++r)
         for (LONG c = 0; c < SkyRowBytes; ++c) {
-            const UBYTE* entry = palette + 4 * rows[r * SkyRowBytes + c];
+            const UBYTE* entry = PaletteEntry(palette, rows[r * SkyRowBytes + c]);
             for (int k = 0; k < 3; ++k)
-                sum[k] += entry[k + 1];
+                sum[k] += entry[PaletteRed + k];
         }
     constexpr ULONG count = FallbackRows * SkyRowBytes;
     for (int k = 0; k < 3; ++k)

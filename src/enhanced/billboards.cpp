@@ -19,25 +19,16 @@
 #include "render/view.h"
 #include "render/workers.h"
 #include "render/zbuffer.h"
+#include "track/track.h"
 
 namespace {
 
-// The world repeats every 2^24 units; differences wrap as the designed
-// objects' do.
-constexpr double HalfWorld = 8388607.0;
-constexpr double WorldWrap = 16777215.0;
 constexpr LONG SmallestSize = 256; // narrower or lower billboards are not drawn
 // Rows a render worker draws the objects in at a time: each worker visits
 // only its rows of each billboard.
 constexpr long ObjectRowsPerTask = 16;
 // A pixel takes the billboard's depth where its coverage reaches a half.
 constexpr float DepthCoverage = 0.5f;
-
-double Unwrapped(double d) {
-    if (d > HalfWorld) d -= WorldWrap;
-    if (d < -HalfWorld) d += WorldWrap;
-    return d;
-}
 
 // One level of a picture: premultiplied red, green, blue and coverage, 0..255.
 struct PictureLevel {
@@ -103,7 +94,7 @@ Picture FromDesigned(const ObjectSpec* o) {
             float* out = &base.Rgba[(size_t(y) * base.Width + x) * 4];
             if (t == 0) continue;
             for (int k = 0; k < 3; ++k)
-                out[k] = o->Palette[4 * t + 1 + k];
+                out[k] = PaletteEntry(o->Palette, t)[PaletteRed + k];
             out[3] = 255.0f;
         }
     return MakeLevels(std::move(base));
@@ -158,8 +149,8 @@ bool SetUp(const ObjectSpec* o, const EnhancedCamera& cam, Billboard* b) {
     if (o->Width < SmallestSize || o->Height < SmallestSize) return false;
     const Picture* picture = PictureOf(o);
     if (!picture) return false;
-    const double dx = Unwrapped(double(SubWrap(o->X, ViewSpec.X)));
-    const double dy = Unwrapped(double(SubWrap(o->Y, ViewSpec.Y)));
+    const double dx = ShortestWay(double(SubWrap(o->X, ViewSpec.X)));
+    const double dy = ShortestWay(double(SubWrap(o->Y, ViewSpec.Y)));
     const double dz = double(SubWrap(o->Z, ViewSpec.Z));
     double column = 0, row = 0, depth = 0;
     if (!EnhancedCamera_Project(cam, dx, dy, dz, &column, &row, &depth)) return false;

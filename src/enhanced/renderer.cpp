@@ -42,14 +42,14 @@ void DesignedSky(double u, double v, float out[3]) {
     const int u0 = int(iu & (SkyColumns - 1)), u1 = (u0 + 1) & (SkyColumns - 1);
     const int v0 = int(iv), v1 = std::min(v0 + 1, SkyRows - 1);
     const double wu = fu - double(iu), wv = fv - double(iv);
-    const UBYTE* c00 = palette + 4 * picture[v0 * SkyColumns + u0];
-    const UBYTE* c10 = palette + 4 * picture[v0 * SkyColumns + u1];
-    const UBYTE* c01 = palette + 4 * picture[v1 * SkyColumns + u0];
-    const UBYTE* c11 = palette + 4 * picture[v1 * SkyColumns + u1];
-    for (int k = 1; k <= 3; ++k) {
+    const UBYTE* c00 = PaletteEntry(palette, picture[v0 * SkyColumns + u0]);
+    const UBYTE* c10 = PaletteEntry(palette, picture[v0 * SkyColumns + u1]);
+    const UBYTE* c01 = PaletteEntry(palette, picture[v1 * SkyColumns + u0]);
+    const UBYTE* c11 = PaletteEntry(palette, picture[v1 * SkyColumns + u1]);
+    for (ULONG k = PaletteRed; k <= PaletteBlue; ++k) {
         const double top = c00[k] + (c10[k] - c00[k]) * wu;
         const double bottom = c01[k] + (c11[k] - c01[k]) * wu;
-        out[k - 1] = float(top + (bottom - top) * wv);
+        out[k - PaletteRed] = float(top + (bottom - top) * wv);
     }
 }
 
@@ -151,9 +151,9 @@ void LowestSkyRows(float out[3]) {
     const UBYTE* palette = TrackSpec.SkyMap;
     for (int row = SkyRows - HazeRows; row < SkyRows; ++row)
         for (int col = 0; col < SkyColumns; ++col) {
-            const UBYTE* e = palette + 4 * palette[1024 + row * SkyColumns + col];
+            const UBYTE* e = PaletteEntry(palette, palette[1024 + row * SkyColumns + col]);
             for (int k = 0; k < 3; ++k)
-                sum[k] += e[k + 1];
+                sum[k] += e[PaletteRed + k];
         }
     for (int k = 0; k < 3; ++k)
         out[k] = float(sum[k] / (HazeRows * SkyColumns));

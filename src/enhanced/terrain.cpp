@@ -66,8 +66,9 @@ void BuildColours(const UBYTE* map, const UBYTE* palette) {
     TerrainLevel& base = Terrain.Levels[0];
     base.Colour.resize(size_t(MapSize) * MapSize);
     for (size_t i = 0; i < base.Colour.size(); ++i) {
-        const UBYTE* entry = palette + 4 * map[2 * i + 1];
-        base.Colour[i] = {float(entry[1]), float(entry[2]), float(entry[3])};
+        const UBYTE* entry = PaletteEntry(palette, map[2 * i + 1]);
+        base.Colour[i] = {float(entry[PaletteRed]), float(entry[PaletteGreen]),
+                          float(entry[PaletteBlue])};
     }
     for (int l = 1; l < TerrainLevels; ++l) {
         const TerrainLevel& below = Terrain.Levels[l - 1];

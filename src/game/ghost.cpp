@@ -22,11 +22,13 @@ ObjectSpec* ghostObject = nullptr;
 LONG sampleAt = 0; // the recording's sample last shown
 
 void Fade(const UBYTE* from, UBYTE* to) {
-    for (ULONG i = 0; i < PaletteSize; i += 4) {
-        to[i] = from[i];
-        to[i + 1] = static_cast<UBYTE>((from[i + 1] + FadeRed) / 2);
-        to[i + 2] = static_cast<UBYTE>((from[i + 2] + FadeGreen) / 2);
-        to[i + 3] = static_cast<UBYTE>((from[i + 3] + FadeBlue) / 2);
+    for (ULONG i = 0; i < PaletteEntries; ++i) {
+        const UBYTE* source = PaletteEntry(from, i);
+        UBYTE* entry = PaletteEntry(to, i);
+        entry[PaletteUnused] = source[PaletteUnused];
+        entry[PaletteRed] = static_cast<UBYTE>((source[PaletteRed] + FadeRed) / 2);
+        entry[PaletteGreen] = static_cast<UBYTE>((source[PaletteGreen] + FadeGreen) / 2);
+        entry[PaletteBlue] = static_cast<UBYTE>((source[PaletteBlue] + FadeBlue) / 2);
     }
 }
 

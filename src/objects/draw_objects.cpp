@@ -1,7 +1,8 @@
 // The object renderer: every object a billboard parallel to the screen,
-// tested against the depth buffer the terrain has filled.
+// tested against the depth buffer the terrain has filled. Each object is set
+// up (object_setup.cpp), then walked pixel by pixel here; DrawObjects is
+// called once a frame after the terrain.
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,115 +17,25 @@
 #include "render/view.h"
 #include "render/workers.h"
 #include "render/zbuffer.h"
+#include "track/track.h"
 
 namespace {
 
-constexpr double UnitsPerRadian = 458.36624; // angle units per radian
-constexpr double NearestDepth = 16384.0;     // one map cell: nearer objects are not drawn
-// The world repeats every 2^24 units; differences wrap at 2^23 - 1 by 2^24 - 1.
-constexpr double HalfWorld = 8388607.0;
-constexpr double WorldWrap = 16777215.0;
-constexpr LONG BillboardTurn = 2879; // the (across, up) turn is by 2879 - Roll
-constexpr LONG SmallestSize = 256;   // narrower or lower billboards would divide by zero
 // Columns a render worker draws the objects in at a time: 64 pixels are
 // three cache lines, so that neighbouring bands share none where rows start
 // on one; narrow enough that a near billboard is shared by several workers.
 constexpr long ObjectColumnsPerTask = 64;
 
-double Unwrapped(double d) {
-    if (d > HalfWorld) d -= WorldWrap;
-    if (d < -HalfWorld) d += WorldWrap;
-    return d;
-}
-
-// component × depth / FocalLength, truncated toward zero.
-LONG ToDepth(LONG component, double depth) {
-    return TruncToLong(component * depth / ViewSpec.FocalLength);
-}
-
-// (scale × value) / divisor in 32-bit integers, as the texel conversion does.
-LONG ToTexels(LONG scale, LONG value, LONG divisor) {
-    return DivWrap(MulWrap(scale, value), divisor);
+// The first texel of the bottom row of the object's frame: the walks read
+// texel column u of row v up at base[u - (v << SpriteShift)].
+const UBYTE* TexelBase(const ObjectSpec* object) {
+    const LONG shift = object->SpriteShift;
+    const std::ptrdiff_t frameSize = std::ptrdiff_t(object->SpriteHeight) << shift;
+    return object->Pixels + (std::ptrdiff_t(object->SpriteHeight - 1) << shift) +
+           std::ptrdiff_t(object->Frame) * frameSize;
 }
 
 } // namespace
-
-ObjectFrame SetUpObjectFrame(LONG vw, LONG vh) {
-    ObjectFrame f;
-    // 6-7. Heading and pitch.
-    const double yaw = ViewSpec.Yaw / UnitsPerRadian;
-    const double pitch = ViewSpec.Pitch / UnitsPerRadian;
-    f.CosYaw = std::cos(yaw);
-    f.SinYaw = std::sin(yaw);
-    f.CosPitch = std::cos(pitch);
-    f.SinPitch = std::sin(pitch);
-    // 9-10. One pixel across and one row down on the projection window,
-    // turned with the bank.
-    f.A = {0, vw > 0 ? PixelStep(ViewSpec.ScreenWidth, vw) : 0, 0};
-    f.B = {0, 0, vh > 0 ? PixelStep(NegWrap(ViewSpec.ScreenHeight), vh) : 0};
-    Rotate(&f.A, BillboardTurn - ViewSpec.Roll, 0, 0);
-    Rotate(&f.B, BillboardTurn - ViewSpec.Roll, 0, 0);
-    // 11. The top-left pixel: the axis crosses half-way across, a third down.
-    f.C = {0, SubWrap(MulWrap(-vw, f.A.Y) >> 1, DivWrap(MulWrap(vh, f.B.Y), 3)),
-           SubWrap(MulWrap(-vw, f.A.Z) >> 1, DivWrap(MulWrap(vh, f.B.Z), 3))};
-    return f;
-}
-
-bool SetUpObject(const ObjectSpec* object, const ObjectFrame& frame, LONG vw, LONG vh,
-                 ObjectSetUp* out) {
-    const LONG w = object->Width;
-    const LONG h = object->Height;
-    if (!object->Pixels || !object->Palette) return false; // no picture: nothing to draw
-    if (w < SmallestSize || h < SmallestSize || vw <= 0 || vh <= 0) return false;
-    // 4-5. Differences, across the seam of the repeating map.
-    const double dx = Unwrapped(double(SubWrap(object->X, ViewSpec.X)));
-    const double dy = Unwrapped(double(SubWrap(object->Y, ViewSpec.Y)));
-    const double dz = double(SubWrap(object->Z, ViewSpec.Z));
-    // 6-7. Into the camera frame: heading, then pitch.
-    const double fwd = dx * frame.CosYaw + dy * frame.SinYaw;
-    const double side = -dx * frame.SinYaw + dy * frame.CosYaw;
-    const double up = dz * frame.CosPitch + fwd * frame.SinPitch;
-    const double depth = -dz * frame.SinPitch + fwd * frame.CosPitch;
-    // 8. Too near, or behind.
-    if (depth <= NearestDepth) return false;
-    // 12. To the object's depth, in world units from the billboard's left
-    // and bottom edges; each whole expression truncated once.
-    // (The across components first: step 13 needs only those.)
-    Vector a = frame.A, b = frame.B, c = frame.C;
-    a.Y = ToDepth(a.Y, depth);
-    b.Y = ToDepth(b.Y, depth);
-    c.Y = TruncToLong(c.Y * depth / ViewSpec.FocalLength + side + (w >> 1));
-    // 13. Both left corners right of the billboard, or both right corners left of it.
-    const LONG u0 = c.Y;
-    const LONG right = AddWrap(u0, MulWrap(vw, a.Y));
-    if (u0 > w && AddWrap(u0, MulWrap(vh, b.Y)) > w) return false;
-    if (right < 0 && AddWrap(right, MulWrap(vh, b.Y)) < 0) return false;
-    for (Vector* v : {&a, &b}) {
-        v->X = ToDepth(v->X, depth);
-        v->Z = ToDepth(v->Z, depth);
-    }
-    c.X = ToDepth(c.X, depth);
-    c.Z = TruncToLong(c.Z * depth / ViewSpec.FocalLength - up + (h >> 1));
-    // 14. To texels with 8 fraction bits; the steps keep 4 more bits of the size.
-    const LONG sw = object->SpriteWidth;
-    const LONG sh = object->SpriteHeight;
-    c.Y = ToTexels(sw, c.Y, w >> 8);
-    a.Y = ToTexels(ShlWrap(sw, 4), a.Y, w >> 4);
-    b.Y = ToTexels(ShlWrap(sw, 4), b.Y, w >> 4);
-    c.Z = ToTexels(sh, c.Z, h >> 8);
-    a.Z = ToTexels(ShlWrap(sh, 4), a.Z, h >> 4);
-    b.Z = ToTexels(ShlWrap(sh, 4), b.Z, h >> 4);
-    // 15. One depth for the whole billboard.
-    out->Corner = c;
-    out->StepAcross = a;
-    out->StepDown = b;
-    out->Depth = TruncToLong(depth - (object->Length >> 1));
-    return true;
-}
-
-bool SetUpObject(const ObjectSpec* object, LONG vw, LONG vh, ObjectSetUp* out) {
-    return SetUpObject(object, SetUpObjectFrame(vw, vh), vw, vh, out);
-}
 
 // Per pixel: two additions, two range tests and a depth compare; for a shown
 // texel a palette lookup and three byte stores. No division, no floating
@@ -143,9 +54,7 @@ void PlainWalk(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
     const LONG vh = cb->ViewBottom - cb->ViewTop;
     const LONG shift = object->SpriteShift;
     // 2. Texels are addressed from the frame's bottom row.
-    const std::ptrdiff_t frameSize = std::ptrdiff_t(object->SpriteHeight) << shift;
-    const UBYTE* base = object->Pixels + (std::ptrdiff_t(object->SpriteHeight - 1) << shift) +
-                        std::ptrdiff_t(object->Frame) * frameSize;
+    const UBYTE* base = TexelBase(object);
     const UBYTE* palette = object->Palette;
     const LONG du = stepAcross->Y;
     const LONG dv = stepAcross->Z;
@@ -167,9 +76,10 @@ void PlainWalk(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
                     if (ours && depth < *e) {
                         const UBYTE t = base[(u >> 8) - (std::ptrdiff_t(v >> 8) << shift)];
                         if (t != 0) {
-                            d[0] = palette[4 * t + 1];
-                            d[1] = palette[4 * t + 2];
-                            d[2] = palette[4 * t + 3];
+                            const UBYTE* entry = PaletteEntry(palette, t);
+                            d[0] = entry[PaletteRed];
+                            d[1] = entry[PaletteGreen];
+                            d[2] = entry[PaletteBlue];
                             *e = depth;
                         }
                     }
@@ -244,8 +154,9 @@ std::uint64_t DrawTexelRun(UBYTE* d, LONG* e, std::int64_t n, const UBYTE* texel
         if (depth < e[x]) {
             const UBYTE t = texels[tu >> 8];
             if (t != 0) {
-                std::memcpy(d + 3 * x, palette + 4 * t + 1, 2); // two bytes in one move
-                d[3 * x + 2] = palette[4 * t + 3];
+                const UBYTE* entry = PaletteEntry(palette, t);
+                std::memcpy(d + 3 * x, entry + PaletteRed, 2); // red and green in one move
+                d[3 * x + 2] = entry[PaletteBlue];
                 e[x] = depth;
             } else {
                 open |= std::uint64_t(1) << x;
@@ -283,9 +194,7 @@ void DrawUpright(const Vector& corner, std::int64_t du, std::int64_t rv, Span ro
         start[k] = std::int32_t(columns.Last + 1);
 
     const LONG shift = object->SpriteShift;
-    const std::ptrdiff_t frameSize = std::ptrdiff_t(object->SpriteHeight) << shift;
-    const UBYTE* base = object->Pixels + (std::ptrdiff_t(object->SpriteHeight - 1) << shift) +
-                        std::ptrdiff_t(object->Frame) * frameSize;
+    const UBYTE* base = TexelBase(object);
     const std::int64_t lastTexelRow =
         std::int64_t(object->Frame) * object->SpriteHeight + object->SpriteHeight - 1;
     const std::int64_t words = (vw + 63) >> 6;
@@ -374,9 +283,7 @@ void DrawBillboardColumns(Vector* corner, const Vector* stepAcross, const Vector
                            Meet(Positive(vHigh, rv, vh), Positive(vLimit - vLow, -rv, vh)));
 
     const LONG shift = object->SpriteShift;
-    const std::ptrdiff_t frameSize = std::ptrdiff_t(object->SpriteHeight) << shift;
-    const UBYTE* base = object->Pixels + (std::ptrdiff_t(object->SpriteHeight - 1) << shift) +
-                        std::ptrdiff_t(object->Frame) * frameSize;
+    const UBYTE* base = TexelBase(object);
     const UBYTE* palette = object->Palette;
     // Along a row that does not bank, the texel row stays the same: only
     // its shown span is visited.
@@ -418,9 +325,10 @@ void DrawBillboardColumns(Vector* corner, const Vector* stepAcross, const Vector
             if (depth < *e) {
                 const UBYTE t = base[(tu >> 8) - (std::ptrdiff_t(tv >> 8) << shift)];
                 if (t != 0) {
-                    d[0] = palette[4 * t + 1];
-                    d[1] = palette[4 * t + 2];
-                    d[2] = palette[4 * t + 3];
+                    const UBYTE* entry = PaletteEntry(palette, t);
+                    d[0] = entry[PaletteRed];
+                    d[1] = entry[PaletteGreen];
+                    d[2] = entry[PaletteBlue];
                     *e = depth;
                 }
             }

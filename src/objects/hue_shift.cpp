@@ -2,11 +2,11 @@
 #include "objects/hue_shift.h"
 
 #include "render/maths.h"
+#include "track/track.h"
 
 namespace {
 
 constexpr LONG HueTurn = 1536;
-constexpr int PaletteEntries = 256;
 
 // The channels (r, g, b) of each 256-unit hue sector, each in -255..0 as
 // k × hue + c, for hues below Limit. The green-to-cyan and blue-to-magenta
@@ -84,14 +84,14 @@ void ShiftHue(const UBYTE* source, UBYTE* destination, LONG hue, LONG saturation
         hue += HueTurn;
     hue %= HueTurn;
     // 2. Entry by entry.
-    for (int i = 0; i < PaletteEntries; ++i) {
-        const UBYTE* from = source + 4 * i;
-        UBYTE* to = destination + 4 * i;
-        LONG colour[3] = {from[1], from[2], from[3]};
-        to[0] = from[0];
+    for (ULONG i = 0; i < PaletteEntries; ++i) {
+        const UBYTE* from = PaletteEntry(source, i);
+        UBYTE* to = PaletteEntry(destination, i);
+        LONG colour[3] = {from[PaletteRed], from[PaletteGreen], from[PaletteBlue]};
+        to[PaletteUnused] = from[PaletteUnused];
         ChangeHSV(colour, hue, saturation, 256.0f);
-        for (int k = 0; k < 3; ++k)
-            to[k + 1] = static_cast<UBYTE>(colour[k] & 0xFF);
+        for (ULONG k = 0; k < 3; ++k)
+            to[PaletteRed + k] = static_cast<UBYTE>(colour[k] & 0xFF);
     }
 }
 

@@ -1,5 +1,6 @@
-// The per-object set-up of the billboard renderer, open to tests and
-// benchmarks: what DrawObjects settles for one object before its pixel walk.
+// The billboard renderer's parts, open to tests and benchmarks: the
+// per-object set-up, what DrawObjects settles for one object before its
+// pixel walk (object_setup.cpp), and the walks (draw_objects.cpp).
 #pragma once
 
 #include <cstdint>

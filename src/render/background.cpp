@@ -68,10 +68,10 @@ void Background_Draw(BackgroundPicture* object, ChunkyDisplay* display) {
                              area.Left * display->BytesPerPixel;
         LONG x8 = 0;
         for (LONG x = 0; x < area.Width; ++x) {
-            const UBYTE* entry = object->Palette + 4 * source[x8 >> 8];
-            destination[0] = entry[1];
-            destination[1] = entry[2];
-            destination[2] = entry[3];
+            const UBYTE* entry = PaletteEntry(object->Palette, source[x8 >> 8]);
+            destination[0] = entry[PaletteRed];
+            destination[1] = entry[PaletteGreen];
+            destination[2] = entry[PaletteBlue];
             destination += 3;
             x8 += step;
         }

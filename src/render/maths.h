@@ -56,6 +56,18 @@ inline LONG NormaliseAngle(LONG angle) {
     return angle % UnitsPerTurn;
 }
 
+// A difference of two world positions along X or Y (a SubWrap of the two)
+// taken the short way across the seam of the repeating world: the world
+// repeats every 2^24 units, and a difference beyond 2^23 - 1 either way moves
+// by 2^24 - 1, once. The objects' and the chase camera's differences.
+inline double ShortestWay(double difference) {
+    constexpr double HalfWorld = 8388607.0;
+    constexpr double WorldWrap = 16777215.0;
+    if (difference > HalfWorld) difference -= WorldWrap;
+    if (difference < -HalfWorld) difference += WorldWrap;
+    return difference;
+}
+
 // A double truncated toward zero into an int32; values beyond the range
 // saturate and NaN gives the lowest value, as the PowerPC's conversion does.
 LONG TruncToLong(double value);

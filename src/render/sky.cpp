@@ -157,10 +157,10 @@ template <bool Clamp> void DrawSkyFrame(const SkyFrame& f, const SkyLimit& limit
     // red, green, blue (and a fourth that a pixel write may spill).
     UBYTE colours[256][4];
     for (int k = 0; k < 256; ++k) {
-        const UBYTE* entry = f.SkyMap + 4 * k;
-        colours[k][0] = entry[1];
-        colours[k][1] = entry[2];
-        colours[k][2] = entry[3];
+        const UBYTE* entry = PaletteEntry(f.SkyMap, k);
+        colours[k][0] = entry[PaletteRed];
+        colours[k][1] = entry[PaletteGreen];
+        colours[k][2] = entry[PaletteBlue];
         colours[k][3] = 0;
     }
     const LONG rows = limit.End;

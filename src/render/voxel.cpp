@@ -164,10 +164,10 @@ ULONG MarchColumn(const Frame& f, March ray, UBYTE* pixel, LONG* depthEntry, LON
             if (static_cast<LONG>(sample.Z) < ground) {
                 // Below the ground: paint this row and look at the next row
                 // up at the same distance.
-                const UBYTE* entry = palette + 4 * cell[1];
-                pixel[0] = entry[1];
-                pixel[1] = entry[2];
-                pixel[2] = entry[3];
+                const UBYTE* entry = PaletteEntry(palette, cell[1]);
+                pixel[0] = entry[PaletteRed];
+                pixel[1] = entry[PaletteGreen];
+                pixel[2] = entry[PaletteBlue];
                 pixel -= bytesPerRow;
                 --rowsLeft;
                 Add(ray, rise);
@@ -336,8 +336,9 @@ struct PackedTables {
 // entries.
 void FillColours(const Frame& f, ULONG* colours) {
     for (int k = 0; k < 256; ++k) {
-        const UBYTE* entry = f.Palette + 4 * k;
-        colours[k] = ULONG(entry[1]) | ULONG(entry[2]) << 8 | ULONG(entry[3]) << 16;
+        const UBYTE* entry = PaletteEntry(f.Palette, k);
+        colours[k] = ULONG(entry[PaletteRed]) | ULONG(entry[PaletteGreen]) << 8 |
+                     ULONG(entry[PaletteBlue]) << 16;
     }
 }
 void FillDistances(const Frame& f, Travel* travel, size_t count) {

@@ -4,6 +4,7 @@
 #include "amiga/big_endian.h"
 #include "amiga/exec.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The loaded track. Every pointer is written only by LoadTrack (each as its
@@ -80,14 +81,29 @@ constexpr ULONG ID_SPPT = 0x53705074; // "SpPt"
 constexpr ULONG ID_FEND = 0x46456E64; // "FEnd"
 constexpr ULONG LumpHeaderSize = 8;   // identifier, length
 
+// A palette: an entry of PaletteEntryBytes bytes for each of the
+// PaletteEntries colour indices, a byte that carries no colour
+// (PaletteUnused), then the colour's red, green and blue. Every palette the
+// engine reads or writes (the pictures', the working ones, the objects') is
+// laid out so; PaletteEntry is where a colour index's entry starts.
+constexpr ULONG PaletteEntries = 256;
+constexpr ULONG PaletteEntryBytes = 4;
+constexpr ULONG PaletteUnused = 0, PaletteRed = 1, PaletteGreen = 2, PaletteBlue = 3;
+inline const UBYTE* PaletteEntry(const UBYTE* palette, std::size_t index) {
+    return palette + std::size_t(PaletteEntryBytes) * index;
+}
+inline UBYTE* PaletteEntry(UBYTE* palette, std::size_t index) {
+    return palette + std::size_t(PaletteEntryBytes) * index;
+}
+
 // The sizes the loader reads and checks (the track builder writes and checks
 // the same). Every picture file opens with a palette of PaletteSize bytes.
-constexpr ULONG PaletteSize = 1024;        // 256 entries of 4 bytes: unused, red, green, blue
-constexpr ULONG TerrainMapSize = 0x200000; // 1024 × 1024 cells of 2 bytes
-constexpr ULONG HeightFileSize = 0x40000;  // 512 × 512 heights
-constexpr ULONG TextureFileSize = PaletteSize + 512 * 512;    // then 512 × 512 colour indices
-constexpr ULONG SkyMapMinimumSize = PaletteSize + 128 * 1024; // then 128 rows of 1024
-constexpr ULONG StartPointSize = 32;                          // eight 32-bit words
+constexpr ULONG PaletteSize = PaletteEntries * PaletteEntryBytes; // 1024
+constexpr ULONG TerrainMapSize = 0x200000;                        // 1024 × 1024 cells of 2 bytes
+constexpr ULONG HeightFileSize = 0x40000;                         // 512 × 512 heights
+constexpr ULONG TextureFileSize = PaletteSize + 512 * 512;        // then 512 × 512 colour indices
+constexpr ULONG SkyMapMinimumSize = PaletteSize + 128 * 1024;     // then 128 rows of 1024
+constexpr ULONG StartPointSize = 32;                              // eight 32-bit words
 
 // The start point's words, as byte offsets into the "SpPt" data; the words
 // at 8 and 24 are never read.

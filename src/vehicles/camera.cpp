@@ -12,16 +12,6 @@ constexpr double Distance = 1392640.0; // from the car: 85 cells
 constexpr double Lift = 245760.0;      // above the car: 30 height steps
 constexpr LONG TurnRate = 400;         // 50 degrees a second
 constexpr LONG BankPerError = -2;
-// The direction to the car takes the short way across the world's wrap.
-constexpr double HalfWorld = 8388607.0;
-constexpr double World = 16777215.0;
-
-double ShortestWay(double d) {
-    if (d > HalfWorld) d -= World;
-    if (d < -HalfWorld) d += World;
-    return d;
-}
-
 // An angle error brought into -1440..1440 by at most two turns either way.
 LONG WrapError(LONG error) {
     if (error > HalfTurn) error -= UnitsPerTurn;
@@ -34,9 +24,10 @@ LONG WrapError(LONG error) {
 } // namespace
 
 void PointCameraAtCar(const CarSpec* car) {
-    // 1-3. The bearing of the car from the camera.
-    const double dx = ShortestWay(SubWrap(car->X, ViewSpec.X));
-    const double dy = ShortestWay(SubWrap(car->Y, ViewSpec.Y));
+    // 1-3. The bearing of the car from the camera, the short way across the
+    // world's wrap.
+    const double dx = ShortestWay(double(SubWrap(car->X, ViewSpec.X)));
+    const double dy = ShortestWay(double(SubWrap(car->Y, ViewSpec.Y)));
     const double bearing = std::atan2(dy, dx) * HalfTurn / Pi;
     // 4-6. The heading error, and the bank it gives before it is limited.
     const LONG error = WrapError(TruncToLong(bearing - ViewSpec.Yaw));

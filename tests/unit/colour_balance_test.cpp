@@ -179,7 +179,9 @@ TEST_F(ColourBalance, AHeldKeyRepeatsItsStepAndRebuildsEveryFrame) {
         // Every frame lifts the curve further: entry 64 grows each time.
         EXPECT_GT(GammaTable[64], previous) << "frame " << frame;
         previous = GammaTable[64];
-        EXPECT_EQ(TrackSpec.SkyMap[4 * 64 + 1], GammaTable[sky[4 * 64 + 1]]) << "frame " << frame;
+        EXPECT_EQ(PaletteEntry(TrackSpec.SkyMap, 64)[PaletteRed],
+                  GammaTable[PaletteEntry(sky.data(), 64)[PaletteRed]])
+            << "frame " << frame;
     }
     Release(0x3D);
     HandleInput_ColourBalance(); // the release was read: no more steps
@@ -241,16 +243,20 @@ TEST_F(ColourBalance, EveryWorkingPaletteIsItsBaseThroughTheTableAndByte0IsKept)
     for (UWORD key : keys) {
         Tap(key);
         for (const Pair& p : Palettes()) {
-            for (int e = 0; e < 256; ++e) {
-                ASSERT_EQ(p.working[4 * e], p.base[4 * e]) << p.name << " byte 0 of " << e;
-                for (int ch = 1; ch < 4; ++ch)
-                    ASSERT_EQ(p.working[4 * e + ch], GammaTable[p.base[4 * e + ch]])
+            for (ULONG e = 0; e < PaletteEntries; ++e) {
+                const UBYTE* working = PaletteEntry(p.working, e);
+                const UBYTE* base = PaletteEntry(p.base, e);
+                ASSERT_EQ(working[PaletteUnused], base[PaletteUnused])
+                    << p.name << " byte 0 of " << e;
+                for (ULONG ch = PaletteRed; ch <= PaletteBlue; ++ch)
+                    ASSERT_EQ(working[ch], GammaTable[base[ch]])
                         << p.name << " entry " << e << " byte " << ch;
             }
         }
     }
     // The palettes are not all alike: each is remapped from its own base.
-    EXPECT_NE(Palettes()[0].base[4 * 7 + 3], Palettes()[1].base[4 * 7 + 3]);
+    EXPECT_NE(PaletteEntry(Palettes()[0].base, 7)[PaletteBlue],
+              PaletteEntry(Palettes()[1].base, 7)[PaletteBlue]);
 }
 
 TEST_F(ColourBalance, BaseCopiesNeverChange) {

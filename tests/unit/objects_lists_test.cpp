@@ -8,6 +8,7 @@
 #include "objects/hue_shift.h"
 #include "objects/objects.h"
 #include "system/system.h"
+#include "track/track.h"
 #include "unit/track_fixture.h"
 
 namespace {
@@ -82,12 +83,13 @@ TEST_F(ObjectLists, SetupMakesTheCarSpriteAndTheCarObject) {
 
 TEST_F(ObjectLists, ConvertedCarPaletteCarriesTheRounding) {
     Bytes car = MakeCarSprite();
-    car[4 * 9 + 1] = 0, car[4 * 9 + 2] = 3, car[4 * 9 + 3] = 50;
+    UBYTE* entry = PaletteEntry(car.data(), 9);
+    entry[PaletteRed] = 0, entry[PaletteGreen] = 3, entry[PaletteBlue] = 50;
     WriteCar(car);
     ASSERT_EQ(Objects_Setup(), 1);
     const UBYTE* palette = reinterpret_cast<ObjectSpec*>(ObjectList.lh_Head)->Palette;
-    EXPECT_EQ(palette[4 * 9 + 2], 2) << "(0, 3, 50) becomes (0, 2, 50)";
-    EXPECT_EQ(palette[1024 + 4 * 9 + 2], 2);
+    EXPECT_EQ(PaletteEntry(palette, 9)[PaletteGreen], 2) << "(0, 3, 50) becomes (0, 2, 50)";
+    EXPECT_EQ(PaletteEntry(palette + PaletteSize, 9)[PaletteGreen], 2);
 }
 
 TEST_F(ObjectLists, EnqueueOrdersByPriorityFirstComeFirst) {

@@ -22,10 +22,8 @@ Rgb EntryColour(int k) {
 // A picture file: palette, then width × height indices from index(column, row).
 template <typename Index> Bytes PictureFile(int width, int height, Index index) {
     Bytes file(1024 + std::size_t(width) * height);
-    for (int k = 0; k < 256; ++k) {
-        Rgb c = EntryColour(k);
-        file[4 * k] = 0xCC, file[4 * k + 1] = c.R, file[4 * k + 2] = c.G, file[4 * k + 3] = c.B;
-    }
+    for (int k = 0; k < 256; ++k)
+        render_test::Scene::SetEntry(file.data(), k, EntryColour(k), 0xCC);
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
             file[1024 + row * width + column] = UBYTE(index(column, row));

@@ -130,4 +130,24 @@ TEST(ScaleVector, MultipliesThenDividesTruncating) {
     }
 }
 
+// Differences wrap at 2^23 - 1 by 2^24 - 1 (one less than the world), once,
+// whatever their size.
+TEST(ShortestWay, WrapsBeyondHalfTheWorldOnce) {
+    const struct {
+        double Difference, Shortest;
+    } cases[] = {
+        {0, 0},
+        {8388607, 8388607},
+        {-8388607, -8388607},
+        {8388608, -8388607},
+        {-8388608, 8388607},
+        {16777215, 0},
+        {16777216, 1},
+        {INT_MAX, 2147483647.0 - 16777215},
+        {INT_MIN, -2147483648.0 + 16777215},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShortestWay(c.Difference), c.Shortest) << "ShortestWay(" << c.Difference << ")";
+}
+
 } // namespace

@@ -61,10 +61,11 @@ class Scene {
 
     // Palette entry k (byte 0 unused, then red, green, blue).
     static void SetEntry(UBYTE* palette, int k, Rgb colour, UBYTE unused = 0) {
-        palette[4 * k] = unused;
-        palette[4 * k + 1] = colour.R;
-        palette[4 * k + 2] = colour.G;
-        palette[4 * k + 3] = colour.B;
+        UBYTE* entry = PaletteEntry(palette, std::size_t(k));
+        entry[PaletteUnused] = unused;
+        entry[PaletteRed] = colour.R;
+        entry[PaletteGreen] = colour.G;
+        entry[PaletteBlue] = colour.B;
     }
     void SetCell(int row, int column, UBYTE height, UBYTE colour) {
         Map[2 * (row * 1024 + column)] = height;

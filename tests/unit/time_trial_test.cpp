@@ -14,6 +14,7 @@
 #include "game/ghost.h"
 #include "game/time_trial.h"
 #include "system/system.h"
+#include "track/track.h"
 #include "unit/car_scene.h"
 
 namespace {
@@ -182,7 +183,9 @@ TEST(TimeTrial, TheStoredBestLapDrivesAFadedGhostCar) {
         EXPECT_EQ(car->Object, ghost);
         const UBYTE* mine = second.scene.car->Object->Palette;
         for (int i = 1; i < 256; i++)
-            EXPECT_EQ(ghost->Palette[4 * i + 1], (mine[4 * i + 1] + 0xD0) / 2) << "entry " << i;
+            EXPECT_EQ(PaletteEntry(ghost->Palette, i)[PaletteRed],
+                      (PaletteEntry(mine, i)[PaletteRed] + 0xD0) / 2)
+                << "entry " << i;
         // The player stands; after 90 frames the ghost is where the lap was
         // at that time, and UpdateCars moves it there.
         for (int i = 0; i < 90; i++) {

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
                         continue;
                     }
                     for (int c = 0; c < 3; c++)
-                        p[c] = (*fr.File)[4 * index + 1 + c];
+                        p[c] = PaletteEntry(fr.File->data(), index)[PaletteRed + c];
                 }
             x0 += fr.Width + Gap;
         }
