@@ -2,12 +2,12 @@
 // cabin, four wheels, lights, a spoiler and a shadow, drawn by a z-buffered
 // triangle rasteriser at four times the frame size and then reduced (the
 // enhanced view's frames: at eight times, reduced to four).
+#include "parallel.h"
 #include "sprites.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace trackgen {
@@ -370,14 +370,7 @@ Canvas PaintCar(int samples, int texels) {
     }
     // The finer frames are drawn apart, each into its own rows: a thread
     // for every few.
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-    std::vector<std::jthread> workers;
-    for (int t = 0; t < threads; t++)
-        workers.emplace_back([&, t] {
-            for (int f = t; f < kCarFrames; f += threads)
-                render(f);
-        });
-    workers.clear();
+    ShareOut(kCarFrames, PaintingThreads(), render);
     return frames;
 }
 

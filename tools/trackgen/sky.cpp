@@ -5,12 +5,12 @@
 
 #include "grid.h"
 #include "noise.h"
+#include "parallel.h"
 
 #include "render/maths.h"
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace trackgen {
@@ -86,18 +86,6 @@ constexpr int kDomeScale = 2;
 // numbers.
 double DesignedAt(int pixel, int scale) {
     return (pixel + 0.5) / scale - 0.5;
-}
-
-// Calls paint(r) for every row, shared out among threads.
-template <typename Paint> void ShareRows(int rows, int threads, const Paint& paint) {
-    std::vector<std::jthread> workers;
-    for (int t = 1; t < threads; t++)
-        workers.emplace_back([&, t] {
-            for (int r = t; r < rows; r += threads)
-                paint(r);
-        });
-    for (int r = 0; r < rows; r += threads)
-        paint(r);
 }
 
 } // namespace
@@ -212,9 +200,9 @@ Canvas PaintSky(const SkyRecipe& recipe, int scale) {
             canvas.At(c, r) = colour;
         }
     };
-    const int threads = scale > 1 ? std::clamp(int(std::thread::hardware_concurrency()), 1, 8) : 1;
-    ShareRows(domes.height, threads, paintDomeRow);
-    ShareRows(rows, threads, paintRow);
+    const int threads = scale > 1 ? PaintingThreads() : 1;
+    ShareOut(domes.height, threads, paintDomeRow);
+    ShareOut(rows, threads, paintRow);
     return canvas;
 }
 
