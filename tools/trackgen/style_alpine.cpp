@@ -21,9 +21,8 @@ static_assert(Road == kRoadMaterial);
 
 constexpr double kAlpineWater = 46;
 
-void ShapeAlpine(Land& land, std::uint64_t seed) {
-    Random random(seed ^ 0x416C7069ull);
-    const std::uint32_t s = SeedOf(seed, 3);
+// Ridged peaks over a gentler base.
+void RaisePeaks(Land& land, std::uint32_t s) {
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
             double wx, wy;
@@ -33,13 +32,11 @@ void ShapeAlpine(Land& land, std::uint64_t seed) {
             double h = 30 + 215 * std::pow(ridges, 1.35) + 40 * base;
             land.height.At(x, y) = static_cast<float>(h);
         }
-    // Broad glacial valley along the course.
-    CourseShape shape;
-    shape.radius = 150;
-    shape.halfWidth = 13;
-    shape.shoulder = 14;
-    shape.minHeight = kAlpineWater + 5;
-    shape.maxGrade = 0.2;
+}
+
+// A broad glacial valley along a preview of the course, made from a copy of
+// the random state: its floor follows the course's heights, about a third as steep.
+void CarveValley(Land& land, const CourseShape& shape, const Random& random) {
     Random courseRandom = random;
     Course preview = MakeCourse(land.height, shape, courseRandom);
     CourseField corridor = MeasureCourse(preview, 90);
@@ -52,12 +49,11 @@ void ShapeAlpine(Land& land, std::uint64_t seed) {
                 55 + 0.35 * (preview.height[std::max(0, corridor.nearest.At(x, y))] - 55);
             h = static_cast<float>(Lerp(std::min<double>(h, floor), h, t));
         }
-    ErodeHydraulic(land.height, 60000, random, 1.2);
-    ErodeThermal(land.height, 7.0, 8);
-    Fields fields = LayCourse(land, shape, random);
-    land.course.verge = 2.5;
-    land.course.vergeMaterial = alpine::Snow;
-    FillTexture(land, s + 40, 1.5);
+}
+
+// Every sample's material by its height against a ragged snow line, its
+// slope and noise; the lake flattened to its surface.
+void PaintMaterials(Land& land, const Fields& fields, std::uint32_t s) {
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
             double h = land.height.At(x, y), slope = fields.slope.At(x, y);
@@ -83,16 +79,38 @@ void ShapeAlpine(Land& land, std::uint64_t seed) {
             }
             land.material.At(x, y) = static_cast<std::uint8_t>(m);
         }
+}
+
+// Where the scenery grows.
+constexpr SceneryRule kScenery[] = {
+    {SpriteKind::SnowPine, alpine::Pines, 0, 255, 0.7, 0.6, 24, 52, 20},
+    {SpriteKind::SnowPine, alpine::Meadow, 0, 255, 0.5, 0.08, 22, 48, 20},
+    {SpriteKind::Cabin, alpine::Meadow, 0, 255, 0.35, 0.05, 56, 30, 0},
+    {SpriteKind::GreyRock, alpine::Scree, 0, 255, 0.7, 0.06, 20, 15, 10},
+    {SpriteKind::Cabin, alpine::Snow, 0, 150, 0.3, 0.02, 56, 30, 0},
+    {SpriteKind::GreyRock, alpine::Snow, 0, 255, 0.5, 0.02, 20, 15, 10},
+};
+
+void ShapeAlpine(Land& land, std::uint64_t seed) {
+    Random random(seed ^ 0x416C7069ull);
+    const std::uint32_t s = SeedOf(seed, 3);
+    RaisePeaks(land, s);
+    CourseShape shape;
+    shape.radius = 150;
+    shape.halfWidth = 13;
+    shape.shoulder = 14;
+    shape.minHeight = kAlpineWater + 5;
+    shape.maxGrade = 0.2;
+    CarveValley(land, shape, random);
+    ErodeHydraulic(land.height, 60000, random, 1.2);
+    ErodeThermal(land.height, 7.0, 8);
+    Fields fields = LayCourse(land, shape, random);
+    land.course.verge = 2.5;
+    land.course.vergeMaterial = alpine::Snow;
+    FillTexture(land, s + 40, 1.5);
+    PaintMaterials(land, fields, s);
     PaintRoad(land, fields.course);
-    static const SceneryRule kRules[] = {
-        {SpriteKind::SnowPine, alpine::Pines, 0, 255, 0.7, 0.6, 24, 52, 20},
-        {SpriteKind::SnowPine, alpine::Meadow, 0, 255, 0.5, 0.08, 22, 48, 20},
-        {SpriteKind::Cabin, alpine::Meadow, 0, 255, 0.35, 0.05, 56, 30, 0},
-        {SpriteKind::GreyRock, alpine::Scree, 0, 255, 0.7, 0.06, 20, 15, 10},
-        {SpriteKind::Cabin, alpine::Snow, 0, 150, 0.3, 0.02, 56, 30, 0},
-        {SpriteKind::GreyRock, alpine::Snow, 0, 255, 0.5, 0.02, 20, 15, 10},
-    };
-    PlaceScenery(land, fields, kRules, random, 340);
+    PlaceScenery(land, fields, kScenery, random, 340);
 }
 
 } // namespace

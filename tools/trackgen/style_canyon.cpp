@@ -19,33 +19,30 @@ enum Material : int { Sand, RedRock, PaleRock, DarkRock, MesaTop, Road, Scrub, W
 static_assert(Road == kRoadMaterial);
 } // namespace canyon
 
-void ShapeCanyon(Land& land, std::uint64_t seed) {
-    Random random(seed ^ 0x43616E79ull);
-    const std::uint32_t s = SeedOf(seed, 2);
-    const double floorHeight = 34;
+// The height of the canyon floors.
+constexpr double kFloorHeight = 34;
+
+// Terraced plateaus, flat benches with steep risers, cut by canyons where
+// the ridged noise crests.
+void RaiseMesas(Land& land, std::uint32_t s) {
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
             double wx, wy;
             Warp(x, y, 40, s + 3, wx, wy);
             double plateau = Fbm(wx, wy, kGridSize, 3, 6, 0.45, s);
             double h = 120 + 150 * plateau;
-            // Terraces: flat benches with steep risers.
             const double step = 26;
             double k = std::floor(h / step), f = h / step - k;
             h = (k + SmoothStep(0.55, 0.9, f)) * step + 3 * Fbm(x, y, kGridSize, 16, 3, 0.5, s + 7);
-            // Canyons where the ridged noise crests.
             double channel = RidgedFbm(wx, wy, kGridSize, 3, 5, 0.5, s + 13);
-            h = Lerp(h, floorHeight, SmoothStep(0.52, 0.68, channel));
-            land.height.At(x, y) = static_cast<float>(std::max(h, floorHeight - 2));
+            h = Lerp(h, kFloorHeight, SmoothStep(0.52, 0.68, channel));
+            land.height.At(x, y) = static_cast<float>(std::max(h, kFloorHeight - 2));
         }
-    ErodeHydraulic(land.height, 30000, random, 0.6);
-    // Cut a canyon for the course before laying it in.
-    CourseShape shape;
-    shape.radius = 165;
-    shape.halfWidth = 12;
-    shape.shoulder = 8;
-    shape.minHeight = floorHeight;
-    shape.maxGrade = 0.12;
+}
+
+// A canyon cut for the course before it is laid in, along a preview of it
+// made from a copy of the random state.
+void CutCourseCanyon(Land& land, const CourseShape& shape, const Random& random, std::uint32_t s) {
     Random courseRandom = random;
     Course preview = MakeCourse(land.height, shape, courseRandom);
     CourseField corridor = MeasureCourse(preview, 60);
@@ -54,13 +51,13 @@ void ShapeCanyon(Land& land, std::uint64_t seed) {
             double d = corridor.distance.At(x, y);
             double wall = SmoothStep(18, 34, d + 6 * Fbm(x, y, kGridSize, 12, 3, 0.5, s + 17));
             float& h = land.height.At(x, y);
-            h = static_cast<float>(Lerp(floorHeight + 2, h, wall));
+            h = static_cast<float>(Lerp(kFloorHeight + 2, h, wall));
         }
-    Fields fields = LayCourse(land, shape, random);
-    land.course.verge = 2;
-    land.course.vergeMaterial = canyon::Wash;
-    FillTexture(land, s + 40, 1.4);
-    FloatGrid dunes(kGridSize);
+}
+
+// Every sample's material: banded rock strata on the steep walls, sand,
+// washes and scrub on the floors (with ripples), mesa tops above.
+void PaintMaterials(Land& land, const Fields& fields, std::uint32_t s) {
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
             double h = land.height.At(x, y), slope = fields.slope.At(x, y);
@@ -71,7 +68,7 @@ void ShapeCanyon(Land& land, std::uint64_t seed) {
                                               canyon::DarkRock, canyon::RedRock,  canyon::PaleRock,
                                               canyon::DarkRock};
                 m = kStrata[static_cast<int>(std::floor(band / 11)) % 7];
-            } else if (h < floorHeight + 6) {
+            } else if (h < kFloorHeight + 6) {
                 double wash = Fbm(x, y, kGridSize, 8, 3, 0.5, s + 33);
                 m = wash > 0.3 ? canyon::Wash : (wash < -0.35 ? canyon::Scrub : canyon::Sand);
                 land.texture.At(x, y) +=
@@ -82,16 +79,37 @@ void ShapeCanyon(Land& land, std::uint64_t seed) {
             }
             land.material.At(x, y) = static_cast<std::uint8_t>(m);
         }
+}
+
+// Where the scenery grows.
+constexpr SceneryRule kScenery[] = {
+    {SpriteKind::Saguaro, canyon::Sand, 0, 255, 0.3, 0.10, 22, 44, 25},
+    {SpriteKind::Saguaro, canyon::Scrub, 0, 255, 0.3, 0.25, 20, 40, 25},
+    {SpriteKind::Boulder, canyon::Sand, 0, 255, 0.5, 0.05, 18, 14, 20},
+    {SpriteKind::Hoodoo, canyon::MesaTop, 0, 255, 0.4, 0.05, 14, 56, 20},
+    {SpriteKind::Boulder, canyon::MesaTop, 0, 255, 0.45, 0.06, 20, 15, 20},
+    {SpriteKind::Saguaro, canyon::Wash, 0, 255, 0.2, 0.03, 20, 40, 25},
+};
+
+void ShapeCanyon(Land& land, std::uint64_t seed) {
+    Random random(seed ^ 0x43616E79ull);
+    const std::uint32_t s = SeedOf(seed, 2);
+    RaiseMesas(land, s);
+    ErodeHydraulic(land.height, 30000, random, 0.6);
+    CourseShape shape;
+    shape.radius = 165;
+    shape.halfWidth = 12;
+    shape.shoulder = 8;
+    shape.minHeight = kFloorHeight;
+    shape.maxGrade = 0.12;
+    CutCourseCanyon(land, shape, random, s);
+    Fields fields = LayCourse(land, shape, random);
+    land.course.verge = 2;
+    land.course.vergeMaterial = canyon::Wash;
+    FillTexture(land, s + 40, 1.4);
+    PaintMaterials(land, fields, s);
     PaintRoad(land, fields.course);
-    static const SceneryRule kRules[] = {
-        {SpriteKind::Saguaro, canyon::Sand, 0, 255, 0.3, 0.10, 22, 44, 25},
-        {SpriteKind::Saguaro, canyon::Scrub, 0, 255, 0.3, 0.25, 20, 40, 25},
-        {SpriteKind::Boulder, canyon::Sand, 0, 255, 0.5, 0.05, 18, 14, 20},
-        {SpriteKind::Hoodoo, canyon::MesaTop, 0, 255, 0.4, 0.05, 14, 56, 20},
-        {SpriteKind::Boulder, canyon::MesaTop, 0, 255, 0.45, 0.06, 20, 15, 20},
-        {SpriteKind::Saguaro, canyon::Wash, 0, 255, 0.2, 0.03, 20, 40, 25},
-    };
-    PlaceScenery(land, fields, kRules, random, 300);
+    PlaceScenery(land, fields, kScenery, random, 300);
 }
 
 } // namespace

@@ -21,9 +21,9 @@ static_assert(Road == kRoadMaterial);
 
 constexpr double kIslandWater = 40;
 
-void ShapeIslands(Land& land, std::uint64_t seed) {
-    Random random(seed ^ 0x49736C61ull);
-    const std::uint32_t s = SeedOf(seed, 4);
+// The main island round an old volcano with its crater, ringed by islets,
+// its centre near the map's.
+void RaiseIslands(Land& land, Random& random, std::uint32_t s) {
     const double cx = kGridSize / 2.0 + random.Range(-12, 12),
                  cy = kGridSize / 2.0 + random.Range(-12, 12);
     for (int y = 0; y < kGridSize; y++)
@@ -43,17 +43,11 @@ void ShapeIslands(Land& land, std::uint64_t seed) {
                 island * (70 * hills * SmoothStep(0.2, 0.75, 1 - r) + 150 * volcano - 60 * crater);
             land.height.At(x, y) = static_cast<float>(h);
         }
-    ErodeHydraulic(land.height, 45000, random, 0.9);
-    ErodeThermal(land.height, 6.0, 5);
-    CourseShape shape;
-    shape.radius = 135;
-    shape.wobble = 0.25;
-    shape.minHeight = kIslandWater + 4;
-    shape.maxGrade = 0.14;
-    Fields fields = LayCourse(land, shape, random);
-    land.course.verge = 2.5;
-    land.course.vergeMaterial = islands::Beach;
-    FillTexture(land, s + 40, 1.5);
+}
+
+// Every sample's material by its height, slope and noise; the sea flattened
+// to its surface, with surf on the shallowest water.
+void PaintMaterials(Land& land, const Fields& fields, std::uint32_t s) {
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {
             double h = land.height.At(x, y), slope = fields.slope.At(x, y);
@@ -77,15 +71,35 @@ void ShapeIslands(Land& land, std::uint64_t seed) {
             }
             land.material.At(x, y) = static_cast<std::uint8_t>(m);
         }
+}
+
+// Where the scenery grows.
+constexpr SceneryRule kScenery[] = {
+    {SpriteKind::Hut, islands::Beach, 0, 255, 0.45, 0.05, 48, 30, 0},
+    {SpriteKind::Palm, islands::Beach, 0, 255, 0.45, 0.6, 24, 46, 20},
+    {SpriteKind::Palm, islands::Grass, 0, 255, 0.4, 0.22, 24, 46, 20},
+    {SpriteKind::Oak, islands::Jungle, 0, 255, 0.7, 0.25, 30, 40, 60},
+    {SpriteKind::Hut, islands::Grass, 0, 255, 0.3, 0.03, 48, 30, 0},
+};
+
+void ShapeIslands(Land& land, std::uint64_t seed) {
+    Random random(seed ^ 0x49736C61ull);
+    const std::uint32_t s = SeedOf(seed, 4);
+    RaiseIslands(land, random, s);
+    ErodeHydraulic(land.height, 45000, random, 0.9);
+    ErodeThermal(land.height, 6.0, 5);
+    CourseShape shape;
+    shape.radius = 135;
+    shape.wobble = 0.25;
+    shape.minHeight = kIslandWater + 4;
+    shape.maxGrade = 0.14;
+    Fields fields = LayCourse(land, shape, random);
+    land.course.verge = 2.5;
+    land.course.vergeMaterial = islands::Beach;
+    FillTexture(land, s + 40, 1.5);
+    PaintMaterials(land, fields, s);
     PaintRoad(land, fields.course);
-    static const SceneryRule kRules[] = {
-        {SpriteKind::Hut, islands::Beach, 0, 255, 0.45, 0.05, 48, 30, 0},
-        {SpriteKind::Palm, islands::Beach, 0, 255, 0.45, 0.6, 24, 46, 20},
-        {SpriteKind::Palm, islands::Grass, 0, 255, 0.4, 0.22, 24, 46, 20},
-        {SpriteKind::Oak, islands::Jungle, 0, 255, 0.7, 0.25, 30, 40, 60},
-        {SpriteKind::Hut, islands::Grass, 0, 255, 0.3, 0.03, 48, 30, 0},
-    };
-    PlaceScenery(land, fields, kRules, random, 320);
+    PlaceScenery(land, fields, kScenery, random, 320);
 }
 
 } // namespace
