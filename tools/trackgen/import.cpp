@@ -536,62 +536,68 @@ std::string Count(std::int64_t n) {
     return std::to_string(n);
 }
 
-} // namespace
+void Warn(std::vector<std::string>* warnings, const std::string& text) {
+    if (warnings) warnings->push_back(text);
+}
 
-std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string& error,
-                                      std::vector<std::string>* warnings) {
-    ImportProgress progress(options.progressAfter, options.name);
-    auto warn = [&](const std::string& text) {
-        if (warnings) warnings->push_back(text);
-    };
-    // 1. Read the heights (and the colours over the same region).
-    std::optional<Raster> heightImage =
+// 1a. The heights read, a colour picture taken by its luminance; warns of
+// filled gaps, colour and a window that is not square.
+std::optional<Raster> ReadHeights(const ImportOptions& options, ImportProgress& progress,
+                                  std::string& error, std::vector<std::string>* warnings) {
+    std::optional<Raster> image =
         ReadRaster(options.heightFile, options.window, error,
                    [&](double share) { progress.Report("reading heights", share); });
-    if (!heightImage) return std::nullopt;
-    if (heightImage->filledSamples)
-        warn(options.heightFile + ": " + Count(heightImage->filledSamples) +
-             " samples without data were filled from their neighbours");
-    if (heightImage->channels == 3) {
+    if (!image) return std::nullopt;
+    if (image->filledSamples)
+        Warn(warnings, options.heightFile + ": " + Count(image->filledSamples) +
+                           " samples without data were filled from their neighbours");
+    if (image->channels == 3) {
         bool grey = true;
-        for (std::size_t i = 0; grey && i < heightImage->samples.size(); i += 3)
-            grey = heightImage->samples[i] == heightImage->samples[i + 1] &&
-                   heightImage->samples[i] == heightImage->samples[i + 2];
+        for (std::size_t i = 0; grey && i < image->samples.size(); i += 3)
+            grey = image->samples[i] == image->samples[i + 1] &&
+                   image->samples[i] == image->samples[i + 2];
         if (!grey)
-            warn(options.heightFile + " is a colour picture; its luminance is taken as the height");
-        heightImage = ToGrey(*heightImage);
+            Warn(warnings,
+                 options.heightFile + " is a colour picture; its luminance is taken as the height");
+        image = ToGrey(*image);
     }
-    if (options.window && heightImage->width != heightImage->height)
-        warn("the window is " + Count(heightImage->width) + " x " + Count(heightImage->height) +
-             " samples: it is stretched to the square map of 512 x 512");
-    std::optional<Raster> colourImage;
-    if (options.colourFile) {
-        colourImage = ReadRaster(
-            *options.colourFile, options.window, error,
-            [&](double share) { progress.Report("reading colours", share); }, &*heightImage);
-        if (!colourImage) return std::nullopt;
-        if (!colourImage->picture) {
-            // Colours stored as plain numbers: their own range becomes 0..1.
-            auto [mn, mx] =
-                std::minmax_element(colourImage->samples.begin(), colourImage->samples.end());
-            const float low = *mn, range = std::max(*mx - *mn, 1e-9f);
-            for (float& v : colourImage->samples)
-                v = (v - low) / range;
-        }
+    if (options.window && image->width != image->height)
+        Warn(warnings, "the window is " + Count(image->width) + " x " + Count(image->height) +
+                           " samples: it is stretched to the square map of 512 x 512");
+    return image;
+}
+
+// 1b. The colours over the same region as the heights; colours stored as
+// plain numbers have their own range made 0..1. False when they cannot be
+// read.
+bool ReadColours(const ImportOptions& options, const Raster& heightImage, ImportProgress& progress,
+                 std::string& error, std::optional<Raster>& colourImage) {
+    if (!options.colourFile) return true;
+    colourImage = ReadRaster(
+        *options.colourFile, options.window, error,
+        [&](double share) { progress.Report("reading colours", share); }, &heightImage);
+    if (!colourImage) return false;
+    if (!colourImage->picture) {
+        auto [mn, mx] =
+            std::minmax_element(colourImage->samples.begin(), colourImage->samples.end());
+        const float low = *mn, range = std::max(*mx - *mn, 1e-9f);
+        for (float& v : colourImage->samples)
+            v = (v - low) / range;
     }
-    const Style& style = Styles()[options.style];
-    TrackBuild track;
-    track.name = options.name;
-    track.style = options.style;
-    // 2. Resample to the grid, seamless when asked, and scale to steps.
-    progress.Report("resampling", -1);
-    const int overlap = std::min(options.seamless, kGridSize / 2);
-    std::vector<double> heights = ResampleSeamless(*heightImage, 0, kGridSize, overlap);
+    return true;
+}
+
+// 2. The heights resampled to the grid (seamless when asked) and scaled to
+// steps 0..255; warns of the clipped ones, refuses when all are.
+std::optional<FloatGrid> HeightsInSteps(const ImportOptions& options, const Raster& heightImage,
+                                        int overlap, std::string& error,
+                                        std::vector<std::string>* warnings) {
+    std::vector<double> heights = ResampleSeamless(heightImage, 0, kGridSize, overlap);
     // A range or a step in metres is in the file's own values, 8 bits or 16.
-    if (heightImage->picture && (options.heightRange || options.metresPerStep))
+    if (heightImage.picture && (options.heightRange || options.metresPerStep))
         for (double& h : heights)
-            h *= heightImage->top;
-    const VerticalScale scale = ScaleOf(options, heights, heightImage->picture);
+            h *= heightImage.top;
+    const VerticalScale scale = ScaleOf(options, heights, heightImage.picture);
     FloatGrid height;
     std::int64_t clipped = 0;
     for (std::size_t i = 0; i < heights.size(); i++) {
@@ -605,47 +611,82 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
         return std::nullopt;
     }
     if (clipped)
-        warn(Count(clipped) + " of the 512 x 512 heights lie outside the height range and were "
-                              "clipped to 0..255");
-    // Water: everything below the level becomes a flat surface at it.
+        Warn(warnings, Count(clipped) + " of the 512 x 512 heights lie outside the height range "
+                                        "and were clipped to 0..255");
+    return height;
+}
+
+// Water: everything below the level becomes a flat surface at it; returns
+// the depth below it.
+FloatGrid Flood(FloatGrid& height, std::optional<int> water) {
     FloatGrid depth;
-    if (options.water) {
+    if (water) {
         for (int i = 0; i < kGridSize * kGridSize; i++)
-            if (height.Data()[i] < *options.water) {
-                depth.Data()[i] = static_cast<float>(*options.water - height.Data()[i]);
-                height.Data()[i] = static_cast<float>(*options.water);
+            if (height.Data()[i] < *water) {
+                depth.Data()[i] = static_cast<float>(*water - height.Data()[i]);
+                height.Data()[i] = static_cast<float>(*water);
             }
     }
+    return depth;
+}
+
+// 3a. The colour map resampled and quantised into the track's palette and
+// colours; the sky's far ground taken from it.
+void ColoursOfMap(const Raster& colourImage, int overlap, TrackBuild& track, Style& look) {
+    std::vector<Rgb8> pixels(static_cast<std::size_t>(kGridSize) * kGridSize);
+    std::vector<double> channel[3];
+    for (int c = 0; c < 3; c++)
+        channel[c] =
+            ResampleSeamless(colourImage, colourImage.channels == 3 ? c : 0, kGridSize, overlap);
+    for (std::size_t i = 0; i < pixels.size(); i++)
+        pixels[i] = ToRgb8({channel[0][i] * 255, channel[1][i] * 255, channel[2][i] * 255});
+    QuantisedColours q = QuantiseToGroups(pixels);
+    track.palette = q.palette;
+    track.colours = q.indices;
+    track.colourError = q.meanError;
+    track.colourErrorP95 = q.p95Error;
+    look.sky = SkyOfMap(look.sky, pixels);
+}
+
+} // namespace
+
+std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string& error,
+                                      std::vector<std::string>* warnings) {
+    ImportProgress progress(options.progressAfter, options.name);
+    // 1. Read the heights (and the colours over the same region).
+    std::optional<Raster> heightImage = ReadHeights(options, progress, error, warnings);
+    if (!heightImage) return std::nullopt;
+    std::optional<Raster> colourImage;
+    if (!ReadColours(options, *heightImage, progress, error, colourImage)) return std::nullopt;
+    const Style& style = Styles()[options.style];
+    TrackBuild track;
+    track.name = options.name;
+    track.style = options.style;
+    // 2. Resample to the grid, seamless when asked, and scale to steps.
+    progress.Report("resampling", -1);
+    const int overlap = std::min(options.seamless, kGridSize / 2);
+    std::optional<FloatGrid> height =
+        HeightsInSteps(options, *heightImage, overlap, error, warnings);
+    if (!height) return std::nullopt;
+    FloatGrid depth = Flood(*height, options.water);
     for (int i = 0; i < kGridSize * kGridSize; i++)
         track.heights.Data()[i] =
-            static_cast<std::uint8_t>(std::lround(std::clamp(height.Data()[i], 0.0f, 255.0f)));
+            static_cast<std::uint8_t>(std::lround(std::clamp(height->Data()[i], 0.0f, 255.0f)));
     // 3. Colours: the map's own, quantised, or derived from the heights.
     progress.Report("colouring", -1);
     Style look = style;
     if (colourImage) {
-        std::vector<Rgb8> pixels(static_cast<std::size_t>(kGridSize) * kGridSize);
-        std::vector<double> channel[3];
-        for (int c = 0; c < 3; c++)
-            channel[c] = ResampleSeamless(*colourImage, colourImage->channels == 3 ? c : 0,
-                                          kGridSize, overlap);
-        for (std::size_t i = 0; i < pixels.size(); i++)
-            pixels[i] = ToRgb8({channel[0][i] * 255, channel[1][i] * 255, channel[2][i] * 255});
-        QuantisedColours q = QuantiseToGroups(pixels);
-        track.palette = q.palette;
-        track.colours = q.indices;
-        track.colourError = q.meanError;
-        track.colourErrorP95 = q.p95Error;
-        look.sky = SkyOfMap(style.sky, pixels);
+        ColoursOfMap(*colourImage, overlap, track, look);
     } else {
         track.palette = TerrainPalette(style);
-        DeriveColours(track, height, style, kRoles[options.style], options.seed, options.water,
+        DeriveColours(track, *height, style, kRoles[options.style], options.seed, options.water,
                       depth);
     }
     // 4. The start, then the sky and the object text.
     progress.Report("choosing the start", -1);
     StartChoice start = options.start ? StartChoice{(*options.start)[0], (*options.start)[1],
                                                     (*options.start)[2] * kPi / 180}
-                                      : ChooseStart(height, depth);
+                                      : ChooseStart(*height, depth);
     progress.Report("painting the sky", -1);
     FinishTrack(track, look, options.seed, start.x, start.y, start.heading);
     return track;
