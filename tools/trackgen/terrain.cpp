@@ -200,6 +200,7 @@ void SpaceEvenly(const std::vector<double>& px, const std::vector<double>& py, C
 std::vector<double> HeightProfile(const FloatGrid& height, const Course& course,
                                   const CourseShape& shape) {
     const int count = static_cast<int>(course.x.size());
+    if (count == 0) return {}; // no walk gives an empty loop; the loops below wrap by count
     std::vector<double> raw(count);
     for (int i = 0; i < count; i++)
         raw[i] = height.Sample(course.x[i], course.y[i]);
