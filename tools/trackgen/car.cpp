@@ -2,12 +2,12 @@
 // cabin, four wheels, lights, a spoiler and a shadow, drawn by a z-buffered
 // triangle rasteriser at four times the frame size and then reduced (the
 // enhanced view's frames: at eight times, reduced to four).
+#include "parallel.h"
 #include "sprites.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace trackgen {
@@ -95,9 +95,9 @@ class Model {
     }
 };
 
-Model BuildModel() {
-    Model m;
-    // Body stations: x, half width, sill, shoulder, top.
+// The body lofted through its stations: x, half width, sill, shoulder,
+// top; the upper edges chamfered, the underside black.
+void AddBody(Model& m) {
     struct Station {
         double x, w, bottom, top;
     };
@@ -120,7 +120,10 @@ Model BuildModel() {
         surfaces.back()[5] = Surface::Black;
     }
     m.Loft(rings, surfaces, Surface::Paint, {0, 0, 0.6});
-    // Cabin: rear window, roof, windscreen.
+}
+
+// The cabin: rear window, roof, windscreen.
+void AddCabin(Model& m) {
     struct CabinStation {
         double x, wBase, wTop, zTop;
     };
@@ -128,8 +131,8 @@ Model BuildModel() {
                                   {-0.95, 0.82, 0.66, 1.36},
                                   {0.25, 0.82, 0.66, 1.38},
                                   {1.05, 0.84, 0.80, 0.93}};
-    rings.clear();
-    surfaces.clear();
+    std::vector<std::vector<Vec>> rings;
+    std::vector<std::vector<Surface>> surfaces;
     for (const CabinStation& s : cabin) {
         rings.push_back({{s.x, s.wBase, 0.93},
                          {s.x, s.wTop, s.zTop},
@@ -139,7 +142,11 @@ Model BuildModel() {
     }
     surfaces[1][1] = Surface::Paint; // the roof
     m.Loft(rings, surfaces, Surface::Glass, {-0.3, 0, 1.0});
-    // Lights, plate and bumper on the tail (x = -2.15 plus a hair).
+}
+
+// Lights, plate and bumper on the tail (x = -2.15 plus a hair), the
+// headlights on the nose.
+void AddLights(Model& m) {
     const double tail = -2.16;
     Vec behind{0, 0, 0.6};
     for (double side : {1.0, -1.0}) {
@@ -152,7 +159,10 @@ Model BuildModel() {
            Surface::Plate, behind);
     m.Quad({tail - 0.01, -0.80, 0.30}, {tail - 0.01, 0.80, 0.30}, {tail - 0.01, 0.80, 0.40},
            {tail - 0.01, -0.80, 0.40}, Surface::Black, behind);
-    // Spoiler: a wing on two posts.
+}
+
+// The spoiler: a wing on two posts.
+void AddSpoiler(Model& m) {
     Vec wing{-1.95, 0, 1.1};
     m.Loft({{{-2.12, 0.86, 1.06},
              {-2.12, 0.86, 1.14},
@@ -179,10 +189,17 @@ Model BuildModel() {
                  {-1.92, side + 0.04, 0.9}}},
                {{Surface::Black, Surface::Black, Surface::Black, Surface::Black}}, Surface::Black,
                {-1.96, side, 1.0});
+}
+
+// The four wheels.
+void AddWheels(Model& m) {
     for (double x : {-1.35, 1.3})
         for (double y : {0.83, -0.83})
             m.Wheel(x, y);
-    // Shadow on the ground.
+}
+
+// The shadow on the ground.
+void AddShadow(Model& m) {
     const int segments = 24;
     for (int i = 0; i < segments; i++) {
         double a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
@@ -192,6 +209,16 @@ Model BuildModel() {
                                Surface::Shadow,
                                {0, 0, 1}});
     }
+}
+
+Model BuildModel() {
+    Model m;
+    AddBody(m);
+    AddCabin(m);
+    AddLights(m);
+    AddSpoiler(m);
+    AddWheels(m);
+    AddShadow(m);
     return m;
 }
 
@@ -370,14 +397,7 @@ Canvas PaintCar(int samples, int texels) {
     }
     // The finer frames are drawn apart, each into its own rows: a thread
     // for every few.
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-    std::vector<std::jthread> workers;
-    for (int t = 0; t < threads; t++)
-        workers.emplace_back([&, t] {
-            for (int f = t; f < kCarFrames; f += threads)
-                render(f);
-        });
-    workers.clear();
+    ShareOut(kCarFrames, PaintingThreads(), render);
     return frames;
 }
 

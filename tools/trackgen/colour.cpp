@@ -96,55 +96,59 @@ std::vector<Weighted> Distinct(std::span<const Rgb8> pixels) {
     return out;
 }
 
-} // namespace
-
-std::vector<Rgb8> ChoosePalette(std::span<const Rgb8> pixels, int count) {
-    std::vector<Weighted> colours = Distinct(pixels);
-    if (colours.empty()) return {};
-    if (static_cast<int>(colours.size()) <= count) {
-        std::vector<Rgb8> out;
-        for (const Weighted& w : colours)
-            out.push_back(ToRgb8({w.r, w.g, w.b}));
-        return out;
+// The box with the largest weighted spread and the axis of it; -1 when no
+// box holds two colours.
+int WidestBox(const std::vector<Box>& boxes, int& bestAxis) {
+    int best = -1;
+    double bestScore = 0;
+    for (int i = 0; i < static_cast<int>(boxes.size()); i++) {
+        if (boxes[i].colours.size() < 2) continue;
+        for (int axis = 0; axis < 3; axis++) {
+            double k = axis == 0 ? kWeightR : axis == 1 ? kWeightG : kWeightB;
+            double score = boxes[i].Spread(axis) * std::sqrt(k) * std::sqrt(boxes[i].Weight());
+            if (score > bestScore) {
+                bestScore = score;
+                best = i;
+                bestAxis = axis;
+            }
+        }
     }
-    // Median cut: split the box with the largest weighted spread at its
-    // weighted median until there are count boxes.
+    return best;
+}
+
+// Splits box at its weighted median along axis; the upper part is added
+// to boxes.
+void SplitBox(std::vector<Box>& boxes, int box, int axis) {
+    std::vector<Weighted>& c = boxes[box].colours;
+    std::sort(c.begin(), c.end(), [axis](const Weighted& a, const Weighted& b) {
+        double va = axis == 0 ? a.r : axis == 1 ? a.g : a.b;
+        double vb = axis == 0 ? b.r : axis == 1 ? b.g : b.b;
+        if (va != vb) return va < vb;
+        return std::tie(a.r, a.g, a.b) < std::tie(b.r, b.g, b.b);
+    });
+    double half = boxes[box].Weight() / 2, running = 0;
+    std::size_t split = 1;
+    for (std::size_t i = 0; i + 1 < c.size(); i++) {
+        running += c[i].weight;
+        split = i + 1;
+        if (running >= half) break;
+    }
+    Box other;
+    other.colours.assign(c.begin() + split, c.end());
+    c.resize(split);
+    boxes.push_back(std::move(other));
+}
+
+// Median cut: split the box with the largest weighted spread at its
+// weighted median until there are count boxes; the weighted mean of each.
+std::vector<Weighted> MedianCut(const std::vector<Weighted>& colours, int count) {
     std::vector<Box> boxes(1);
     boxes[0].colours = colours;
     while (static_cast<int>(boxes.size()) < count) {
-        int best = -1, bestAxis = 0;
-        double bestScore = 0;
-        for (int i = 0; i < static_cast<int>(boxes.size()); i++) {
-            if (boxes[i].colours.size() < 2) continue;
-            for (int axis = 0; axis < 3; axis++) {
-                double k = axis == 0 ? kWeightR : axis == 1 ? kWeightG : kWeightB;
-                double score = boxes[i].Spread(axis) * std::sqrt(k) * std::sqrt(boxes[i].Weight());
-                if (score > bestScore) {
-                    bestScore = score;
-                    best = i;
-                    bestAxis = axis;
-                }
-            }
-        }
+        int axis = 0;
+        const int best = WidestBox(boxes, axis);
         if (best < 0) break;
-        std::vector<Weighted>& c = boxes[best].colours;
-        std::sort(c.begin(), c.end(), [bestAxis](const Weighted& a, const Weighted& b) {
-            double va = bestAxis == 0 ? a.r : bestAxis == 1 ? a.g : a.b;
-            double vb = bestAxis == 0 ? b.r : bestAxis == 1 ? b.g : b.b;
-            if (va != vb) return va < vb;
-            return std::tie(a.r, a.g, a.b) < std::tie(b.r, b.g, b.b);
-        });
-        double half = boxes[best].Weight() / 2, running = 0;
-        std::size_t split = 1;
-        for (std::size_t i = 0; i + 1 < c.size(); i++) {
-            running += c[i].weight;
-            split = i + 1;
-            if (running >= half) break;
-        }
-        Box other;
-        other.colours.assign(c.begin() + split, c.end());
-        c.resize(split);
-        boxes.push_back(std::move(other));
+        SplitBox(boxes, best, axis);
     }
     std::vector<Weighted> centres;
     for (const Box& box : boxes) {
@@ -157,7 +161,11 @@ std::vector<Rgb8> ChoosePalette(std::span<const Rgb8> pixels, int count) {
         }
         centres.push_back({m.r / m.weight, m.g / m.weight, m.b / m.weight, 0});
     }
-    // K-means refinement over the distinct colours.
+    return centres;
+}
+
+// K-means refinement of the centres over the distinct colours.
+void RefineCentres(const std::vector<Weighted>& colours, std::vector<Weighted>& centres) {
     std::vector<int> owner(colours.size());
     for (int round = 0; round < 6; round++) {
         for (std::size_t i = 0; i < colours.size(); i++) {
@@ -185,6 +193,21 @@ std::vector<Rgb8> ChoosePalette(std::span<const Rgb8> pixels, int count) {
                 centres[k] = {sums[k].r / sums[k].weight, sums[k].g / sums[k].weight,
                               sums[k].b / sums[k].weight, 0};
     }
+}
+
+} // namespace
+
+std::vector<Rgb8> ChoosePalette(std::span<const Rgb8> pixels, int count) {
+    std::vector<Weighted> colours = Distinct(pixels);
+    if (colours.empty()) return {};
+    if (static_cast<int>(colours.size()) <= count) {
+        std::vector<Rgb8> out;
+        for (const Weighted& w : colours)
+            out.push_back(ToRgb8({w.r, w.g, w.b}));
+        return out;
+    }
+    std::vector<Weighted> centres = MedianCut(colours, count);
+    RefineCentres(colours, centres);
     std::vector<Rgb8> out;
     for (const Weighted& c : centres)
         out.push_back(ToRgb8({c.r, c.g, c.b}));

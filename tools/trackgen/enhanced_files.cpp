@@ -3,6 +3,7 @@
 // look file that ties them to the track.
 #include "enhanced_files.h"
 
+#include "parallel.h"
 #include "sky.h"
 #include "sprites.h"
 
@@ -10,7 +11,6 @@
 #include <array>
 #include <cmath>
 #include <set>
-#include <thread>
 
 namespace trackgen {
 
@@ -113,16 +113,17 @@ void AddEnhancedFiles(const TrackBuild& track, std::vector<OutputFile>& files) {
             {&info, {EnhancedPictureName(track.drawer + "Sprites/" + info.name + ".lcc"), {}}});
     }
     OutputFile sky{EnhancedPictureName(track.skyName), {}};
-    {
-        // One thread a sprite, beside the sky's; each painting is independent
-        // and deterministic.
-        std::vector<std::jthread> painters;
-        for (SpritePicture& sprite : sprites)
-            painters.emplace_back([&sprite] {
-                sprite.file.bytes = PictureFileBytes(PaintEnhancedScenery(sprite.info->kind), 1);
-            });
-        sky.bytes = PictureFileBytes(PaintSky(track.skyRecipe, kEnhancedScale), 1);
-    }
+    // The sky and each sprite on a thread of its own; each painting is
+    // independent and deterministic.
+    const int paintings = static_cast<int>(sprites.size()) + 1;
+    ShareOut(paintings, paintings, [&](int i) {
+        if (i == 0) {
+            sky.bytes = PictureFileBytes(PaintSky(track.skyRecipe, kEnhancedScale), 1);
+            return;
+        }
+        SpritePicture& sprite = sprites[i - 1];
+        sprite.file.bytes = PictureFileBytes(PaintEnhancedScenery(sprite.info->kind), 1);
+    });
     std::vector<OutputFile> added;
     added.push_back(
         {track.drawer + track.name + EnhancedLookExtension, LookFile(track, trk, sky, sprites)});

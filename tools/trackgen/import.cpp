@@ -134,68 +134,86 @@ double Weighted(Rgb a, Rgb b) {
     return d.r * d.r * 3 + d.g * d.g * 4 + d.b * d.b * 2;
 }
 
+using Feature3 = std::array<double, 3>;
+
 // Features for grouping: chroma counts most, lightness a little, so a group
 // gathers one hue family from dark to light.
-std::array<double, 3> Feature(Rgb c) {
+Feature3 Feature(Rgb c) {
     return {(c.r - c.g) * 0.9, ((c.r + c.g) / 2 - c.b) * 0.9, Luma(c) * 0.3};
 }
 
-} // namespace
+double Distance2(const Feature3& a, const Feature3& b) {
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+           (a[2] - b[2]) * (a[2] - b[2]);
+}
 
-QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
-    QuantisedColours out;
+constexpr int kGroups = 8, kShades = 32;
+using Shades = std::array<std::array<Rgb, kShades>, kGroups>;
+
+std::uint32_t KeyOf(Rgb8 p) {
+    return static_cast<std::uint32_t>((p.r << 16) | (p.g << 8) | p.b);
+}
+
+// Every colour the pixels hold once, weighted by its count, in key order.
+std::vector<Distinct> DistinctColours(const std::vector<Rgb8>& pixels) {
     std::unordered_map<std::uint32_t, double> counts;
     for (Rgb8 p : pixels)
-        counts[(p.r << 16) | (p.g << 8) | p.b] += 1;
+        counts[KeyOf(p)] += 1;
     std::vector<std::pair<std::uint32_t, double>> sorted(counts.begin(), counts.end());
     std::sort(sorted.begin(), sorted.end());
     std::vector<Distinct> colours;
     for (auto [key, n] : sorted)
         colours.push_back({{double(key >> 16), double((key >> 8) & 255), double(key & 255)}, n});
-    // 1. Eight hue families by k-means on the features (seeded k-means++).
-    const int groups = 8;
-    std::vector<std::array<double, 3>> features;
-    for (const Distinct& d : colours)
-        features.push_back(Feature(d.colour));
-    auto distance2 = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
-        return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-               (a[2] - b[2]) * (a[2] - b[2]);
-    };
+    return colours;
+}
+
+// The k-means++ seeds: the heaviest colour, then each next one drawn with a
+// chance of its weight times its squared distance to the nearest seed.
+std::vector<Feature3> SeedCentres(const std::vector<Distinct>& colours,
+                                  const std::vector<Feature3>& features) {
     Random random(0x51A7);
-    std::vector<std::array<double, 3>> centres;
-    {
-        std::size_t heaviest = 0;
-        for (std::size_t i = 0; i < colours.size(); i++)
-            if (colours[i].weight > colours[heaviest].weight) heaviest = i;
-        centres.push_back(features[heaviest]);
-        while (static_cast<int>(centres.size()) < groups) {
-            std::vector<double> d(colours.size());
-            double total = 0;
-            for (std::size_t i = 0; i < colours.size(); i++) {
-                double best = 1e30;
-                for (const auto& c : centres)
-                    best = std::min(best, distance2(features[i], c));
-                d[i] = best * colours[i].weight;
-                total += d[i];
-            }
-            if (total <= 0) {
-                centres.push_back(centres.back());
-                continue;
-            }
-            double pick = random.Unit() * total;
-            std::size_t chosen = 0;
-            for (; chosen + 1 < colours.size() && pick > d[chosen]; chosen++)
-                pick -= d[chosen];
-            centres.push_back(features[chosen]);
-        }
-    }
-    std::vector<int> group(colours.size());
-    for (int round = 0; round < 12; round++) {
-        std::vector<std::array<double, 4>> sums(groups, {0, 0, 0, 0});
+    std::vector<Feature3> centres;
+    std::size_t heaviest = 0;
+    for (std::size_t i = 0; i < colours.size(); i++)
+        if (colours[i].weight > colours[heaviest].weight) heaviest = i;
+    centres.push_back(features[heaviest]);
+    while (static_cast<int>(centres.size()) < kGroups) {
+        std::vector<double> d(colours.size());
+        double total = 0;
         for (std::size_t i = 0; i < colours.size(); i++) {
             double best = 1e30;
-            for (int k = 0; k < groups; k++) {
-                double d = distance2(features[i], centres[k]);
+            for (const auto& c : centres)
+                best = std::min(best, Distance2(features[i], c));
+            d[i] = best * colours[i].weight;
+            total += d[i];
+        }
+        if (total <= 0) {
+            centres.push_back(centres.back());
+            continue;
+        }
+        double pick = random.Unit() * total;
+        std::size_t chosen = 0;
+        for (; chosen + 1 < colours.size() && pick > d[chosen]; chosen++)
+            pick -= d[chosen];
+        centres.push_back(features[chosen]);
+    }
+    return centres;
+}
+
+// 1. Eight hue families by k-means on the features (seeded k-means++): the
+// group of every colour.
+std::vector<int> GroupColours(const std::vector<Distinct>& colours) {
+    std::vector<Feature3> features;
+    for (const Distinct& d : colours)
+        features.push_back(Feature(d.colour));
+    std::vector<Feature3> centres = SeedCentres(colours, features);
+    std::vector<int> group(colours.size());
+    for (int round = 0; round < 12; round++) {
+        std::vector<std::array<double, 4>> sums(kGroups, {0, 0, 0, 0});
+        for (std::size_t i = 0; i < colours.size(); i++) {
+            double best = 1e30;
+            for (int k = 0; k < kGroups; k++) {
+                double d = Distance2(features[i], centres[k]);
                 if (d < best) {
                     best = d;
                     group[i] = k;
@@ -205,14 +223,18 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
                 sums[group[i]][a] += features[i][a] * colours[i].weight;
             sums[group[i]][3] += colours[i].weight;
         }
-        for (int k = 0; k < groups; k++)
+        for (int k = 0; k < kGroups; k++)
             if (sums[k][3] > 0)
                 for (int a = 0; a < 3; a++)
                     centres[k][a] = sums[k][a] / sums[k][3];
     }
-    // 2. Per group, 32 shades at the weighted quantiles of lightness.
-    std::array<std::array<Rgb, 32>, 8> shades{};
-    for (int k = 0; k < groups; k++) {
+    return group;
+}
+
+// 2. Per group, 32 shades at the weighted quantiles of lightness.
+Shades ShadesOf(const std::vector<Distinct>& colours, const std::vector<int>& group) {
+    Shades shades{};
+    for (int k = 0; k < kGroups; k++) {
         std::vector<std::size_t> members;
         double total = 0;
         for (std::size_t i = 0; i < colours.size(); i++)
@@ -223,8 +245,8 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
         std::sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
             return Luma(colours[a].colour) < Luma(colours[b].colour);
         });
-        std::array<Rgb, 32> sum{};
-        std::array<double, 32> weight{};
+        std::array<Rgb, kShades> sum{};
+        std::array<double, kShades> weight{};
         double running = 0;
         for (std::size_t i : members) {
             int level =
@@ -236,32 +258,39 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
         // Empty levels take their neighbours' colours so the ramp stays
         // smooth.
         Rgb last = members.empty() ? Rgb{} : colours[members.front()].colour;
-        for (int l = 0; l < 32; l++) {
+        for (int l = 0; l < kShades; l++) {
             if (weight[l] > 0) last = sum[l] * (1 / weight[l]);
             shades[k][l] = last;
         }
     }
-    auto rebuild = [&] {
-        for (int k = 0; k < groups; k++) {
-            // Sort by the lightness of the stored (rounded) colours.
-            for (Rgb& c : shades[k])
-                c = FromRgb8(ToRgb8(c));
-            std::sort(shades[k].begin(), shades[k].end(),
-                      [](Rgb a, Rgb b) { return Luma(a) < Luma(b); });
-            for (int l = 0; l < 32; l++)
-                out.palette[(k << 5) | l] = ToRgb8(shades[k][l]);
-        }
-    };
-    rebuild();
-    // 3. Refine: nearest entry for every colour, entries move to the mean of
-    // their colours; groups are re-sorted dark to light each round.
+    return shades;
+}
+
+// The palette from the shades, each group sorted by the lightness of the
+// stored (rounded) colours.
+void StorePalette(Shades& shades, Palette& palette) {
+    for (int k = 0; k < kGroups; k++) {
+        for (Rgb& c : shades[k])
+            c = FromRgb8(ToRgb8(c));
+        std::sort(shades[k].begin(), shades[k].end(),
+                  [](Rgb a, Rgb b) { return Luma(a) < Luma(b); });
+        for (int l = 0; l < kShades; l++)
+            palette[(k << 5) | l] = ToRgb8(shades[k][l]);
+    }
+}
+
+// 3. Refine: nearest entry for every colour, entries move to the mean of
+// their colours; groups are re-sorted dark to light each round. Leaves
+// every colour's entry.
+void RefinePalette(std::vector<Distinct>& colours, Shades& shades, Palette& palette) {
+    StorePalette(shades, palette);
     for (int round = 0; round < 5; round++) {
         std::array<Rgb, 256> sum{};
         std::array<double, 256> weight{};
         for (Distinct& d : colours) {
             double best = 1e30;
             for (int e = 0; e < 256; e++) {
-                double dist = Weighted(d.colour, FromRgb8(out.palette[e]));
+                double dist = Weighted(d.colour, FromRgb8(palette[e]));
                 if (dist < best) {
                     best = dist;
                     d.entry = e;
@@ -273,8 +302,13 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
         if (round == 4) break;
         for (int e = 0; e < 256; e++)
             if (weight[e] > 0) shades[e >> 5][e & 31] = sum[e] * (1 / weight[e]);
-        rebuild();
+        StorePalette(shades, palette);
     }
+}
+
+// Every pixel's entry, and the mean and 95th percentile of the colour error.
+void IndexPixels(const std::vector<Rgb8>& pixels, const std::vector<Distinct>& colours,
+                 QuantisedColours& out) {
     std::unordered_map<std::uint32_t, int> entryOf;
     for (const Distinct& d : colours)
         entryOf[(static_cast<std::uint32_t>(d.colour.r) << 16) |
@@ -284,7 +318,7 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
     std::vector<double> errors(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); i++) {
         Rgb8 p = pixels[i];
-        int e = entryOf[(p.r << 16) | (p.g << 8) | p.b];
+        int e = entryOf[KeyOf(p)];
         out.indices.Data()[i] = static_cast<std::uint8_t>(e);
         errors[i] = Distance(FromRgb8(p), FromRgb8(out.palette[e]));
     }
@@ -295,6 +329,16 @@ QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
         std::nth_element(errors.begin(), errors.begin() + k, errors.end());
         out.p95Error = errors[k];
     }
+}
+
+} // namespace
+
+QuantisedColours QuantiseToGroups(const std::vector<Rgb8>& pixels) {
+    QuantisedColours out;
+    std::vector<Distinct> colours = DistinctColours(pixels);
+    Shades shades = ShadesOf(colours, GroupColours(colours));
+    RefinePalette(colours, shades, out.palette);
+    IndexPixels(pixels, colours, out);
     return out;
 }
 
@@ -492,62 +536,68 @@ std::string Count(std::int64_t n) {
     return std::to_string(n);
 }
 
-} // namespace
+void Warn(std::vector<std::string>* warnings, const std::string& text) {
+    if (warnings) warnings->push_back(text);
+}
 
-std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string& error,
-                                      std::vector<std::string>* warnings) {
-    ImportProgress progress(options.progressAfter, options.name);
-    auto warn = [&](const std::string& text) {
-        if (warnings) warnings->push_back(text);
-    };
-    // 1. Read the heights (and the colours over the same region).
-    std::optional<Raster> heightImage =
+// 1a. The heights read, a colour picture taken by its luminance; warns of
+// filled gaps, colour and a window that is not square.
+std::optional<Raster> ReadHeights(const ImportOptions& options, ImportProgress& progress,
+                                  std::string& error, std::vector<std::string>* warnings) {
+    std::optional<Raster> image =
         ReadRaster(options.heightFile, options.window, error,
                    [&](double share) { progress.Report("reading heights", share); });
-    if (!heightImage) return std::nullopt;
-    if (heightImage->filledSamples)
-        warn(options.heightFile + ": " + Count(heightImage->filledSamples) +
-             " samples without data were filled from their neighbours");
-    if (heightImage->channels == 3) {
+    if (!image) return std::nullopt;
+    if (image->filledSamples)
+        Warn(warnings, options.heightFile + ": " + Count(image->filledSamples) +
+                           " samples without data were filled from their neighbours");
+    if (image->channels == 3) {
         bool grey = true;
-        for (std::size_t i = 0; grey && i < heightImage->samples.size(); i += 3)
-            grey = heightImage->samples[i] == heightImage->samples[i + 1] &&
-                   heightImage->samples[i] == heightImage->samples[i + 2];
+        for (std::size_t i = 0; grey && i < image->samples.size(); i += 3)
+            grey = image->samples[i] == image->samples[i + 1] &&
+                   image->samples[i] == image->samples[i + 2];
         if (!grey)
-            warn(options.heightFile + " is a colour picture; its luminance is taken as the height");
-        heightImage = ToGrey(*heightImage);
+            Warn(warnings,
+                 options.heightFile + " is a colour picture; its luminance is taken as the height");
+        image = ToGrey(*image);
     }
-    if (options.window && heightImage->width != heightImage->height)
-        warn("the window is " + Count(heightImage->width) + " x " + Count(heightImage->height) +
-             " samples: it is stretched to the square map of 512 x 512");
-    std::optional<Raster> colourImage;
-    if (options.colourFile) {
-        colourImage = ReadRaster(
-            *options.colourFile, options.window, error,
-            [&](double share) { progress.Report("reading colours", share); }, &*heightImage);
-        if (!colourImage) return std::nullopt;
-        if (!colourImage->picture) {
-            // Colours stored as plain numbers: their own range becomes 0..1.
-            auto [mn, mx] =
-                std::minmax_element(colourImage->samples.begin(), colourImage->samples.end());
-            const float low = *mn, range = std::max(*mx - *mn, 1e-9f);
-            for (float& v : colourImage->samples)
-                v = (v - low) / range;
-        }
+    if (options.window && image->width != image->height)
+        Warn(warnings, "the window is " + Count(image->width) + " x " + Count(image->height) +
+                           " samples: it is stretched to the square map of 512 x 512");
+    return image;
+}
+
+// 1b. The colours over the same region as the heights; colours stored as
+// plain numbers have their own range made 0..1. False when they cannot be
+// read.
+bool ReadColours(const ImportOptions& options, const Raster& heightImage, ImportProgress& progress,
+                 std::string& error, std::optional<Raster>& colourImage) {
+    if (!options.colourFile) return true;
+    colourImage = ReadRaster(
+        *options.colourFile, options.window, error,
+        [&](double share) { progress.Report("reading colours", share); }, &heightImage);
+    if (!colourImage) return false;
+    if (!colourImage->picture) {
+        auto [mn, mx] =
+            std::minmax_element(colourImage->samples.begin(), colourImage->samples.end());
+        const float low = *mn, range = std::max(*mx - *mn, 1e-9f);
+        for (float& v : colourImage->samples)
+            v = (v - low) / range;
     }
-    const Style& style = Styles()[options.style];
-    TrackBuild track;
-    track.name = options.name;
-    track.style = options.style;
-    // 2. Resample to the grid, seamless when asked, and scale to steps.
-    progress.Report("resampling", -1);
-    const int overlap = std::min(options.seamless, kGridSize / 2);
-    std::vector<double> heights = ResampleSeamless(*heightImage, 0, kGridSize, overlap);
+    return true;
+}
+
+// 2. The heights resampled to the grid (seamless when asked) and scaled to
+// steps 0..255; warns of the clipped ones, refuses when all are.
+std::optional<FloatGrid> HeightsInSteps(const ImportOptions& options, const Raster& heightImage,
+                                        int overlap, std::string& error,
+                                        std::vector<std::string>* warnings) {
+    std::vector<double> heights = ResampleSeamless(heightImage, 0, kGridSize, overlap);
     // A range or a step in metres is in the file's own values, 8 bits or 16.
-    if (heightImage->picture && (options.heightRange || options.metresPerStep))
+    if (heightImage.picture && (options.heightRange || options.metresPerStep))
         for (double& h : heights)
-            h *= heightImage->top;
-    const VerticalScale scale = ScaleOf(options, heights, heightImage->picture);
+            h *= heightImage.top;
+    const VerticalScale scale = ScaleOf(options, heights, heightImage.picture);
     FloatGrid height;
     std::int64_t clipped = 0;
     for (std::size_t i = 0; i < heights.size(); i++) {
@@ -561,47 +611,82 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
         return std::nullopt;
     }
     if (clipped)
-        warn(Count(clipped) + " of the 512 x 512 heights lie outside the height range and were "
-                              "clipped to 0..255");
-    // Water: everything below the level becomes a flat surface at it.
+        Warn(warnings, Count(clipped) + " of the 512 x 512 heights lie outside the height range "
+                                        "and were clipped to 0..255");
+    return height;
+}
+
+// Water: everything below the level becomes a flat surface at it; returns
+// the depth below it.
+FloatGrid Flood(FloatGrid& height, std::optional<int> water) {
     FloatGrid depth;
-    if (options.water) {
+    if (water) {
         for (int i = 0; i < kGridSize * kGridSize; i++)
-            if (height.Data()[i] < *options.water) {
-                depth.Data()[i] = static_cast<float>(*options.water - height.Data()[i]);
-                height.Data()[i] = static_cast<float>(*options.water);
+            if (height.Data()[i] < *water) {
+                depth.Data()[i] = static_cast<float>(*water - height.Data()[i]);
+                height.Data()[i] = static_cast<float>(*water);
             }
     }
+    return depth;
+}
+
+// 3a. The colour map resampled and quantised into the track's palette and
+// colours; the sky's far ground taken from it.
+void ColoursOfMap(const Raster& colourImage, int overlap, TrackBuild& track, Style& look) {
+    std::vector<Rgb8> pixels(static_cast<std::size_t>(kGridSize) * kGridSize);
+    std::vector<double> channel[3];
+    for (int c = 0; c < 3; c++)
+        channel[c] =
+            ResampleSeamless(colourImage, colourImage.channels == 3 ? c : 0, kGridSize, overlap);
+    for (std::size_t i = 0; i < pixels.size(); i++)
+        pixels[i] = ToRgb8({channel[0][i] * 255, channel[1][i] * 255, channel[2][i] * 255});
+    QuantisedColours q = QuantiseToGroups(pixels);
+    track.palette = q.palette;
+    track.colours = q.indices;
+    track.colourError = q.meanError;
+    track.colourErrorP95 = q.p95Error;
+    look.sky = SkyOfMap(look.sky, pixels);
+}
+
+} // namespace
+
+std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string& error,
+                                      std::vector<std::string>* warnings) {
+    ImportProgress progress(options.progressAfter, options.name);
+    // 1. Read the heights (and the colours over the same region).
+    std::optional<Raster> heightImage = ReadHeights(options, progress, error, warnings);
+    if (!heightImage) return std::nullopt;
+    std::optional<Raster> colourImage;
+    if (!ReadColours(options, *heightImage, progress, error, colourImage)) return std::nullopt;
+    const Style& style = Styles()[options.style];
+    TrackBuild track;
+    track.name = options.name;
+    track.style = options.style;
+    // 2. Resample to the grid, seamless when asked, and scale to steps.
+    progress.Report("resampling", -1);
+    const int overlap = std::min(options.seamless, kGridSize / 2);
+    std::optional<FloatGrid> height =
+        HeightsInSteps(options, *heightImage, overlap, error, warnings);
+    if (!height) return std::nullopt;
+    FloatGrid depth = Flood(*height, options.water);
     for (int i = 0; i < kGridSize * kGridSize; i++)
         track.heights.Data()[i] =
-            static_cast<std::uint8_t>(std::lround(std::clamp(height.Data()[i], 0.0f, 255.0f)));
+            static_cast<std::uint8_t>(std::lround(std::clamp(height->Data()[i], 0.0f, 255.0f)));
     // 3. Colours: the map's own, quantised, or derived from the heights.
     progress.Report("colouring", -1);
     Style look = style;
     if (colourImage) {
-        std::vector<Rgb8> pixels(static_cast<std::size_t>(kGridSize) * kGridSize);
-        std::vector<double> channel[3];
-        for (int c = 0; c < 3; c++)
-            channel[c] = ResampleSeamless(*colourImage, colourImage->channels == 3 ? c : 0,
-                                          kGridSize, overlap);
-        for (std::size_t i = 0; i < pixels.size(); i++)
-            pixels[i] = ToRgb8({channel[0][i] * 255, channel[1][i] * 255, channel[2][i] * 255});
-        QuantisedColours q = QuantiseToGroups(pixels);
-        track.palette = q.palette;
-        track.colours = q.indices;
-        track.colourError = q.meanError;
-        track.colourErrorP95 = q.p95Error;
-        look.sky = SkyOfMap(style.sky, pixels);
+        ColoursOfMap(*colourImage, overlap, track, look);
     } else {
         track.palette = TerrainPalette(style);
-        DeriveColours(track, height, style, kRoles[options.style], options.seed, options.water,
+        DeriveColours(track, *height, style, kRoles[options.style], options.seed, options.water,
                       depth);
     }
     // 4. The start, then the sky and the object text.
     progress.Report("choosing the start", -1);
     StartChoice start = options.start ? StartChoice{(*options.start)[0], (*options.start)[1],
                                                     (*options.start)[2] * kPi / 180}
-                                      : ChooseStart(height, depth);
+                                      : ChooseStart(*height, depth);
     progress.Report("painting the sky", -1);
     FinishTrack(track, look, options.seed, start.x, start.y, start.heading);
     return track;

@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "enhanced_files.h"
 #include "import.h"
+#include "parallel.h"
 #include "platform/version.h"
 #include "shared_files.h"
 #include "styles.h"
@@ -21,7 +22,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -132,24 +132,22 @@ int RunDemo(const fs::path& out, bool enhanced) {
     TrackPlace place = PlaceOf(out);
     if (!ValidDrawer(place.drawer))
         return Fail("cannot name files in the drawer \"" + Printable(place.drawer) + "\"");
-    // One thread per demo track; each build is independent and deterministic.
+    // One thread per demo track (and one for the enhanced view's shared
+    // files); each build is independent and deterministic.
     const int count = static_cast<int>(Styles().size());
     std::vector<std::vector<OutputFile>> built(count);
     std::vector<OutputFile> shared; // the enhanced view's, painted beside the tracks
-    {
-        // std::thread joined by hand: LLVM 14's libc++ (Emscripten's) has no std::jthread.
-        std::vector<std::thread> workers;
-        for (int s = 0; s < count; s++)
-            workers.emplace_back([s, enhanced, &built, &place] {
-                TrackBuild track = BuildProceduralTrack(s, 1, Styles()[s].trackName);
-                PutInDrawer(track, place.drawer);
-                built[s] = track.Files();
-                if (enhanced) AddEnhancedFiles(track, built[s]);
-            });
-        if (enhanced) workers.emplace_back([&shared] { shared = EnhancedSharedFiles(); });
-        for (std::thread& w : workers)
-            w.join();
-    }
+    const int jobs = count + (enhanced ? 1 : 0);
+    ShareOut(jobs, jobs, [&](int s) {
+        if (s == count) {
+            shared = EnhancedSharedFiles();
+            return;
+        }
+        TrackBuild track = BuildProceduralTrack(s, 1, Styles()[s].trackName);
+        PutInDrawer(track, place.drawer);
+        built[s] = track.Files();
+        if (enhanced) AddEnhancedFiles(track, built[s]);
+    });
     std::vector<OutputFile> files = SharedFiles();
     for (OutputFile& f : shared)
         files.push_back(std::move(f));

@@ -223,6 +223,20 @@ bool FillGaps(std::vector<float>& values, std::vector<std::uint8_t>& missing, in
 
 namespace {
 
+// The region's samples from the decoded rows (stored samples a pixel, of
+// bytesPerSample bytes), as 0..1 of raster.top.
+void CopyPngWindow(const std::vector<png_bytep>& rows, const Region& region, std::size_t stored,
+                   int bytesPerSample, Raster& raster) {
+    const float top = raster.top;
+    float* out = raster.samples.data();
+    for (int y = region.row; y < region.row + region.height; y++)
+        for (int x = region.column; x < region.column + region.width; x++)
+            for (int c = 0; c < raster.channels; c++) {
+                const png_byte* p = rows[y] + (std::size_t(x) * stored + c) * bytesPerSample;
+                *out++ = (bytesPerSample == 2 ? (p[0] << 8) | p[1] : p[0]) / top;
+            }
+}
+
 // PNGs are read with libpng: GDAL 3.6 swaps the bytes of interlaced 16-bit
 // PNGs. The header's size is checked against the limit before the picture
 // is decoded; the window is then cut from the decoded rows.
@@ -285,16 +299,8 @@ std::optional<Raster> ReadPng(std::FILE* file, const std::string& path,
             raster.sourceHeight = height;
             raster.picture = true;
             raster.samples.resize(std::size_t(raster.width) * raster.height * raster.channels);
-            const float top = bytesPerSample == 2 ? 65535.0f : 255.0f;
-            raster.top = top;
-            float* out = raster.samples.data();
-            for (int y = region->row; y < region->row + region->height; y++)
-                for (int x = region->column; x < region->column + region->width; x++)
-                    for (int c = 0; c < raster.channels; c++) {
-                        const png_byte* p =
-                            rows[y] + (std::size_t(x) * stored + c) * bytesPerSample;
-                        *out++ = (bytesPerSample == 2 ? (p[0] << 8) | p[1] : p[0]) / top;
-                    }
+            raster.top = bytesPerSample == 2 ? 65535.0f : 255.0f;
+            CopyPngWindow(rows, *region, stored, bytesPerSample, raster);
             outcome = Read;
         }
     }
@@ -304,52 +310,154 @@ std::optional<Raster> ReadPng(std::FILE* file, const std::string& path,
     return raster;
 }
 
+// A PNG's size refused on its header's word, before libpng allocates a row;
+// head holds the signature, then the IHDR chunk's length, type, width and
+// height. True when it is allowed (or the header is not one).
+bool PngHeaderAllowed(const std::string& path, const unsigned char (&head)[24],
+                      std::string& error) {
+    if (std::memcmp(head + 12, "IHDR", 4) != 0) return true;
+    auto be32 = [&](int at) {
+        return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 |
+               std::uint32_t(head[at + 2]) << 8 | head[at + 3];
+    };
+    const std::uint32_t width = be32(16), height = be32(20);
+    Region whole{0, 0, int(std::min<std::uint32_t>(width, 1u << 30)),
+                 int(std::min<std::uint32_t>(height, 1u << 30))};
+    return SizeAllowed(path, whole, error);
+}
+
+// A PNG read with libpng into raster; false when path is no PNG (or cannot
+// be opened), so that GDAL is asked instead.
+bool ReadIfPng(const std::string& path, const std::optional<RasterWindow>& window,
+               std::string& error, const ReadProgress& progress, const Raster* matchTo,
+               std::optional<Raster>& raster) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char head[24] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    const bool isPng = got >= 8 && png_sig_cmp(head, 0, 8) == 0;
+    if (isPng && got == sizeof head && !PngHeaderAllowed(path, head, error)) {
+        std::fclose(file);
+        return true;
+    }
+    if (isPng && std::fseek(file, 8, SEEK_SET) == 0)
+        raster = ReadPng(file, path, window, error, progress, matchTo);
+    else if (isPng)
+        error = path + " is a damaged PNG picture";
+    std::fclose(file);
+    return isPng;
+}
+
+// Opens path with GDAL; false with one line in error when it cannot.
+bool OpenDataset(const std::string& path, Dataset& dataset, std::string& error) {
+    dataset.handle =
+        GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    if (dataset.handle) return true;
+    std::error_code ignored;
+    if (path.rfind("/vsi", 0) != 0 && !std::filesystem::exists(path, ignored))
+        error = "cannot open " + path + ": No such file or directory";
+    else
+        error = path + " is not a picture or elevation data GDAL can read" + QuietErrors::Last();
+    return false;
+}
+
+// GDAL reads whole blocks, and a pixel-interleaved block holds every band:
+// one beyond the limit would be allocated whole, whatever the window.
+bool BlocksAllowed(const std::string& path, GDALRasterBandH first, int bands, std::string& error) {
+    int blockWidth = 0, blockHeight = 0;
+    GDALGetBlockSize(first, &blockWidth, &blockHeight);
+    if (std::int64_t(blockWidth) * blockHeight * bands <= kMaxRasterSamples) return true;
+    error = path + " is damaged: it is stored in blocks of " + std::to_string(blockWidth) + " x " +
+            std::to_string(blockHeight) + " samples of " + std::to_string(bands) + " bands";
+    return false;
+}
+
+// The region's samples as floats, kRowsPerRead rows a call, reporting the
+// progress after each.
+bool ReadSamples(const std::string& path, const Dataset& dataset, const Region& region,
+                 int readBands, Raster& raster, std::string& error, const ReadProgress& progress) {
+    int bandList[3] = {1, 2, 3};
+    const int stride = raster.channels;
+    for (int row = 0; row < raster.height; row += kRowsPerRead) {
+        int rows = std::min(kRowsPerRead, raster.height - row);
+        float* out = raster.samples.data() + static_cast<std::size_t>(row) * raster.width * stride;
+        if (GDALDatasetRasterIO(
+                dataset.handle, GF_Read, region.column, region.row + row, raster.width, rows, out,
+                raster.width, rows, GDT_Float32, readBands, bandList, int(sizeof(float)) * stride,
+                GSpacing(sizeof(float)) * stride * raster.width, int(sizeof(float))) != CE_None) {
+            error = path + " is damaged: reading row " + std::to_string(region.row + row) +
+                    " failed" + QuietErrors::Last();
+            return false;
+        }
+        if (progress) progress(double(row + rows) / raster.height);
+    }
+    return true;
+}
+
+// Missing samples: the band's no-data value, or any channel not a finite
+// number (a float raster may hold infinities as well as NaN).
+std::vector<std::uint8_t> MissingSamples(const Raster& raster, GDALRasterBandH first) {
+    const int stride = raster.channels;
+    int hasNoData = 0;
+    const double noData = GDALGetRasterNoDataValue(first, &hasNoData);
+    const float noDataValue = static_cast<float>(noData);
+    std::vector<std::uint8_t> missing(raster.samples.size() / stride);
+    for (std::size_t i = 0; i < missing.size(); i++) {
+        bool gap = hasNoData && raster.samples[i * stride] == noDataValue;
+        for (int c = 0; c < stride; c++)
+            gap = gap || !std::isfinite(raster.samples[i * stride + c]);
+        missing[i] = gap;
+    }
+    return missing;
+}
+
+// Palette indices become the palette's colours; a picture's samples 0..1
+// of its type's range.
+void ScaleSamples(Raster& raster, GDALColorTableH palette, GDALDataType type) {
+    if (raster.paletted) {
+        raster.top = 255;
+        const int entries = GDALGetColorEntryCount(palette);
+        for (std::size_t i = 0; i < raster.samples.size() / 3; i++) {
+            int index = static_cast<int>(raster.samples[i * 3]);
+            const GDALColorEntry* e =
+                index >= 0 && index < entries ? GDALGetColorEntry(palette, index) : nullptr;
+            raster.samples[i * 3] = e ? e->c1 / 255.0f : 0.0f;
+            raster.samples[i * 3 + 1] = e ? e->c2 / 255.0f : 0.0f;
+            raster.samples[i * 3 + 2] = e ? e->c3 / 255.0f : 0.0f;
+        }
+    } else if (raster.picture) {
+        raster.top = type == GDT_Byte ? 255.0f : 65535.0f;
+        const float scale = 1 / raster.top;
+        for (float& v : raster.samples)
+            v *= scale;
+    }
+}
+
+// Each channel's missing samples filled from their neighbours.
+void FillMissing(Raster& raster, const std::vector<std::uint8_t>& missing) {
+    const int stride = raster.channels;
+    for (int c = 0; c < stride; c++) {
+        std::vector<float> channel(missing.size());
+        for (std::size_t i = 0; i < channel.size(); i++)
+            channel[i] = raster.samples[i * stride + c];
+        std::vector<std::uint8_t> gaps = missing;
+        FillGaps(channel, gaps, raster.width, raster.height);
+        for (std::size_t i = 0; i < channel.size(); i++)
+            raster.samples[i * stride + c] = channel[i];
+    }
+}
+
 } // namespace
 
 std::optional<Raster> ReadRaster(const std::string& path, const std::optional<RasterWindow>& window,
                                  std::string& error, const ReadProgress& progress,
                                  const Raster* matchTo) {
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        // The signature, then the IHDR chunk's length, type, width and height.
-        unsigned char head[24] = {};
-        const std::size_t got = std::fread(head, 1, sizeof head, file);
-        const bool isPng = got >= 8 && png_sig_cmp(head, 0, 8) == 0;
-        std::optional<Raster> raster;
-        if (isPng && got == sizeof head && std::memcmp(head + 12, "IHDR", 4) == 0) {
-            auto be32 = [&](int at) {
-                return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 |
-                       std::uint32_t(head[at + 2]) << 8 | head[at + 3];
-            };
-            // Refused on the header's word, before libpng allocates a row.
-            const std::uint32_t width = be32(16), height = be32(20);
-            Region whole{0, 0, int(std::min<std::uint32_t>(width, 1u << 30)),
-                         int(std::min<std::uint32_t>(height, 1u << 30))};
-            if (!SizeAllowed(path, whole, error)) {
-                std::fclose(file);
-                return std::nullopt;
-            }
-        }
-        if (isPng && std::fseek(file, 8, SEEK_SET) == 0)
-            raster = ReadPng(file, path, window, error, progress, matchTo);
-        else if (isPng)
-            error = path + " is a damaged PNG picture";
-        std::fclose(file);
-        if (isPng) return raster;
-    }
+    std::optional<Raster> png;
+    if (ReadIfPng(path, window, error, progress, matchTo, png)) return png;
     RegisterDrivers();
     QuietErrors quiet;
     Dataset dataset;
-    dataset.handle =
-        GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
-    if (!dataset.handle) {
-        std::error_code ignored;
-        if (path.rfind("/vsi", 0) != 0 && !std::filesystem::exists(path, ignored))
-            error = "cannot open " + path + ": No such file or directory";
-        else
-            error =
-                path + " is not a picture or elevation data GDAL can read" + QuietErrors::Last();
-        return std::nullopt;
-    }
+    if (!OpenDataset(path, dataset, error)) return std::nullopt;
     const int bands = GDALGetRasterCount(dataset.handle);
     if (bands < 1) {
         error = path + " holds no raster band";
@@ -372,16 +480,7 @@ std::optional<Raster> ReadRaster(const std::string& path, const std::optional<Ra
     if (!SizeAllowed(path, *region, error)) return std::nullopt;
     const std::int64_t count = std::int64_t(region->width) * region->height;
     GDALRasterBandH first = GDALGetRasterBand(dataset.handle, 1);
-    // GDAL reads whole blocks, and a pixel-interleaved block holds every band:
-    // one beyond the limit would be allocated whole, whatever the window.
-    int blockWidth = 0, blockHeight = 0;
-    GDALGetBlockSize(first, &blockWidth, &blockHeight);
-    if (std::int64_t(blockWidth) * blockHeight * bands > kMaxRasterSamples) {
-        error = path + " is damaged: it is stored in blocks of " + std::to_string(blockWidth) +
-                " x " + std::to_string(blockHeight) + " samples of " + std::to_string(bands) +
-                " bands";
-        return std::nullopt;
-    }
+    if (!BlocksAllowed(path, first, bands, error)) return std::nullopt;
     GDALColorTableH palette = GDALGetRasterColorTable(first);
     const GDALDataType type = GDALGetRasterDataType(first);
     Raster raster;
@@ -396,68 +495,18 @@ std::optional<Raster> ReadRaster(const std::string& path, const std::optional<Ra
         palette != nullptr && GDALGetRasterColorInterpretation(first) == GCI_PaletteIndex;
     raster.channels = raster.paletted || bands >= 3 ? 3 : 1;
     raster.picture = raster.paletted || IsPictureType(type);
-    const int readBands = raster.paletted ? 1 : raster.channels;
     raster.samples.resize(static_cast<std::size_t>(count) * raster.channels);
-    int bandList[3] = {1, 2, 3};
-    const int stride = raster.channels;
-    for (int row = 0; row < raster.height; row += kRowsPerRead) {
-        int rows = std::min(kRowsPerRead, raster.height - row);
-        float* out = raster.samples.data() + static_cast<std::size_t>(row) * raster.width * stride;
-        if (GDALDatasetRasterIO(
-                dataset.handle, GF_Read, region->column, region->row + row, raster.width, rows, out,
-                raster.width, rows, GDT_Float32, readBands, bandList, int(sizeof(float)) * stride,
-                GSpacing(sizeof(float)) * stride * raster.width, int(sizeof(float))) != CE_None) {
-            error = path + " is damaged: reading row " + std::to_string(region->row + row) +
-                    " failed" + QuietErrors::Last();
-            return std::nullopt;
-        }
-        if (progress) progress(double(row + rows) / raster.height);
-    }
-    // Missing samples: the band's no-data value, or any channel not a finite
-    // number (a float raster may hold infinities as well as NaN).
-    int hasNoData = 0;
-    const double noData = GDALGetRasterNoDataValue(first, &hasNoData);
-    const float noDataValue = static_cast<float>(noData);
-    std::vector<std::uint8_t> missing(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < missing.size(); i++) {
-        bool gap = hasNoData && raster.samples[i * stride] == noDataValue;
-        for (int c = 0; c < stride; c++)
-            gap = gap || !std::isfinite(raster.samples[i * stride + c]);
-        missing[i] = gap;
-    }
+    if (!ReadSamples(path, dataset, *region, raster.paletted ? 1 : raster.channels, raster, error,
+                     progress))
+        return std::nullopt;
+    std::vector<std::uint8_t> missing = MissingSamples(raster, first);
     raster.filledSamples = std::count(missing.begin(), missing.end(), 1);
     if (raster.filledSamples == count) {
         error = path + " holds no data in the window";
         return std::nullopt;
     }
-    // Palette indices become the palette's colours.
-    if (raster.paletted) {
-        raster.top = 255;
-        const int entries = GDALGetColorEntryCount(palette);
-        for (std::size_t i = 0; i < missing.size(); i++) {
-            int index = static_cast<int>(raster.samples[i * 3]);
-            const GDALColorEntry* e =
-                index >= 0 && index < entries ? GDALGetColorEntry(palette, index) : nullptr;
-            raster.samples[i * 3] = e ? e->c1 / 255.0f : 0.0f;
-            raster.samples[i * 3 + 1] = e ? e->c2 / 255.0f : 0.0f;
-            raster.samples[i * 3 + 2] = e ? e->c3 / 255.0f : 0.0f;
-        }
-    } else if (raster.picture) {
-        raster.top = type == GDT_Byte ? 255.0f : 65535.0f;
-        const float scale = 1 / raster.top;
-        for (float& v : raster.samples)
-            v *= scale;
-    }
-    if (raster.filledSamples > 0)
-        for (int c = 0; c < stride; c++) {
-            std::vector<float> channel(missing.size());
-            for (std::size_t i = 0; i < channel.size(); i++)
-                channel[i] = raster.samples[i * stride + c];
-            std::vector<std::uint8_t> gaps = missing;
-            FillGaps(channel, gaps, raster.width, raster.height);
-            for (std::size_t i = 0; i < channel.size(); i++)
-                raster.samples[i * stride + c] = channel[i];
-        }
+    ScaleSamples(raster, palette, type);
+    if (raster.filledSamples > 0) FillMissing(raster, missing);
     return raster;
 }
 

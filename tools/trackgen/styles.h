@@ -1,5 +1,6 @@
 // The procedural track styles: how each shapes its land, which eight
-// materials it paints with, its sun, its sky and its scenery.
+// materials it paints with, its sun, its sky and its scenery (each style in
+// its own style_NAME.cpp, the parts they share in styles.cpp).
 #pragma once
 
 #include "colour.h"

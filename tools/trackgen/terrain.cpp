@@ -151,49 +151,36 @@ FloatGrid Slope(const FloatGrid& height) {
     return slope;
 }
 
-Course MakeCourse(const FloatGrid& height, const CourseShape& shape, Random& random) {
-    Course course;
-    course.halfWidth = shape.halfWidth;
-    course.shoulder = shape.shoulder;
-    const double centre = height.Size() / 2.0;
-    std::vector<double> amplitude(shape.harmonics + 1), phase(shape.harmonics + 1);
-    for (int k = 2; k <= shape.harmonics; k++) {
-        amplitude[k] = shape.wobble * random.Range(0.4, 1.0) / (k - 1);
-        phase[k] = random.Range(0, 2 * kPi);
+namespace {
+
+// The loop's radius at an angle: shape.radius, wobbled by the harmonics.
+double RadiusAt(const CourseShape& shape, const std::vector<double>& amplitude,
+                const std::vector<double>& phase, double angle) {
+    double r = 1;
+    for (int k = 2; k <= shape.harmonics; k++)
+        r += amplitude[k] * std::sin(k * angle + phase[k]);
+    return shape.radius * r;
+}
+
+// The radius of the tightest bend of a closed line of fine points.
+double TightestBend(const std::vector<double>& px, const std::vector<double>& py) {
+    const int fine = static_cast<int>(px.size());
+    double tightest = 1e30;
+    for (int i = 0; i < fine; i += 8) {
+        int a = (i + fine - 32) % fine, b = (i + 32) % fine;
+        double ax = px[i] - px[a], ay = py[i] - py[a], bx = px[b] - px[i], by = py[b] - py[i];
+        double cross = std::fabs(ax * by - ay * bx), la = std::hypot(ax, ay),
+               lb = std::hypot(bx, by);
+        double chord = std::hypot(px[b] - px[a], py[b] - py[a]);
+        if (cross > 1e-9) tightest = std::min(tightest, la * lb * chord / (2 * cross));
     }
-    auto radiusAt = [&](double angle) {
-        double r = 1;
-        for (int k = 2; k <= shape.harmonics; k++)
-            r += amplitude[k] * std::sin(k * angle + phase[k]);
-        return shape.radius * r;
-    };
-    // Walk the loop at an even spacing of half a sample; tame the wobble
-    // until no bend is tighter than the car can take at full speed.
-    double startAngle = random.Range(0, 2 * kPi);
-    std::vector<double> px, py;
-    const int fine = 8192;
-    for (int attempt = 0; attempt < 12; attempt++) {
-        px.clear();
-        py.clear();
-        for (int i = 0; i < fine; i++) {
-            double angle = startAngle + 2 * kPi * i / fine;
-            double r = radiusAt(angle);
-            px.push_back(centre + r * std::cos(angle));
-            py.push_back(centre + r * std::sin(angle));
-        }
-        double tightest = 1e30;
-        for (int i = 0; i < fine; i += 8) {
-            int a = (i + fine - 32) % fine, b = (i + 32) % fine;
-            double ax = px[i] - px[a], ay = py[i] - py[a], bx = px[b] - px[i], by = py[b] - py[i];
-            double cross = std::fabs(ax * by - ay * bx), la = std::hypot(ax, ay),
-                   lb = std::hypot(bx, by);
-            double chord = std::hypot(px[b] - px[a], py[b] - py[a]);
-            if (cross > 1e-9) tightest = std::min(tightest, la * lb * chord / (2 * cross));
-        }
-        if (tightest >= shape.minBend) break;
-        for (double& a : amplitude)
-            a *= 0.85;
-    }
+    return tightest;
+}
+
+// The course's points at an even spacing of half a sample along a closed
+// line of fine points.
+void SpaceEvenly(const std::vector<double>& px, const std::vector<double>& py, Course& course) {
+    const int fine = static_cast<int>(px.size());
     double travelled = 0, next = 0;
     for (int i = 0; i < fine; i++) {
         int j = (i + 1) % fine;
@@ -206,9 +193,14 @@ Course MakeCourse(const FloatGrid& height, const CourseShape& shape, Random& ran
         }
         travelled += segment;
     }
-    // Height profile: the terrain averaged across the road, smoothed along
-    // the loop, then limited in grade both ways round.
+}
+
+// Height profile: the terrain averaged across the road, smoothed along the
+// loop, then limited in grade both ways round.
+std::vector<double> HeightProfile(const FloatGrid& height, const Course& course,
+                                  const CourseShape& shape) {
     const int count = static_cast<int>(course.x.size());
+    if (count == 0) return {}; // no walk gives an empty loop; the loops below wrap by count
     std::vector<double> raw(count);
     for (int i = 0; i < count; i++)
         raw[i] = height.Sample(course.x[i], course.y[i]);
@@ -237,7 +229,41 @@ Course MakeCourse(const FloatGrid& height, const CourseShape& shape, Random& ran
     }
     for (double& h : raw)
         h = std::max(h, shape.minHeight);
-    course.height = raw;
+    return raw;
+}
+
+} // namespace
+
+Course MakeCourse(const FloatGrid& height, const CourseShape& shape, Random& random) {
+    Course course;
+    course.halfWidth = shape.halfWidth;
+    course.shoulder = shape.shoulder;
+    const double centre = height.Size() / 2.0;
+    std::vector<double> amplitude(shape.harmonics + 1), phase(shape.harmonics + 1);
+    for (int k = 2; k <= shape.harmonics; k++) {
+        amplitude[k] = shape.wobble * random.Range(0.4, 1.0) / (k - 1);
+        phase[k] = random.Range(0, 2 * kPi);
+    }
+    // Walk the loop finely; tame the wobble until no bend is tighter than
+    // the car can take at full speed.
+    double startAngle = random.Range(0, 2 * kPi);
+    std::vector<double> px, py;
+    const int fine = 8192;
+    for (int attempt = 0; attempt < 12; attempt++) {
+        px.clear();
+        py.clear();
+        for (int i = 0; i < fine; i++) {
+            double angle = startAngle + 2 * kPi * i / fine;
+            double r = RadiusAt(shape, amplitude, phase, angle);
+            px.push_back(centre + r * std::cos(angle));
+            py.push_back(centre + r * std::sin(angle));
+        }
+        if (TightestBend(px, py) >= shape.minBend) break;
+        for (double& a : amplitude)
+            a *= 0.85;
+    }
+    SpaceEvenly(px, py, course);
+    course.height = HeightProfile(height, course, shape);
     return course;
 }
 
