@@ -52,18 +52,12 @@ exceptions=(
     'platform/startup.cpp:#include "objects/object_text.h"'
     'platform/startup.cpp:#include "system/system.h"'
     'platform/startup.cpp:#include "game/time_trial.h"'
-    # The time trial's board over the window and its store of best laps are
-    # host additions that read the game's own records (the lap clock, the
-    # splits, the best lap) once a frame; until a stand-in carries them down,
-    # these are the platform's only reads of an engine folder.
-    'platform/lap_board.cpp:#include "game/autopilot.h"'
-    'platform/lap_board.cpp:#include "game/time_trial.h"'
-    'platform/best_laps.h:#include "game/time_trial.h"'
 )
 # The stand-in headers the platform may include: plain types, the posting of
-# the window's events, the sound channels' record (audio.h) and the one escape
-# of echoed words (printable.h, header only).
-platform_may_include='exec|graphics|raw_keys|big_endian|window_events|audio|printable'
+# the window's events, the sound channels' record (audio.h), the time trial's
+# records (laps.h) and the one escape of echoed words (printable.h, header
+# only).
+platform_may_include='exec|graphics|raw_keys|big_endian|window_events|audio|laps|printable'
 
 system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL[^>]*|png\.h|unistd\.h|fcntl\.h|dirent\.h|pthread\.h|poll\.h|termios\.h|dlfcn\.h|sys/[^>]*|gdal[^>]*|libav[^>]*)>'
 for folder in $engine_folders amiga; do
@@ -92,10 +86,6 @@ done
 link_exceptions=(
     # The back-ends, the controllers and the replay deliver the window's events.
     'platform HostIntuition_Post'
-    # The time trial's board and best-lap store (the include exceptions above).
-    'platform BestLap'
-    'platform TimeTrial'
-    'platform Autopilot_'
 )
 if [ -n "$build" ]; then
     objects="$build/CMakeFiles/hamscape_engine.dir/src"

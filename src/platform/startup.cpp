@@ -141,7 +141,7 @@ void ChooseTimeTrial() {
     TimeTrialOptions.Attract = !o.Headless && o.Play.empty() && o.Record.empty();
     TimeTrialOptions.PrintLines = o.Headless;
     // A replay played keeps the best laps as they are and drives its own ghost.
-    HostBestLaps_Use(o.Play.empty(), HostReplay_Ghost());
+    BestLapStorage = HostBestLaps_Use(o.Play.empty(), HostReplay_Ghost());
 }
 
 } // namespace
