@@ -13,7 +13,7 @@
 # Usage: scripts/check-rules.sh [source root [build folder]]; prints every
 # offending line and exits 1 when a rule is broken.
 set -euo pipefail
-root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 build=${2:+$(cd "$2" && pwd)}
 cd "$root/src"
 # The folder order, top to bottom, from HACKING.md's table.
