@@ -7,8 +7,8 @@
 //
 // LIMITATIONS: the stamp into video frames needs the DejaVu Sans font
 // (fonts-dejavu-core), like the overlay; without it videos carry no board.
-// DEPENDENCIES: amiga/laps.h (the board's record, posted by the game once a
-// frame), SDL2_ttf, text_painter.h (the font).
+// DEPENDENCIES: exec.h (types), amiga/laps.h (the board's record, posted by
+// the game once a frame), SDL2_ttf, text_painter.h (the font).
 #pragma once
 
 #include <string>
