@@ -9,7 +9,8 @@
 #     is the table in HACKING.md);
 #  4. with a build folder: no folder reaches up at link time either (nm over
 #     the engine library's object files: a symbol defined in one folder and
-#     used in a higher one).
+#     used in a higher one);
+#  5. a banner's DEPENDENCIES name what its file includes (see below).
 # Usage: scripts/check-rules.sh [source root [build folder]]; prints every
 # offending line and exits 1 when a rule is broken.
 set -euo pipefail
@@ -76,6 +77,24 @@ for ((i = 1; i < ${#order[@]}; i++)); do
     report "src/$folder/ reaches up into a higher folder" \
         "$(offenders "$folder" "$pattern" | grep -vE "^platform/.*\"amiga/($platform_may_include)\.h\"" || true)"
 done
+
+# A file whose banner has a DEPENDENCIES line names there (from that line to
+# the end of the banner) every project header it includes, by base name: all
+# but its own header and exec.h, the stand-ins' types that nearly every file
+# includes.
+unnamed=""
+for file in */*.cpp */*.h; do
+    dependencies=$(awk '/DEPENDENCIES:/ {on = 1} on && !/^\/\// {exit} on' "$file")
+    [ -n "$dependencies" ] || continue
+    own=$(basename "${file%.*}").h
+    for header in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file"); do
+        name=$(basename "$header")
+        [ "$name" != "$own" ] && [ "$name" != exec.h ] || continue
+        grep -qE "(^|[^A-Za-z0-9_])${name//./\\.}([^A-Za-z0-9_]|\$)" <<<"$dependencies" ||
+            unnamed+="$file: $header"$'\n'
+    done
+done
+report "a banner's DEPENDENCIES leave out a header its file includes" "${unnamed%$'\n'}"
 
 # The link graph: every symbol an object file of the engine library uses,
 # with the folder that defines it. A use from a lower folder of a symbol a
