@@ -9,11 +9,12 @@
 #     is the table in HACKING.md);
 #  4. with a build folder: no folder reaches up at link time either (nm over
 #     the engine library's object files: a symbol defined in one folder and
-#     used in a higher one).
+#     used in a higher one);
+#  5. a banner's DEPENDENCIES name what its file includes (see below).
 # Usage: scripts/check-rules.sh [source root [build folder]]; prints every
 # offending line and exits 1 when a rule is broken.
 set -euo pipefail
-root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 build=${2:+$(cd "$2" && pwd)}
 cd "$root/src"
 # The folder order, top to bottom, from HACKING.md's table.
@@ -52,18 +53,12 @@ exceptions=(
     'platform/startup.cpp:#include "objects/object_text.h"'
     'platform/startup.cpp:#include "system/system.h"'
     'platform/startup.cpp:#include "game/time_trial.h"'
-    # The time trial's board over the window and its store of best laps are
-    # host additions that read the game's own records (the lap clock, the
-    # splits, the best lap) once a frame; until a stand-in carries them down,
-    # these are the platform's only reads of an engine folder.
-    'platform/lap_board.cpp:#include "game/autopilot.h"'
-    'platform/lap_board.cpp:#include "game/time_trial.h"'
-    'platform/best_laps.h:#include "game/time_trial.h"'
 )
 # The stand-in headers the platform may include: plain types, the posting of
-# the window's events, the sound channels' record (audio.h) and the one escape
-# of echoed words (printable.h, header only).
-platform_may_include='exec|graphics|raw_keys|big_endian|window_events|audio|printable'
+# the window's events, the sound channels' record (audio.h), the time trial's
+# records (laps.h) and the one escape of echoed words (printable.h, header
+# only).
+platform_may_include='exec|graphics|raw_keys|big_endian|window_events|audio|laps|printable'
 
 system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL[^>]*|png\.h|unistd\.h|fcntl\.h|dirent\.h|pthread\.h|poll\.h|termios\.h|dlfcn\.h|sys/[^>]*|gdal[^>]*|libav[^>]*)>'
 for folder in $engine_folders amiga; do
@@ -83,6 +78,24 @@ for ((i = 1; i < ${#order[@]}; i++)); do
         "$(offenders "$folder" "$pattern" | grep -vE "^platform/.*\"amiga/($platform_may_include)\.h\"" || true)"
 done
 
+# A file whose banner has a DEPENDENCIES line names there (from that line to
+# the end of the banner) every project header it includes, by base name: all
+# but its own header and exec.h, the stand-ins' types that nearly every file
+# includes.
+unnamed=""
+for file in */*.cpp */*.h; do
+    dependencies=$(awk '/DEPENDENCIES:/ {on = 1} on && !/^\/\// {exit} on' "$file")
+    [ -n "$dependencies" ] || continue
+    own=$(basename "${file%.*}").h
+    for header in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file"); do
+        name=$(basename "$header")
+        [ "$name" != "$own" ] && [ "$name" != exec.h ] || continue
+        grep -qE "(^|[^A-Za-z0-9_])${name//./\\.}([^A-Za-z0-9_]|\$)" <<<"$dependencies" ||
+            unnamed+="$file: $header"$'\n'
+    done
+done
+report "a banner's DEPENDENCIES leave out a header its file includes" "${unnamed%$'\n'}"
+
 # The link graph: every symbol an object file of the engine library uses,
 # with the folder that defines it. A use from a lower folder of a symbol a
 # higher one defines reaches up. The platform reaches the stand-ins only to
@@ -92,10 +105,6 @@ done
 link_exceptions=(
     # The back-ends, the controllers and the replay deliver the window's events.
     'platform HostIntuition_Post'
-    # The time trial's board and best-lap store (the include exceptions above).
-    'platform BestLap'
-    'platform TimeTrial'
-    'platform Autopilot_'
 )
 if [ -n "$build" ]; then
     objects="$build/CMakeFiles/hamscape_engine.dir/src"

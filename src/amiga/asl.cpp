@@ -5,7 +5,10 @@
 // run is not headless and DISPLAY or WAYLAND_DISPLAY names a display (SDL's
 // dummy and offscreen video drivers count as none, since a window there
 // could never be answered).
-// DEPENDENCIES: options.h, requester_list.h, requester_window.h.
+// DEPENDENCIES: dos.h (patterns, the current directory), fault.h (the track
+// chosen, or why none was), options.h (--track, --headless), guide.h and
+// replay.h (the track chosen), message_box.h (is there a desktop?),
+// requester_list.h, requester_window.h.
 #include "amiga/asl.h"
 
 #include <cstdlib>

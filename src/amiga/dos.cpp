@@ -23,7 +23,6 @@
 
 #include "amiga/fault.h"
 #include "amiga/test_hooks.h"
-#include "amiga/timer.h"
 #include "platform/clock.h"
 #include "platform/host_file.h"
 

@@ -11,7 +11,7 @@
 // texts. A match gives up, as no match, after MatchSteps steps, so a pattern
 // such as "##############&" cannot hang the requester for hours on a long
 // name. "*" is an ordinary character, as in AmigaDOS by default.
-// DEPENDENCIES: the C++ standard library.
+// DEPENDENCIES: dos.h (the calls it defines), the C++ standard library.
 #include <cstring>
 
 #include "amiga/dos.h"

@@ -6,7 +6,8 @@
 // empty port runs the port's wait hook. The library table holds only the
 // libraries the engine opens; the only device is timer.device.
 // DEPENDENCIES: timer.h (the timer device's commands), platform/clock.h (its
-// waits), test_hooks.h (missing libraries and devices), the C++ standard library.
+// waits), test_hooks.h (missing libraries and devices), fault.h (what could
+// not be opened), the C++ standard library.
 #include "amiga/exec.h"
 
 #include <cstddef>

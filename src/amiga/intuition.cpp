@@ -6,10 +6,12 @@
 // handed to the host's display (backend.h), which shows it; the buffer's safe
 // message follows immediately, as nothing else reads the bitmap afterwards.
 // Window messages carry no time stamps and no qualifiers.
-// DEPENDENCIES: exec.h (ports), fault.h, raw_keys.h, platform/video.h (decoding),
-// platform/backend.h (showing, waiting, the pointer; the replay's filter of
-// posted messages), the C++ standard library. The platform's back-ends post
-// to the window through window_events.h.
+// DEPENDENCIES: intuition.h (with exec.h's ports and window_events.h, whose
+// posting calls are defined here), fault.h, raw_keys.h, platform/video.h
+// (decoding), platform/backend.h (showing, waiting, the pointer; the replay's
+// filter of posted messages), the C++ standard library. The layering's one
+// cycle runs through this file: it calls down into platform/backend.h, and
+// the platform's back-ends call back up into it through window_events.h.
 #include "amiga/intuition.h"
 
 #include <algorithm>

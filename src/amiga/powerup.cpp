@@ -7,8 +7,8 @@
 // Blocks of a megabyte or more (the terrain map, the depth buffer, the
 // enhanced mode's frame) start on a huge page and are advised to be backed
 // by huge pages, which the column-by-column drawing reads and writes faster.
-// DEPENDENCIES: test_hooks.h (failing allocations), platform/huge_pages.h,
-// the C++ standard library.
+// DEPENDENCIES: test_hooks.h (failing allocations), fault.h (out of memory),
+// platform/huge_pages.h, the C++ standard library.
 #include "amiga/powerup.h"
 
 #include <cstdio>

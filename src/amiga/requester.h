@@ -5,7 +5,8 @@
 // single button taken from the description; it is shown only when the run is
 // not headless and a display can be reached, otherwise nothing is shown. The
 // body text is shown as it is (the engine passes texts without "%").
-// DEPENDENCIES: message_box.h (the platform's message box).
+// DEPENDENCIES: exec.h (types); requester.cpp: message_box.h (the platform's
+// message box).
 #pragma once
 
 #include "amiga/exec.h"

@@ -153,6 +153,8 @@ LONG Main_Pass() {
     Autopilot_Drive(myic, driving);
     DrawFrame();
     if (driving) TimeTrial_Update();
+    // The time trial's board as this pass leaves it, for the window and the video.
+    TimeTrial_PostBoard();
     // The frame's sound, from the state it was drawn in.
     UpdateSound(SceneOf(EngineState));
     // The first frames after a change of the border are converted whole.

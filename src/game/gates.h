@@ -10,11 +10,11 @@
 #pragma once
 
 #include "amiga/exec.h"
+#include "amiga/laps.h" // MaximumGates: a lap's recording keeps a time for each gate
 
 constexpr ULONG ID_GATE = 0x47617465; // "Gate"
 constexpr ULONG GateSize = 16;        // bytes of one gate in the lump
 constexpr LONG MinimumGates = 3;      // the fewest that make a loop
-constexpr LONG MaximumGates = 1024;
 
 struct Gate {
     LONG X, Y;    // the middle, world units

@@ -4,11 +4,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "amiga/dos.h"
 #include "amiga/raw_keys.h"
+#include "game/autopilot.h"
 #include "game/ghost.h"
 #include "input/input.h"
 #include "render/frame_time.h"
@@ -22,7 +22,6 @@ TimeTrialRecord TimeTrial;
 GateLoop TimeTrialGates;
 LapRecording BestLap;
 LapRecording GhostLap;
-BestLapStore BestLapStorage = {nullptr, nullptr};
 
 namespace {
 
@@ -35,10 +34,6 @@ LapRecording CurrentLap; // the lap being driven
 bool StartedByOption = false;
 bool GhostLoaded = false; // the stored best lap was asked for this run
 LONG PreviousX = 0, PreviousY = 0;
-
-ULONG Milliseconds(ULONG ticks) {
-    return static_cast<ULONG>((static_cast<std::uint64_t>(ticks) * 1000 + 512) / 1024);
-}
 
 void PrintLine(const char* text) {
     if (TimeTrialOptions.PrintLines) PutStr(text);
@@ -135,19 +130,6 @@ LONG GateCrossed(LONG x, LONG y) {
 
 } // namespace
 
-void TimeTrial_FormatLap(ULONG ticks, char* text) {
-    const ULONG ms = Milliseconds(ticks);
-    std::snprintf(text, 16, "%lu:%02lu.%03lu", static_cast<unsigned long>(ms / 60000),
-                  static_cast<unsigned long>(ms / 1000 % 60),
-                  static_cast<unsigned long>(ms % 1000));
-}
-
-void TimeTrial_FormatSplit(LONG ticks, char* text) {
-    const ULONG ms = Milliseconds(static_cast<ULONG>(std::labs(ticks)));
-    std::snprintf(text, 16, "%c%lu.%03lu", ticks < 0 ? '-' : '+',
-                  static_cast<unsigned long>(ms / 1000), static_cast<unsigned long>(ms % 1000));
-}
-
 void TimeTrial_Start(bool atStartLine) {
     const CarSpec* car = FirstCar();
     if (!car) return;
@@ -229,4 +211,10 @@ void TimeTrial_Update() {
         GatePassed(gate);
         TimeTrial.NextGate = (gate + 1) % TimeTrialGates.Count;
     }
+}
+
+void TimeTrial_PostBoard() {
+    const LapBoard board = {TimeTrial, BestLap.LapTicks, Autopilot_Active(),
+                            Autopilot_Attracting()};
+    WriteLapBoard(&board);
 }

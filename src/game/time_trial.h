@@ -1,11 +1,14 @@
 // The time trial: laps counted by passing a track's gates in order, the lap
 // and split times, missed gates, and the best lap with its recording (the
 // ghost car's line). It only reads the designed car; it never changes it.
+//
+// Its plain records (a lap's recording, the trial's state, the board), the
+// best-lap store and the times' text (TimeTrial_FormatLap,
+// TimeTrial_FormatSplit) are in amiga/laps.h, which the platform reads too.
 #pragma once
 
-#include <cstdint>
-
 #include "amiga/exec.h"
+#include "amiga/laps.h"
 #include "game/gates.h"
 
 struct InputContext;
@@ -20,38 +23,7 @@ struct TimeTrialSettings {
 };
 extern TimeTrialSettings TimeTrialOptions;
 
-// One frame of a lap's recording: the time into the lap and the car.
-struct LapSample {
-    ULONG Ticks; // 1/1024 s into the lap
-    LONG X, Y, Heading;
-};
-// Ten minutes at 50 frames a second; a longer lap records no more frames.
-constexpr LONG MaximumLapSamples = 30000;
-
-struct LapRecording {
-    ULONG LapTicks = 0; // the lap's time; 0: no lap
-    LONG GateCount = 0;
-    ULONG GateTicks[MaximumGates] = {}; // time into the lap at each gate (gate 0 unused)
-    LONG SampleCount = 0;
-    LapSample Samples[MaximumLapSamples] = {};
-};
-
-// The trial's state. Written by TimeTrial_Update and the toggle key; read
-// by the overlay and the ghost car.
-struct TimeTrialRecord {
-    bool Running = false;
-    LONG Lap = 0;      // the lap being driven, from 1; 0 on the way to the start line
-    LONG NextGate = 0; // the gate to pass next
-    ULONG LapTicks = 0;
-    ULONG LastLap = 0;             // the last lap completed, 1/1024 s; 0 none
-    LONG SplitGate = -1;           // the gate of the last split, -1 none this lap
-    LONG Split = 0;                // its time against the best lap, 1/1024 s (negative: ahead)
-    ULONG SplitTicks = 0;          // LapTicks when it was taken
-    bool SplitAgainstBest = false; // false: no best lap yet, Split is the time into the lap
-    LONG MissedGate = -1;          // the last gate missed, -1 none
-    ULONG MissedTicks = 0;         // LapTicks when it was missed
-    bool LapClean = true;          // no gate missed this lap
-};
+// The trial's state.
 extern TimeTrialRecord TimeTrial;
 // The gates of the loaded track, read when the trial starts.
 extern GateLoop TimeTrialGates;
@@ -81,16 +53,6 @@ void TimeTrial_Stop();
 // again (a new run: the tests' scenes).
 void TimeTrial_Forget();
 
-// A lap time as M:SS.mmm and a split as +S.mmm or -S.mmm, into text (at
-// least 16 bytes), from 1/1024 s.
-void TimeTrial_FormatLap(ULONG ticks, char* text);
-void TimeTrial_FormatSplit(LONG ticks, char* text);
-
-// Where the time trial keeps its best laps: set by the host before the
-// engine starts. Load fills BestLap for the track with the given hash (0
-// when there is none); Save stores it. Null: best laps are not kept.
-struct BestLapStore {
-    LONG (*Load)(std::uint64_t trackHash, LapRecording* lap);
-    LONG (*Save)(std::uint64_t trackHash, const LapRecording* lap);
-};
-extern BestLapStore BestLapStorage;
+// Called once a pass by the main loop, before the frame is shown: posts the
+// board (WriteLapBoard) as the pass leaves the trial and the autopilot.
+void TimeTrial_PostBoard();

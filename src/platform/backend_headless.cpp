@@ -7,8 +7,9 @@
 // for its window to become active again (no frame passes), the script's next
 // events are delivered one by one, whatever their frame numbers; a script
 // that ends during such a wait lets the engine go on.
-// DEPENDENCIES: clock.h (virtual clock), window_events.h (posting events),
-// input_script.h, screenshot.h, options.h, std::filesystem.
+// DEPENDENCIES: backend.h (the back-end record it fills), clock.h (virtual
+// clock), window_events.h (posting events), input_script.h, screenshot.h,
+// options.h, std::filesystem.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

@@ -20,8 +20,11 @@
 // table below; keys without an Amiga counterpart are ignored, except the
 // documented substitutes (README: "Keys").
 // DEPENDENCIES: SDL2 (video, events), the environment (DISPLAY, WAYLAND_DISPLAY,
-// SDL_VIDEODRIVER), window_events.h, backend.h (screenshots), screenshot.h, options.h, settings.h,
-// guide.h, overlay.h, sound.h.
+// SDL_VIDEODRIVER), window_events.h and raw_keys.h (posting keys and mouse),
+// keys.h (the key table), controller.h, backend.h (screenshots), screenshot.h,
+// options.h, settings.h, guide.h, overlay.h, sound.h, message_box.h (is there
+// a desktop?), replay.h and video_file.h (the mark of a run being recorded;
+// the close button stops a replay being played).
 #include <SDL.h>
 
 #include <algorithm>

@@ -9,9 +9,10 @@
 // (or at once with the page's free pace, for tests and timing). F1, F2 and
 // F12 are the page's own keys (web/index.html); F3 pauses. Touch controls
 // and game pads arrive through hamscape_web_key.
-// DEPENDENCIES: emscripten.h, emscripten/html5.h, window_events.h, guide.h,
-// requester_list.h, requester_window.h, message_box.h, and the page's side
-// (web/pre.js, web/page.js).
+// DEPENDENCIES: emscripten.h, emscripten/html5.h, backend.h (the back-end
+// record it fills), window_events.h, guide.h, requester_list.h,
+// requester_window.h, message_box.h, and the page's side (web/pre.js,
+// web/page.js).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 

@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 constexpr const char* Magic = "hamscape lap 1";
 constexpr std::uintmax_t MaximumFile = 4u << 20;
 
-bool saving = false;
 std::uint64_t wantedGhost = 0;
 std::uint64_t loadedGhost = 0;
 bool ghostMissing = false;
@@ -121,12 +120,11 @@ std::string HostBestLaps_Folder() {
     return data.empty() ? data : data + "/hamscape/laps";
 }
 
-void HostBestLaps_Use(bool save, std::uint64_t ghost) {
-    saving = save;
+BestLapStore HostBestLaps_Use(bool save, std::uint64_t ghost) {
     wantedGhost = ghost;
     loadedGhost = 0;
     ghostMissing = false;
-    BestLapStorage = {Load, saving ? Save : nullptr};
+    return {Load, save ? Save : nullptr};
 }
 
 std::uint64_t HostBestLaps_GhostHash() {

@@ -6,23 +6,23 @@
 //
 // LIMITATIONS: the files are text, read whole, at most 4 MiB; a damaged file
 // is ignored (said once on standard error) as if there were no best lap.
-// DEPENDENCIES: xdg.h, game/time_trial.h (the record of a lap), the C++
-// standard library (std::filesystem).
+// DEPENDENCIES: xdg.h, amiga/laps.h (the record of a lap, the store's
+// calls), the C++ standard library (std::filesystem).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "game/time_trial.h"
+#include "amiga/laps.h"
 
 // The folder of the lap files; empty when no data folder is known.
 std::string HostBestLaps_Folder();
 
-// Called by the start-up code before the engine: fills BestLapStorage. save:
-// new best laps are written (not while a replay plays). ghost: a replay's
-// ghost, the hash of the lap file to load whatever the best lap is now (0:
-// the track's best lap).
-void HostBestLaps_Use(bool save, std::uint64_t ghost);
+// Called by the start-up code before the engine: the store of the files,
+// which it sets as BestLapStorage. save: new best laps are written (not while
+// a replay plays; Save is null then). ghost: a replay's ghost, the hash of
+// the lap file to load whatever the best lap is now (0: the track's best lap).
+BestLapStore HostBestLaps_Use(bool save, std::uint64_t ghost);
 // The hash of the lap file the trial loaded as its ghost; 0 when none was.
 // Read by the replay when it is written.
 std::uint64_t HostBestLaps_GhostHash();

@@ -9,8 +9,8 @@
 // LIMITATIONS: digital only (a stick past half-way counts as the key held,
 // as the engine's keys have no strength); no rumble. Several controllers
 // add up: a key is held while any of them holds it.
-// DEPENDENCIES: SDL2 (game controllers, joystick events), intuition.h
-// (posting keys).
+// DEPENDENCIES: SDL2 (game controllers, joystick events); controller.cpp:
+// window_events.h (posting keys), raw_keys.h.
 #pragma once
 
 #include <SDL.h>

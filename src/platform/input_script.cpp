@@ -1,8 +1,8 @@
 // input_script — reading the event script of a headless run.
 //
 // LIMITATIONS: files up to 1 MiB; numbers in decimal or 0x hexadecimal.
-// DEPENDENCIES: window_events.h (message classes, button codes), whole_number.h,
-// the C++ standard library's files.
+// DEPENDENCIES: window_events.h (message classes, button codes), raw_keys.h
+// (the release flag), whole_number.h, the C++ standard library's files.
 #include "platform/input_script.h"
 
 #include <cstdio>

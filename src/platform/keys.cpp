@@ -2,7 +2,7 @@
 // keys.h.
 //
 // LIMITATIONS: see keys.h.
-// DEPENDENCIES: SDL2 (scancodes, SDL_GetScancodeFromName).
+// DEPENDENCIES: SDL2 (scancodes, SDL_GetScancodeFromName), exec.h (types).
 #include "platform/keys.h"
 
 #include <SDL.h>

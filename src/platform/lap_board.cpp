@@ -6,12 +6,11 @@
 
 #include <algorithm>
 
-#include "game/autopilot.h"
-#include "game/time_trial.h"
 #include "platform/text_painter.h"
 
 namespace {
 
+LapBoard shown; // the board last set
 bool ttfStarted = false;
 int stampSize = 0; // of the open font; 0 when none is open
 FontPair stampFonts;
@@ -23,7 +22,8 @@ std::string Lap(ULONG ticks) {
 }
 
 bool Recent(ULONG since) {
-    return TimeTrial.LapTicks >= since && TimeTrial.LapTicks - since < BoardNoteTicks;
+    const ULONG now = shown.Trial.LapTicks;
+    return now >= since && now - since < BoardNoteTicks;
 }
 
 TTF_Font* StampFont(int size) {
@@ -67,33 +67,38 @@ void Darken(UBYTE* rgb, LONG width, LONG height, int left, int top, int right, i
 
 } // namespace
 
+void HostLapBoard_Set(const LapBoard& board) {
+    shown = board;
+}
+
 std::vector<BoardLine> HostLapBoard_Lines() {
+    const TimeTrialRecord& trial = shown.Trial;
     std::vector<BoardLine> lines;
-    if (Autopilot_Attracting())
+    if (shown.Attracting)
         lines.push_back({"attract mode: press a key to drive"});
-    else if (Autopilot_Active())
+    else if (shown.Autopilot)
         lines.push_back({"autopilot"});
-    if (!TimeTrial.Running) return lines;
-    if (TimeTrial.Lap == 0) {
+    if (!trial.Running) return lines;
+    if (trial.Lap == 0) {
         lines.push_back({"time trial: to the start line"});
     } else {
-        lines.push_back({"lap " + std::to_string(TimeTrial.Lap) + "  " + Lap(TimeTrial.LapTicks)});
+        lines.push_back({"lap " + std::to_string(trial.Lap) + "  " + Lap(trial.LapTicks)});
     }
-    if (TimeTrial.LastLap != 0) lines.push_back({"last " + Lap(TimeTrial.LastLap)});
-    if (BestLap.LapTicks != 0) lines.push_back({"best " + Lap(BestLap.LapTicks)});
-    if (TimeTrial.SplitGate >= 0 && Recent(TimeTrial.SplitTicks)) {
-        const std::string gate = "gate " + std::to_string(TimeTrial.SplitGate) + "  ";
-        if (!TimeTrial.SplitAgainstBest) {
-            lines.push_back({gate + Lap(static_cast<ULONG>(TimeTrial.Split))});
+    if (trial.LastLap != 0) lines.push_back({"last " + Lap(trial.LastLap)});
+    if (shown.BestLap != 0) lines.push_back({"best " + Lap(shown.BestLap)});
+    if (trial.SplitGate >= 0 && Recent(trial.SplitTicks)) {
+        const std::string gate = "gate " + std::to_string(trial.SplitGate) + "  ";
+        if (!trial.SplitAgainstBest) {
+            lines.push_back({gate + Lap(static_cast<ULONG>(trial.Split))});
         } else {
             char split[16];
-            TimeTrial_FormatSplit(TimeTrial.Split, split);
-            const bool ahead = TimeTrial.Split < 0;
+            TimeTrial_FormatSplit(trial.Split, split);
+            const bool ahead = trial.Split < 0;
             lines.push_back({gate + split + (ahead ? " ahead" : " behind"), ahead, !ahead});
         }
     }
-    if (TimeTrial.MissedGate >= 0 && Recent(TimeTrial.MissedTicks))
-        lines.push_back({"missed gate " + std::to_string(TimeTrial.MissedGate), false, true});
+    if (trial.MissedGate >= 0 && Recent(trial.MissedTicks))
+        lines.push_back({"missed gate " + std::to_string(trial.MissedGate), false, true});
     return lines;
 }
 

@@ -7,14 +7,15 @@
 //
 // LIMITATIONS: the stamp into video frames needs the DejaVu Sans font
 // (fonts-dejavu-core), like the overlay; without it videos carry no board.
-// DEPENDENCIES: game/time_trial.h and game/autopilot.h (the trial's state,
-// read), SDL2_ttf, text_painter.h (the font).
+// DEPENDENCIES: exec.h (types), amiga/laps.h (the board's record, posted by
+// the game once a frame), SDL2_ttf, text_painter.h (the font).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "amiga/exec.h"
+#include "amiga/laps.h"
 
 // How long a split or a missed gate stays on the board: 3 s of lap time, in
 // 1/1024 s.
@@ -27,7 +28,10 @@ struct BoardLine {
     bool Behind = false; // a split behind it, or a missed gate (red)
 };
 
-// The board's lines for the time trial as it stands (none while it is off;
+// Called by the laps stand-in (WriteLapBoard) once a frame: the board to
+// show until the next call, copied.
+void HostLapBoard_Set(const LapBoard& board);
+// The board's lines for the board last set (none while the trial is off;
 // the autopilot's line alone while it drives without the trial).
 std::vector<BoardLine> HostLapBoard_Lines();
 

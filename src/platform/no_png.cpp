@@ -2,7 +2,7 @@
 // the page saves the canvas itself): every write is refused with the reason.
 //
 // LIMITATIONS: writes nothing.
-// DEPENDENCIES: none.
+// DEPENDENCIES: png_writer.h (the call it defines).
 #include "platform/png_writer.h"
 
 bool WritePNG(const char*, int, int, const std::uint8_t*, int, std::string* error) {

@@ -6,7 +6,8 @@
 //
 // LIMITATIONS: no window, no requester window, no message box, no video files
 // no sound device and no game controllers outside the browser.
-// DEPENDENCIES: options.h.
+// DEPENDENCIES: options.h; the calls it defines in place of the real ones:
+// backend.h, message_box.h, requester_window.h, sound_device.h, video_file.h.
 #include <cstdio>
 
 #include "platform/backend.h"

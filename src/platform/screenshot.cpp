@@ -1,8 +1,9 @@
 // screenshot — PNG pictures and IFF ILBM bitmaps of the emulated screen.
 //
 // LIMITATIONS: uncompressed ILBM bodies; no masks, no colour cycling chunks.
-// DEPENDENCIES: png_writer.h, graphics.h (HAM_KEY), std::filesystem,
-// the C standard library's files.
+// DEPENDENCIES: png_writer.h, screenshot.h's graphics.h (HAM_KEY),
+// big_endian.h (the IFF chunks), options.h (--shot-scale), xdg.h (the
+// pictures folder), std::filesystem, the C standard library's files.
 #include "platform/screenshot.h"
 
 #include <algorithm>

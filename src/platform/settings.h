@@ -6,8 +6,8 @@
 // LIMITATIONS: window runs only; headless runs neither read nor write it, so
 // they stay reproducible. A damaged file is reported in one line and ignored
 // as a whole (the run uses the defaults and the next save replaces it).
-// DEPENDENCIES: options.h (the remembered options), whole_number.h, xdg.h, the C++ standard
-// library's files.
+// DEPENDENCIES: exec.h (types), options.h (the remembered options), xdg.h, the
+// C++ standard library's files.
 #pragma once
 
 #include <string>

@@ -8,8 +8,9 @@
 // their mix is the same on every run; a window run otherwise mixes the time
 // that passed between frames, and lets the device's queue hold at most a
 // fifth of a second.
-// DEPENDENCIES: SDL2 (audio), POSIX (dup2: the sound libraries' own lines stay
-// out of the run's output), sound_mix.h, options.h, replay.h, video_file.h.
+// DEPENDENCIES: audio.h (the voices of a frame), SDL2 (audio), POSIX (dup2:
+// the sound libraries' own lines stay out of the run's output); sound.cpp:
+// sound_mix.h, options.h, replay.h, video_file.h.
 #pragma once
 
 #include <string>

@@ -5,9 +5,11 @@
 //
 // LIMITATIONS: always a shell start (WBenchMsg stays null).
 // DEPENDENCIES: std::filesystem (RData/ of the current folder), options.h, settings.h, guide.h,
-// clock.h, backend.h, best_laps.h, fault.h, sound.h, render/enhanced.h (the enhanced mode's
+// clock.h, backend.h, replay.h, video_file.h, sound.h, best_laps.h (the store it sets),
+// fault.h, engine/main.h (the engine's entry point), render/enhanced.h (the enhanced mode's
 // choices, set here), game/time_trial.h (the time trial's), render/zbuffer.h (the designed
-// screen's size), render/workers.h (the render workers, chosen here).
+// screen's size), render/workers.h (the render workers, chosen here), objects/object_text.h
+// and system/system.h (--quiet's report of the object text).
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -141,7 +143,7 @@ void ChooseTimeTrial() {
     TimeTrialOptions.Attract = !o.Headless && o.Play.empty() && o.Record.empty();
     TimeTrialOptions.PrintLines = o.Headless;
     // A replay played keeps the best laps as they are and drives its own ghost.
-    HostBestLaps_Use(o.Play.empty(), HostReplay_Ghost());
+    BestLapStorage = HostBestLaps_Use(o.Play.empty(), HostReplay_Ghost());
 }
 
 } // namespace

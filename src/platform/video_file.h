@@ -10,8 +10,8 @@
 //
 // LIMITATIONS: one video a run; an odd width or height is scaled to the next
 // even size (the encoders want even sizes).
-// DEPENDENCIES: libavformat, libavcodec, libswscale, libavutil; lap_board.h (the time trial's
-// board, stamped into the frames).
+// DEPENDENCIES: exec.h (types); libavformat, libavcodec, libswscale, libavutil; lap_board.h
+// (the time trial's board, stamped into the frames).
 #pragma once
 
 #include "amiga/exec.h"

@@ -1,11 +1,11 @@
-// The time trial's board: its lines for the trial's state, and its stamp
-// into a video frame, which changes the top right corner only.
+// The time trial's board: its lines for the board the game posts, and its
+// stamp into a video frame, which changes the top right corner only.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/time_trial.h"
+#include "amiga/laps.h"
 #include "platform/lap_board.h"
 #include "platform/text_painter.h"
 
@@ -19,8 +19,6 @@ std::string Text(const std::vector<BoardLine>& lines) {
 }
 
 TEST(LapBoard, LinesFollowTheTrial) {
-    const TimeTrialRecord saved = TimeTrial;
-    const ULONG best = BestLap.LapTicks;
     struct Case {
         const char* what;
         void (*set)(TimeTrialRecord& t);
@@ -49,28 +47,29 @@ TEST(LapBoard, LinesFollowTheTrial) {
          24576, "lap 2  0:05.000|best 0:24.000|missed gate 4 [behind]|"},
     };
     for (const Case& c : cases) {
-        TimeTrial = TimeTrialRecord{};
-        TimeTrial.Running = true;
-        c.set(TimeTrial);
-        BestLap.LapTicks = c.best;
+        LapBoard board;
+        board.Trial.Running = true;
+        c.set(board.Trial);
+        board.BestLap = c.best;
+        HostLapBoard_Set(board);
         EXPECT_EQ(Text(HostLapBoard_Lines()), c.lines) << c.what;
     }
-    TimeTrial = saved;
-    BestLap.LapTicks = best;
+    HostLapBoard_Set(LapBoard{});
 }
 
 TEST(LapBoard, TheStampChangesTheTopRightCornerOnly) {
     if (FindFontFile("DejaVuSans-Bold.ttf").empty() && FindFontFile("DejaVuSans.ttf").empty())
         GTEST_SKIP() << "no DejaVu Sans font";
-    const TimeTrialRecord saved = TimeTrial;
     constexpr LONG W = 320, H = 256;
     const std::vector<UBYTE> grey(W * H * 3, 0x80);
     std::vector<UBYTE> frame = grey;
-    TimeTrial = TimeTrialRecord{};
+    LapBoard board;
+    HostLapBoard_Set(board);
     HostLapBoard_Stamp(frame.data(), W, H);
     EXPECT_EQ(frame, grey) << "the trial is off: nothing is stamped";
-    TimeTrial.Running = true;
-    TimeTrial.Lap = 1;
+    board.Trial.Running = true;
+    board.Trial.Lap = 1;
+    HostLapBoard_Set(board);
     HostLapBoard_Stamp(frame.data(), W, H);
     int left = W, bottom = -1, changed = 0;
     for (LONG y = 0; y < H; y++)
@@ -83,7 +82,7 @@ TEST(LapBoard, TheStampChangesTheTopRightCornerOnly) {
     EXPECT_GE(left, W / 2) << "the board reaches into the left half";
     EXPECT_LT(bottom, H / 4) << "the board reaches below the top quarter";
     HostLapBoard_Close();
-    TimeTrial = saved;
+    HostLapBoard_Set(LapBoard{});
 }
 
 } // namespace
