@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <set>
 
 namespace trackgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 // Chase camera distance behind the car: 85 map cells, in grid samples.
 constexpr double kCameraBack = 42.5;
@@ -131,7 +131,7 @@ void FinishTrack(TrackBuild& track, const Style& style, std::uint64_t seed, doub
         long s = std::lround(v) % kGridSize;
         return static_cast<std::int32_t>(s < 0 ? s + kGridSize : s);
     };
-    double units = heading * UnitsPerTurn / (2 * kPi);
+    double units = heading * UnitsPerTurn / (2 * std::numbers::pi);
     track.start.carX = wrap(startX);
     track.start.carY = wrap(startY);
     track.start.carAngle = BearingFromHeading(units);
@@ -145,8 +145,8 @@ TrackBuild BuildProceduralTrack(int styleIndex, std::uint64_t seed, const std::s
     const Style& style = Styles()[styleIndex];
     Land land{FloatGrid(), Grid<std::uint8_t>(), FloatGrid(), FloatGrid(), {}, {}};
     style.shape(land, seed);
-    FloatGrid light =
-        BakeLight(land.height, style.sunAzimuth * kPi / 180, style.sunElevation * kPi / 180);
+    FloatGrid light = BakeLight(land.height, style.sunAzimuth * std::numbers::pi / 180,
+                                style.sunElevation * std::numbers::pi / 180);
     TrackBuild track;
     track.name = name;
     track.style = styleIndex;
@@ -185,7 +185,7 @@ TrackBuild BuildProceduralTrack(int styleIndex, std::uint64_t seed, const std::s
         double turning = 0;
         for (int k = 0; k < 120; k += 8)
             turning += std::fabs(std::remainder(
-                direction((i + k + 8) % count) - direction((i + k) % count), 2 * kPi));
+                direction((i + k + 8) % count) - direction((i + k) % count), 2 * std::numbers::pi));
         if (turning < straightest - 1e-9) {
             straightest = turning;
             start = i;

@@ -8,13 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace trackgen {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct Vec {
     double x = 0, y = 0, z = 0;
@@ -79,7 +78,8 @@ class Model {
         double outer = y > 0 ? y + halfWidth : y - halfWidth,
                inner = y > 0 ? y - halfWidth : y + halfWidth;
         for (int i = 0; i < segments; i++) {
-            double a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
+            double a0 = 2 * std::numbers::pi * i / segments,
+                   a1 = 2 * std::numbers::pi * (i + 1) / segments;
             Vec p0{x + radius * std::cos(a0), 0, radius + radius * std::sin(a0)};
             Vec p1{x + radius * std::cos(a1), 0, radius + radius * std::sin(a1)};
             Vec o0 = p0, o1 = p1, i0 = p0, i1 = p1;
@@ -202,7 +202,8 @@ void AddWheels(Model& m) {
 void AddShadow(Model& m) {
     const int segments = 24;
     for (int i = 0; i < segments; i++) {
-        double a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
+        double a0 = 2 * std::numbers::pi * i / segments,
+               a1 = 2 * std::numbers::pi * (i + 1) / segments;
         m.triangles.push_back({{0, 0, 0.005},
                                {2.15 * std::cos(a0), 0.95 * std::sin(a0), 0.005},
                                {2.15 * std::cos(a1), 0.95 * std::sin(a1), 0.005},
@@ -346,7 +347,7 @@ void RenderFrame(const Model& model, const View& view, double scale, Canvas& out
         }
 }
 
-constexpr double kElevation = 10 * kPi / 180, kDistance = 14;
+constexpr double kElevation = 10 * std::numbers::pi / 180, kDistance = 14;
 
 double CarScale(const Model& model) {
     const double elevation = kElevation, distance = kDistance;
@@ -355,7 +356,7 @@ double CarScale(const Model& model) {
     // ground line (at 73% of the frame) and the nearest point below it.
     double halfWidth = 0, above = 0, below = 0;
     for (int f = 0; f < kCarFrames; f++) {
-        View v = ViewFor((f - 9) * 5 * kPi / 180, elevation, distance);
+        View v = ViewFor((f - 9) * 5 * std::numbers::pi / 180, elevation, distance);
         for (const Triangle& t : model.triangles)
             for (Vec p : {t.a, t.b, t.c}) {
                 Projected q = Project(v, p, 1, 0, 0);
@@ -373,7 +374,7 @@ double CarScale(const Model& model) {
 CarPoint ProjectCarPoint(int frame, double x, double y, double z) {
     static const Model model = BuildModel();
     static const double scale = CarScale(model);
-    View v = ViewFor((frame - 9) * 5 * kPi / 180, kElevation, kDistance);
+    View v = ViewFor((frame - 9) * 5 * std::numbers::pi / 180, kElevation, kDistance);
     Projected p = Project(v, {x, y, z}, scale, kCarWidth / 2.0, kCarHeight * 0.73);
     return {p.x, p.y, p.depth};
 }
@@ -387,8 +388,8 @@ Canvas PaintCar(int samples, int texels) {
     const double scale = CarScale(model);
     Canvas frames(kCarWidth * texels, kCarHeight * texels * kCarFrames, Rgb{}, 0.0f);
     auto render = [&](int f) {
-        RenderFrame(model, ViewFor((f - 9) * 5 * kPi / 180, elevation, distance), scale, frames,
-                    f * kCarHeight * texels, samples, texels);
+        RenderFrame(model, ViewFor((f - 9) * 5 * std::numbers::pi / 180, elevation, distance),
+                    scale, frames, f * kCarHeight * texels, samples, texels);
     };
     if (texels == 1) {
         for (int f = 0; f < kCarFrames; f++)

@@ -3,6 +3,7 @@
 #include "gates_lump.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "game/gates.h"
 #include "grid.h"
@@ -14,7 +15,6 @@ namespace trackgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kWorldPerSample = 32768; // two map cells
 constexpr std::int32_t kWorldMask = 0xFFFFFF;
 
@@ -39,7 +39,8 @@ std::vector<GateDef> GatesOfCourse(const Course& course, int start) {
         const int i = (start + k) % count;
         const int a = (i + count - 4) % count, b = (i + 4) % count;
         const double direction = std::atan2(course.y[b] - course.y[a], course.x[b] - course.x[a]);
-        long heading = std::lround(direction * UnitsPerTurn / (2 * kPi)) % UnitsPerTurn;
+        long heading =
+            std::lround(direction * UnitsPerTurn / (2 * std::numbers::pi)) % UnitsPerTurn;
         if (heading < 0) heading += UnitsPerTurn;
         gates.push_back(
             {WorldOf(course.x[i]), WorldOf(course.y[i]), static_cast<std::int32_t>(heading),

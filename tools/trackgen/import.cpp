@@ -14,14 +14,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <numeric>
 #include <unordered_map>
 
 namespace trackgen {
 
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
+namespace {}
 
 namespace {
 
@@ -357,8 +356,8 @@ void DeriveColours(TrackBuild& track, const FloatGrid& height, const Style& styl
                    const Roles& roles, std::uint64_t seed, std::optional<int> water,
                    const FloatGrid& depth) {
     FloatGrid slope = Slope(height);
-    FloatGrid light =
-        BakeLight(height, style.sunAzimuth * kPi / 180, style.sunElevation * kPi / 180);
+    FloatGrid light = BakeLight(height, style.sunAzimuth * std::numbers::pi / 180,
+                                style.sunElevation * std::numbers::pi / 180);
     auto [low, high] = std::minmax_element(height.Cells().begin(), height.Cells().end());
     double range = std::max(1.0f, *high - *low);
     std::uint32_t s = static_cast<std::uint32_t>(seed) * 7919u + 17;
@@ -474,7 +473,8 @@ StartChoice ChooseStart(const FloatGrid& height, const FloatGrid& depth) {
         for (int x = 0; x < kGridSize; x += kStartSpacing) {
             if (!reached.At(x, y)) continue;
             for (int k = 0; k < 16; k++) {
-                double a = 2 * kPi * k / 16, dx = std::cos(a), dy = std::sin(a), steep = 0;
+                double a = 2 * std::numbers::pi * k / 16, dx = std::cos(a), dy = std::sin(a),
+                       steep = 0;
                 int run = 0;
                 while (run < kLongestRun) {
                     int px = static_cast<int>(std::lround(x + dx * (run + 1))),
@@ -685,7 +685,7 @@ std::optional<TrackBuild> ImportTrack(const ImportOptions& options, std::string&
     // 4. The start, then the sky and the object text.
     progress.Report("choosing the start", -1);
     StartChoice start = options.start ? StartChoice{(*options.start)[0], (*options.start)[1],
-                                                    (*options.start)[2] * kPi / 180}
+                                                    (*options.start)[2] * std::numbers::pi / 180}
                                       : ChooseStart(*height, depth);
     progress.Report("painting the sky", -1);
     FinishTrack(track, look, options.seed, start.x, start.y, start.heading);

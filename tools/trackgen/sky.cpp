@@ -11,13 +11,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace trackgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180;
+constexpr double kDegree = std::numbers::pi / 180;
 
 // column in designed picture columns, fractions between them.
 double Profile(double column, int kind, std::uint32_t seed) {
@@ -46,7 +46,7 @@ double Profile(double column, int kind, std::uint32_t seed) {
 double SkyColumnOf(double heading) {
     // As the sky renderer turns a heading of Yaw angle units (2880 a turn)
     // into the column on the viewing axis: (2879 - Yaw) * 1024 / 2880.
-    double c = (2879 - heading * UnitsPerTurn / (2 * kPi)) * kSkyWidth / UnitsPerTurn;
+    double c = (2879 - heading * UnitsPerTurn / (2 * std::numbers::pi)) * kSkyWidth / UnitsPerTurn;
     c = std::fmod(c, double(kSkyWidth));
     return c < 0 ? c + kSkyWidth : c;
 }
@@ -70,7 +70,7 @@ Sun SunOf(const SkyRecipe& r) {
 // The heading of a column position (designed columns, the centre of column c
 // at c + 0.5).
 double HeadingOf(double column) {
-    return (2879 - column * double(UnitsPerTurn) / kSkyWidth) * 2 * kPi / UnitsPerTurn;
+    return (2879 - column * double(UnitsPerTurn) / kSkyWidth) * 2 * std::numbers::pi / UnitsPerTurn;
 }
 
 // The colour below the horizon where it begins: the ground, hazed.

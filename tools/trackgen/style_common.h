@@ -12,8 +12,6 @@
 
 namespace trackgen {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // One kind of scenery and where it grows: on which material, between which
 // heights, up to which slope, how densely (chance per candidate spot), and
 // its size in map cells.

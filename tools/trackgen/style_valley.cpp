@@ -6,6 +6,7 @@
 #include "noise.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace trackgen {
 
@@ -24,7 +25,7 @@ constexpr double kValleyWater = 42;
 struct River {
     double x, p1, p2, p3;
     double At(double y) const {
-        double a = 2 * kPi * y / kGridSize;
+        double a = 2 * std::numbers::pi * y / kGridSize;
         return x + 46 * std::sin(a + p1) + 22 * std::sin(2 * a + p2) + 9 * std::sin(3 * a + p3);
     }
 };
@@ -32,9 +33,9 @@ struct River {
 River RiverOf(Random& random) {
     River river{};
     river.x = random.Range(0, kGridSize);
-    river.p1 = random.Range(0, 2 * kPi);
-    river.p2 = random.Range(0, 2 * kPi);
-    river.p3 = random.Range(0, 2 * kPi);
+    river.p1 = random.Range(0, 2 * std::numbers::pi);
+    river.p2 = random.Range(0, 2 * std::numbers::pi);
+    river.p3 = random.Range(0, 2 * std::numbers::pi);
     return river;
 }
 
@@ -96,7 +97,7 @@ int FieldPatch(Land& land, int x, int y, double ct, double st, std::uint32_t s) 
 // Every sample's material by its height, slope and noise; the river and the
 // lake flattened to their surface.
 void PaintMaterials(Land& land, const Fields& fields, Random& random, std::uint32_t s) {
-    const double theta = random.Range(0, kPi);
+    const double theta = random.Range(0, std::numbers::pi);
     const double ct = std::cos(theta), st = std::sin(theta);
     for (int y = 0; y < kGridSize; y++)
         for (int x = 0; x < kGridSize; x++) {

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace trackgen {
 
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
+namespace {}
 
 FloatGrid Blur(const FloatGrid& grid, int radius, int passes) {
     int n = grid.Size();
@@ -242,18 +241,18 @@ Course MakeCourse(const FloatGrid& height, const CourseShape& shape, Random& ran
     std::vector<double> amplitude(shape.harmonics + 1), phase(shape.harmonics + 1);
     for (int k = 2; k <= shape.harmonics; k++) {
         amplitude[k] = shape.wobble * random.Range(0.4, 1.0) / (k - 1);
-        phase[k] = random.Range(0, 2 * kPi);
+        phase[k] = random.Range(0, 2 * std::numbers::pi);
     }
     // Walk the loop finely; tame the wobble until no bend is tighter than
     // the car can take at full speed.
-    double startAngle = random.Range(0, 2 * kPi);
+    double startAngle = random.Range(0, 2 * std::numbers::pi);
     std::vector<double> px, py;
     const int fine = 8192;
     for (int attempt = 0; attempt < 12; attempt++) {
         px.clear();
         py.clear();
         for (int i = 0; i < fine; i++) {
-            double angle = startAngle + 2 * kPi * i / fine;
+            double angle = startAngle + 2 * std::numbers::pi * i / fine;
             double r = RadiusAt(shape, amplitude, phase, angle);
             px.push_back(centre + r * std::cos(angle));
             py.push_back(centre + r * std::sin(angle));

@@ -16,12 +16,12 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <numbers>
 
 namespace trackgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kColumns = 106, kRows = 256;
 constexpr double kFocal = 1.0, kWindowWidth = 18000.0 / 16384, kWindowHeight = 16000.0 / 16384;
 
@@ -77,7 +77,7 @@ void DrawSky(Frame& frame, const Camera& cam, const IndexedPicture& sky) {
             double across = (kColumns / 2.0 - (c + 0.5)) * kWindowWidth / kColumns;
             double up = (kRows / 3.0 - (r + 0.5)) * kWindowHeight / kRows;
             double heading = cam.yaw + std::atan2(across, kFocal);
-            double elevation = std::atan2(up, std::hypot(kFocal, across)) * 180 / kPi;
+            double elevation = std::atan2(up, std::hypot(kFocal, across)) * 180 / std::numbers::pi;
             int column = static_cast<int>(SkyColumnOf(heading)) & 1023;
             int row =
                 std::clamp(static_cast<int>(kHorizonRow - elevation / kDegreesPerSkyRow), 0, 127);
@@ -147,7 +147,7 @@ void DrawBillboard(Frame& frame, const Camera& cam, const IndexedPicture& sprite
 
 Canvas RenderStartView(const TrackBuild& track, double turn, double back) {
     Map map = BuildMap(track);
-    const double heading = (720 - track.start.carAngle) * 2 * kPi / UnitsPerTurn;
+    const double heading = (720 - track.start.carAngle) * 2 * std::numbers::pi / UnitsPerTurn;
     const double carX = track.start.carX * 2.0, carY = track.start.carY * 2.0;
     const double carZ =
         map.Height(carX, carY) / 2.0 + 7; // a quarter of the billboard above the ground
