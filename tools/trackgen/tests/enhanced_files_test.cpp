@@ -357,9 +357,13 @@ TEST(EnhancedPictures, TheCheckerNamesEachFaultOfTheEnhancedFiles) {
         for (const std::string& line : report.warnings)
             all += "\n  warning: " + line;
         EXPECT_EQ(report.faults.size(), c.faults) << c.what << all;
-        if (c.fault) EXPECT_TRUE(says(report.faults, c.fault)) << c.what << all;
+        if (c.fault) {
+            EXPECT_TRUE(says(report.faults, c.fault)) << c.what << all;
+        }
         EXPECT_EQ(report.warnings.size(), c.warnings) << c.what << all;
-        if (c.warning) EXPECT_TRUE(says(report.warnings, c.warning)) << c.what << all;
+        if (c.warning) {
+            EXPECT_TRUE(says(report.warnings, c.warning)) << c.what << all;
+        }
     }
 }
 
