@@ -97,7 +97,7 @@ void PlainWalk(Vector* corner, const Vector* stepAcross, const Vector* stepDown,
             anyRow = true;
         else if (anyRow)
             return;
-        // 5.
+        // 5. The corner moves one row down the billboard.
         corner->Y = AddWrap(corner->Y, stepDown->Y);
         corner->Z = AddWrap(corner->Z, stepDown->Z);
     }
