@@ -10,7 +10,7 @@
 // as the engine's keys have no strength); no rumble. Several controllers
 // add up: a key is held while any of them holds it.
 // DEPENDENCIES: SDL2 (game controllers, joystick events), intuition.h
-// (posting keys).
+// (posting keys), raw_keys.h (the keys by name, in controller.cpp).
 #pragma once
 
 #include <SDL.h>
