@@ -17,14 +17,14 @@ struct ButtonKey {
     UBYTE Raw;
 };
 constexpr ButtonKey ButtonKeys[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0x4F},     // cursor left: steer, bank left
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0x4E},    // cursor right
-    {SDL_CONTROLLER_BUTTON_A, 0x4C},             // cursor up: drive, fly forward
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0x10}, // Q: climb
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0x20},  // A: descend
-    {SDL_CONTROLLER_BUTTON_X, 0x46},             // Del: driving
-    {SDL_CONTROLLER_BUTTON_B, 0x5F},             // Help: depth view
-    {SDL_CONTROLLER_BUTTON_Y, 0x59},             // F10: flying
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, RawKeyCursorLeft},   // steer, bank left
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, RawKeyCursorRight}, // steer, bank right
+    {SDL_CONTROLLER_BUTTON_A, RawKeyCursorUp},             // drive, fly forward
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, RawKeyQ},        // climb
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, RawKeyA},         // descend
+    {SDL_CONTROLLER_BUTTON_X, RawKeyDel},                  // driving
+    {SDL_CONTROLLER_BUTTON_B, RawKeyHelp},                 // the depth view
+    {SDL_CONTROLLER_BUTTON_Y, RawKeyF10},                  // flying
 };
 
 // Axes held as keys: past the threshold toward the sign given.
@@ -34,9 +34,9 @@ struct AxisKey {
     UBYTE Raw;
 };
 constexpr AxisKey AxisKeys[] = {
-    {SDL_CONTROLLER_AXIS_LEFTX, -1, 0x4F},        // stick left: steer, bank left
-    {SDL_CONTROLLER_AXIS_LEFTX, +1, 0x4E},        // stick right
-    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, +1, 0x4C}, // right trigger: forward
+    {SDL_CONTROLLER_AXIS_LEFTX, -1, RawKeyCursorLeft},      // stick left: steer, bank left
+    {SDL_CONTROLLER_AXIS_LEFTX, +1, RawKeyCursorRight},     // stick right
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, +1, RawKeyCursorUp}, // right trigger: forward
 };
 
 // Buttons that stand for the window's own keys.

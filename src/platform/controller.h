@@ -10,7 +10,7 @@
 // as the engine's keys have no strength); no rumble. Several controllers
 // add up: a key is held while any of them holds it.
 // DEPENDENCIES: SDL2 (game controllers, joystick events); controller.cpp:
-// window_events.h (posting keys), raw_keys.h.
+// window_events.h (posting keys), raw_keys.h (the keys by name).
 #pragma once
 
 #include <SDL.h>

@@ -3,60 +3,22 @@
 // of its files, and, in the order the engine met them, every clock reading
 // it took, every frame it showed and every message that reached its window.
 // Playback feeds exactly these to the same engine code, so the run repeats
-// to the bit whatever the speed of the machine. The format is described in
-// docs/replays.md.
+// to the bit whatever the speed of the machine. The file itself (its format,
+// reading and writing it) is replay_file.h's.
 //
-// LIMITATIONS: one replay a run; whole files up to 256 MiB. While playing,
-// live events (keys, mouse, a scripted --input) are dropped.
-// DEPENDENCIES: exec.h, backend.h (the wrapper), window_events.h (posting the
-// recorded messages), the C++ standard library (std::filesystem).
+// LIMITATIONS: one replay a run. While playing, live events (keys, mouse, a
+// scripted --input) are dropped.
+// DEPENDENCIES: exec.h, replay_file.h (the file), backend.h (the wrapper),
+// window_events.h (posting the recorded messages), options.h (--play,
+// --record), the C++ standard library (std::filesystem).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "amiga/exec.h"
 
 struct HostBackend;
-
-// The newest format version this program reads. Version 3 adds the enhanced
-// renderer's render size and the time trial's ghost; runs in the designed mode
-// without a ghost are written as version 1, so that older programs still play
-// them. Version 2 (the enhanced mode's earlier renderer) is refused.
-constexpr unsigned ReplayFormat = 3;
-constexpr unsigned ReplayFormatDesigned = 1;
-constexpr unsigned ReplayFormatOldEnhanced = 2;
-
-// One step of a run, in the order the engine met it.
-struct ReplayStep {
-    enum Kind : UBYTE { Clock, Frame, Message } Kind;
-    std::uint64_t Ticks = 0; // Clock: the EClock reading the engine was given
-    ULONG Class = 0;         // Message: IDCMP class, code and mouse motion as posted
-    UWORD Code = 0;
-    WORD Dx = 0, Dy = 0;
-};
-
-struct Replay {
-    unsigned Format = ReplayFormat;
-    std::string Program;       // the version of the program that recorded it
-    std::string Track;         // the track as the requester was answered, relative to RData/
-    std::uint64_t TrackHash{}; // HostReplay_TrackHash of that track's files
-    long RenderWidth = 0;      // the enhanced mode's render size; 0 x 0: the designed mode
-    long RenderHeight = 0;
-    std::uint64_t Ghost = 0; // FNV-1a 64 of the ghost's lap file; 0: no ghost
-    std::vector<ReplayStep> Steps;
-};
-
-// Parses a replay of length bytes; false with error saying what is wrong
-// (a newer format, a damaged or truncated file).
-bool HostReplay_Parse(const char* text, std::size_t length, Replay& replay, std::string& error);
-// The replay as text, ending with its check line.
-std::string HostReplay_Format(const Replay& replay);
-// FNV-1a over the track's files (.trk, .alt, .tex, .obs of the track's name, below
-// RData/ of the current folder); 0 when none can be read.
-std::uint64_t HostReplay_TrackHash(const std::string& track);
 
 // Called by the start-up code before the engine: reads --play (taking its
 // track and its mode, designed or enhanced at its render size, over the

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/replay.h"
+#include "platform/replay_file.h"
 #include "platform/settings.h"
 #include "unit/track_fixture.h"
 

@@ -21,7 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/replay.h"
+#include "platform/replay_file.h"
 #include "replay/demo_tracks.h"
 #include "replay/png_pixels.h"
 #include "unit/track_fixture.h"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "amiga/raw_keys.h"
 #include "input/input.h"
 #include "input/input_setup.h"
 #include "objects/objects.h"
@@ -61,7 +62,7 @@ struct CarScene {
     }
     void Hold(UWORD key) { myic->StoreKey(myic, key); }
     void Release(UWORD key) {
-        myic->StoreKey(myic, key | 0x80);
+        myic->StoreKey(myic, key | IECODE_UP_PREFIX);
         myic->CheckKey(myic, key);
     }
 

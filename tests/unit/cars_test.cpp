@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "amiga/raw_keys.h"
 #include "engine/load_steps.h"
 #include "render/maths.h"
 #include "unit/car_scene.h"
@@ -134,7 +135,7 @@ TEST(UpdateCars, TheCarSitsAQuarterOfItsHeightAboveTheGround) {
 TEST(UpdateCars, ASlopeAheadIsFeltOnlyWhenTheRearSamplesReachIt) {
     CarScene scene;
     scene.car->X = CarAt, scene.car->Y = CarAt;
-    scene.Hold(0x4C);
+    scene.Hold(RawKeyCursorUp);
     // Ground 10, rising to 60 from ten cells ahead of the car on.
     const LONG slope = CarAt + 10 * Cell;
     for (LONG x = 0; x < 1024 * Cell; x += Cell)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "amiga/raw_keys.h"
 #include "colour/colour_balance.h"
 #include "engine/load_steps.h"
 #include "input/input.h"
@@ -130,7 +131,7 @@ class ColourBalance : public ::testing::Test {
     }
 
     void Press(UWORD code) { myic->StoreKey(myic, code); }
-    void Release(UWORD code) { myic->StoreKey(myic, code | 0x80); }
+    void Release(UWORD code) { myic->StoreKey(myic, code | IECODE_UP_PREFIX); }
     void Tap(UWORD code) {
         Press(code);
         Release(code);
@@ -153,8 +154,9 @@ TEST_F(ColourBalance, EachPadKeyStepsItsSettingAndNamesIt) {
         LONG graphic;
     };
     const Case cases[] = {
-        {0x3D, "pad 7", 4, 0, 0, 2},   {0x1D, "pad 1", -4, 0, 0, 2}, {0x3E, "pad 8", 0, 16, 0, 0},
-        {0x1E, "pad 2", 0, -16, 0, 0}, {0x3F, "pad 9", 0, 0, 4, 1},  {0x1F, "pad 3", 0, 0, -4, 1},
+        {RawKeyPad7, "pad 7", 4, 0, 0, 2},  {RawKeyPad1, "pad 1", -4, 0, 0, 2},
+        {RawKeyPad8, "pad 8", 0, 16, 0, 0}, {RawKeyPad2, "pad 2", 0, -16, 0, 0},
+        {RawKeyPad9, "pad 9", 0, 0, 4, 1},  {RawKeyPad3, "pad 3", 0, 0, -4, 1},
     };
     for (const Case& c : cases) {
         ViewSpec = {};
@@ -170,7 +172,7 @@ TEST_F(ColourBalance, EachPadKeyStepsItsSettingAndNamesIt) {
 }
 
 TEST_F(ColourBalance, AHeldKeyRepeatsItsStepAndRebuildsEveryFrame) {
-    Press(0x3D); // pad 7, held
+    Press(RawKeyPad7); // held
     std::vector<UBYTE> sky(TrackSpec.LoadedSkyPalette, TrackSpec.LoadedSkyPalette + 1024);
     LONG previous = 64;
     for (int frame = 1; frame <= 3; ++frame) {
@@ -183,14 +185,14 @@ TEST_F(ColourBalance, AHeldKeyRepeatsItsStepAndRebuildsEveryFrame) {
                   GammaTable[PaletteEntry(sky.data(), 64)[PaletteRed]])
             << "frame " << frame;
     }
-    Release(0x3D);
+    Release(RawKeyPad7);
     HandleInput_ColourBalance(); // the release was read: no more steps
     EXPECT_EQ(ViewSpec.Gamma, 12);
 }
 
 TEST_F(ColourBalance, KeysOfOneFrameAddUpAndTheLastInOrderIsShown) {
-    Press(0x3E); // pad 8
-    Press(0x3F); // pad 9
+    Press(RawKeyPad8);
+    Press(RawKeyPad9);
     HandleInput_ColourBalance();
     EXPECT_EQ(ViewSpec.Contrast, 16);
     EXPECT_EQ(ViewSpec.Brightness, 4);
@@ -201,8 +203,8 @@ TEST_F(ColourBalance, KeysOfOneFrameAddUpAndTheLastInOrderIsShown) {
 
 TEST_F(ColourBalance, OppositeKeysCancelButStillRebuildAndShow) {
     ViewSpec.Contrast = 32;
-    Press(0x3D); // pad 7
-    Press(0x1D); // pad 1
+    Press(RawKeyPad7);
+    Press(RawKeyPad1);
     HandleInput_ColourBalance();
     EXPECT_EQ(ViewSpec.Gamma, 0);
     EXPECT_EQ(OSDGraphic, 2);
@@ -229,9 +231,9 @@ TEST_F(ColourBalance, SettingsWrapAsSixteenBitFields) {
     ViewSpec.Gamma = 32764;
     ViewSpec.Contrast = -32768;
     ViewSpec.Brightness = 32767;
-    Press(0x3D); // pad 7
-    Press(0x1E); // pad 2
-    Press(0x3F); // pad 9
+    Press(RawKeyPad7);
+    Press(RawKeyPad2);
+    Press(RawKeyPad9);
     HandleInput_ColourBalance();
     EXPECT_EQ(ViewSpec.Gamma, -32768);
     EXPECT_EQ(ViewSpec.Contrast, 32752);
@@ -239,7 +241,7 @@ TEST_F(ColourBalance, SettingsWrapAsSixteenBitFields) {
 }
 
 TEST_F(ColourBalance, EveryWorkingPaletteIsItsBaseThroughTheTableAndByte0IsKept) {
-    const UWORD keys[] = {0x3D, 0x3D, 0x1E, 0x1F, 0x1F, 0x1F};
+    const UWORD keys[] = {RawKeyPad7, RawKeyPad7, RawKeyPad2, RawKeyPad3, RawKeyPad3, RawKeyPad3};
     for (UWORD key : keys) {
         Tap(key);
         for (const Pair& p : Palettes()) {
@@ -263,7 +265,8 @@ TEST_F(ColourBalance, BaseCopiesNeverChange) {
     std::vector<std::vector<UBYTE>> bases;
     for (const Pair& p : Palettes())
         bases.emplace_back(p.base, p.base + 1024);
-    for (UWORD key : {0x3D, 0x3E, 0x3F, 0x1D, 0x1E, 0x1F, 0x1E, 0x1E})
+    for (UWORD key : {RawKeyPad7, RawKeyPad8, RawKeyPad9, RawKeyPad1, RawKeyPad2, RawKeyPad3,
+                      RawKeyPad2, RawKeyPad2})
         Tap(key);
     for (size_t k = 0; k < bases.size(); ++k)
         EXPECT_EQ(std::vector<UBYTE>(Palettes()[k].base, Palettes()[k].base + 1024), bases[k])
@@ -276,9 +279,9 @@ TEST_F(ColourBalance, SteppingUpAndBackDownRestoresEveryWorkingPaletteExactly) {
         UWORD up, down;
     };
     const Case cases[] = {
-        {"gamma", 0x3D, 0x1D},
-        {"contrast", 0x3E, 0x1E},
-        {"brightness", 0x3F, 0x1F},
+        {"gamma", RawKeyPad7, RawKeyPad1},
+        {"contrast", RawKeyPad8, RawKeyPad2},
+        {"brightness", RawKeyPad9, RawKeyPad3},
     };
     auto loaded = WorkingCopies();
     for (const Case& c : cases) {
@@ -288,7 +291,7 @@ TEST_F(ColourBalance, SteppingUpAndBackDownRestoresEveryWorkingPaletteExactly) {
         EXPECT_EQ(WorkingCopies(), loaded) << c.what << " up and down from the start";
     }
     // From a balanced state too: down then up.
-    for (UWORD key : {0x3D, 0x3D, 0x1E, 0x3F})
+    for (UWORD key : {RawKeyPad7, RawKeyPad7, RawKeyPad2, RawKeyPad9})
         Tap(key);
     auto balanced = WorkingCopies();
     for (const Case& c : cases) {

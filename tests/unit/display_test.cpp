@@ -8,6 +8,7 @@
 #include "amiga/exec.h"
 #include "amiga/intuition.h"
 #include "amiga/m68k.h"
+#include "amiga/raw_keys.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
 #include "display/c2p.h"
@@ -388,11 +389,11 @@ TEST_F(DisplayTest, ShowHandsTheWindowsEventsToTheInputObject) {
     ASSERT_NE(d, nullptr);
     d->HandleEvents = Screen_HandleIDCMP;
     myic->Flush(myic);
-    ASSERT_TRUE(HostIntuition_PostKey(0x4C));
+    ASSERT_TRUE(HostIntuition_PostKey(RawKeyCursorUp));
     ASSERT_TRUE(HostIntuition_PostMouseMove(5, -1));
-    EXPECT_EQ(myic->CheckKey(myic, 0x4C), 0) << "nothing before Show";
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyCursorUp), 0) << "nothing before Show";
     d->Show(d);
-    EXPECT_EQ(myic->CheckKey(myic, 0x4C), 3);
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyCursorUp), 3);
     EXPECT_EQ(myic->MouseX, 5);
     EXPECT_EQ(myic->MouseY, -1);
     d->Dispose(d);
@@ -402,10 +403,10 @@ TEST_F(DisplayTest, DisposeAfterFramesReleasesEverything) {
     DisplayCounts start;
     ChunkyDisplay* d = C2PH_New(320, 256);
     ASSERT_NE(d, nullptr);
-    HostIntuition_PostKey(0x10); // a message still queued at the end
+    HostIntuition_PostKey(RawKeyQ); // a message still queued at the end
     for (int i = 0; i < 3; i++)
         d->Show(d);
-    HostIntuition_PostKey(0x10);
+    HostIntuition_PostKey(RawKeyQ);
     d->Dispose(d);
     ExpectNothingOpen(start, "after three frames");
 }

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "amiga/raw_keys.h"
 #include "render/maths.h"
 #include "unit/car_scene.h"
 
 namespace {
 
-constexpr UWORD Left = 0x4F, Right = 0x4E, Forward = 0x4C;
+constexpr UWORD Left = RawKeyCursorLeft, Right = RawKeyCursorRight, Forward = RawKeyCursorUp;
 
 TEST(Driving, WithNoElapsedTimeOnlyTheMouseSteersAndPitches) {
     CarScene scene;

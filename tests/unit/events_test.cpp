@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "amiga/intuition.h"
+#include "amiga/raw_keys.h"
 #include "amiga/test_hooks.h"
 #include "display/display.h"
 #include "input/events.h"
@@ -30,13 +31,13 @@ class WindowEvents : public ::testing::Test {
 };
 
 TEST_F(WindowEvents, QueuedKeysAreStoredInOrder) {
-    HostIntuition_PostKey(0x20);
-    HostIntuition_PostKey(0x20 | 0x80);
-    HostIntuition_PostKey(0x21);
+    HostIntuition_PostKey(RawKeyA);
+    HostIntuition_PostKey(RawKeyA | IECODE_UP_PREFIX);
+    HostIntuition_PostKey(RawKeyS);
     Drain();
-    EXPECT_EQ(myic->CheckKey(myic, 0x20), 2) << "press and release in one frame";
-    EXPECT_EQ(myic->CheckKey(myic, 0x21), 3);
-    EXPECT_EQ(myic->CheckKey(myic, 0x20), 0);
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyA), 2) << "press and release in one frame";
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyS), 3);
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyA), 0);
 }
 
 TEST_F(WindowEvents, MouseMotionSumsUntilRead) {
@@ -72,27 +73,27 @@ TEST_F(WindowEvents, ButtonBitsKeepOnlyTheLastTransition) {
 }
 
 TEST_F(WindowEvents, InactiveWindowPausesAndDropsWhatArrivesMeanwhile) {
-    HostIntuition_PostKey(0x10); // before the pause: kept
+    HostIntuition_PostKey(RawKeyQ); // before the pause: kept
     HostIntuition_PostActive(false);
-    HostIntuition_PostKey(0x45);
-    HostIntuition_PostKey(0x10 | 0x80); // a release during the pause is lost too
+    HostIntuition_PostKey(RawKeyEsc);
+    HostIntuition_PostKey(RawKeyQ | IECODE_UP_PREFIX); // a release during the pause is lost too
     HostIntuition_PostMouseMove(9, 9);
     HostIntuition_PostButton(SELECTDOWN);
     HostIntuition_PostActive(true);
-    HostIntuition_PostKey(0x21); // after the pause: stored
+    HostIntuition_PostKey(RawKeyS); // after the pause: stored
     Drain();
-    EXPECT_EQ(myic->CheckKey(myic, 0x45), 0);
-    EXPECT_EQ(myic->CheckKey(myic, 0x10), 3) << "still down: its release came during the pause";
-    EXPECT_EQ(myic->CheckKey(myic, 0x21), 3);
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyEsc), 0);
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyQ), 3) << "still down: its release came during the pause";
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyS), 3);
     EXPECT_EQ(myic->MouseX, 0);
     EXPECT_EQ(myic->MouseButtons, 0u);
 }
 
 TEST_F(WindowEvents, ActiveWindowOutsideAPauseChangesNothing) {
     HostIntuition_Post(IDCMP_ACTIVEWINDOW, 0, 0, 0);
-    HostIntuition_PostKey(0x22);
+    HostIntuition_PostKey(RawKeyD);
     Drain();
-    EXPECT_EQ(myic->CheckKey(myic, 0x22), 3);
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyD), 3);
     EXPECT_EQ(myic->MouseButtons, 0u);
 }
 
@@ -100,9 +101,9 @@ TEST_F(WindowEvents, APauseThatCanNeverEndLetsTheEngineGoOn) {
     // No back-end: once the queue is empty no message can ever come.
     HostIntuition_PostActive(false);
     Drain();
-    HostIntuition_PostKey(0x23);
+    HostIntuition_PostKey(RawKeyF);
     Drain();
-    EXPECT_EQ(myic->CheckKey(myic, 0x23), 3);
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyF), 3);
 }
 
 TEST(UpdateMouse, SumsWrapAsThirtyTwoBitRegisters) {

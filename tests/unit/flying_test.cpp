@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "amiga/raw_keys.h"
 #include "input/input.h"
 #include "input/input_setup.h"
 #include "render/frame_time.h"
@@ -24,7 +25,7 @@ class Flying : public ::testing::Test {
     }
     void Tap(UWORD key) {
         input->StoreKey(input, key);
-        input->StoreKey(input, key | 0x80);
+        input->StoreKey(input, key | IECODE_UP_PREFIX);
     }
     void Hold(UWORD key) { input->StoreKey(input, key); }
 
@@ -35,7 +36,7 @@ class Flying : public ::testing::Test {
 TEST_F(Flying, WithNoElapsedTimeOnlyTheMouseBanksAndPitches) {
     DeltaTime = 0;
     ViewSpec.X = 5000, ViewSpec.Y = 6000, ViewSpec.Z = 7000, ViewSpec.Yaw = 100;
-    Hold(0x4C), Hold(0x10), Hold(0x38), Hold(0x4F);
+    Hold(RawKeyCursorUp), Hold(RawKeyQ), Hold(RawKeyComma), Hold(RawKeyCursorLeft);
     input->MouseX = 30, input->MouseY = 20;
     HandleInput_Flying();
     EXPECT_EQ(ViewSpec.X, 5000);
@@ -73,12 +74,12 @@ TEST_F(Flying, BankAndTurnFollowTheTable) {
 
 TEST_F(Flying, BankKeysChangeTheBankByHalfTheFrameTime) {
     DeltaTime = 100;
-    Hold(0x4E);
+    Hold(RawKeyCursorRight);
     HandleInput_Flying();
     EXPECT_EQ(ViewSpec.Roll, 50);
-    input->StoreKey(input, 0x4E | 0x80);
-    input->CheckKey(input, 0x4E);
-    Hold(0x4F);
+    input->StoreKey(input, RawKeyCursorRight | IECODE_UP_PREFIX);
+    input->CheckKey(input, RawKeyCursorRight);
+    Hold(RawKeyCursorLeft);
     HandleInput_Flying();
     HandleInput_Flying();
     EXPECT_EQ(ViewSpec.Roll, 2880 - 50);
@@ -93,7 +94,7 @@ TEST_F(Flying, PitchIsNeverLimitedOnlyWrapped) {
 
 TEST_F(Flying, ForwardMovesAlongHeadingInStepsOf32AndWrapsTheWorld) {
     ViewSpec.X = 0xFFFFF0, ViewSpec.Y = 1000;
-    Hold(0x4C);
+    Hold(RawKeyCursorUp);
     HandleInput_Flying(); // yaw 0: 1 * 50 along +X, times 32
     EXPECT_EQ(ViewSpec.X, (0xFFFFF0 + 1600) & 0xFFFFFF);
     EXPECT_EQ(ViewSpec.Y, 1000);
@@ -108,44 +109,44 @@ TEST_F(Flying, ForwardMovesAlongHeadingInStepsOf32AndWrapsTheWorld) {
 TEST_F(Flying, PositivePitchDescendsWhileFlyingForward) {
     ViewSpec.Pitch = 720, ViewSpec.Z = 100000; // straight down
     DeltaTime = 2;
-    Hold(0x4C);
+    Hold(RawKeyCursorUp);
     HandleInput_Flying();
     EXPECT_EQ(ViewSpec.Z, 100000 - 99 * 32) << "RSin(100, 720) truncates to 99";
 }
 
 TEST_F(Flying, KeyAndButtonTogetherMoveOnce) {
-    Hold(0x4C);
+    Hold(RawKeyCursorUp);
     input->MouseButtons = 1;
     HandleInput_Flying();
     EXPECT_EQ(ViewSpec.X, 1600);
     // The key was polled too: its latch is cleared, the key is still held.
-    EXPECT_EQ(input->CheckKey(input, 0x4C), 1);
+    EXPECT_EQ(input->CheckKey(input, RawKeyCursorUp), 1);
 }
 
 TEST_F(Flying, ClimbDescendAndSlide) {
     ViewSpec.Z = 0;
-    Hold(0x10);
+    Hold(RawKeyQ);
     HandleInput_Flying();
     EXPECT_EQ(ViewSpec.Z, 1600);
-    Hold(0x20);
+    Hold(RawKeyA);
     HandleInput_Flying(); // both held: they cancel
     EXPECT_EQ(ViewSpec.Z, 1600);
 
     ViewSpec = ViewRecord{};
     input->Flush(input);
     ViewSpec.X = 10000, ViewSpec.Y = 10000;
-    Hold(0x38); // slide left at yaw 0: toward +Y
+    Hold(RawKeyComma); // slide left at yaw 0: toward +Y
     HandleInput_Flying();
     EXPECT_EQ(ViewSpec.X, 10000);
     EXPECT_EQ(ViewSpec.Y, 10000 + 1600);
     input->Flush(input);
-    Hold(0x39);
+    Hold(RawKeyPeriod);
     HandleInput_Flying();
     EXPECT_EQ(ViewSpec.Y, 10000);
 }
 
 TEST_F(Flying, ATapBetweenFramesActsForOneFrame) {
-    Tap(0x10);
+    Tap(RawKeyQ);
     HandleInput_Flying();
     EXPECT_EQ(ViewSpec.Z, 1600);
     HandleInput_Flying();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "amiga/raw_keys.h"
 #include "display/display.h"
 #include "engine/keys.h"
 #include "engine/main.h"
@@ -38,7 +39,7 @@ class GlobalKeys : public ::testing::Test {
         mybg = saved.second;
     }
     void Press(UWORD key) { input->StoreKey(input, key); }
-    void Release(UWORD key) { input->StoreKey(input, key | 0x80); }
+    void Release(UWORD key) { input->StoreKey(input, key | IECODE_UP_PREFIX); }
     void Frame() { HandleKeys(input, display); }
 
     ChunkyDisplay* display = nullptr;
@@ -48,14 +49,14 @@ class GlobalKeys : public ::testing::Test {
 };
 
 TEST_F(GlobalKeys, OnePressOfMinusOrPlusStepsOnce) {
-    Press(0x0B), Release(0x0B);
+    Press(RawKeyMinus), Release(RawKeyMinus);
     Frame();
     EXPECT_EQ(DisplaySize, 5);
     EXPECT_EQ(DisplayVolatile, 2);
     EXPECT_EQ(backgroundDraws, 1);
 
     DisplaySize = 4, DisplayVolatile = 0;
-    Press(0x0C), Release(0x0C);
+    Press(RawKeyEquals), Release(RawKeyEquals);
     Frame();
     EXPECT_EQ(DisplaySize, 3);
     EXPECT_EQ(DisplayVolatile, 0) << "growing converts the view only";
@@ -63,7 +64,7 @@ TEST_F(GlobalKeys, OnePressOfMinusOrPlusStepsOnce) {
 }
 
 TEST_F(GlobalKeys, HeldMinusShrinksEveryFrameAndStillRedrawsAtTheLimit) {
-    Press(0x4A);
+    Press(RawKeyPadMinus);
     for (int frame = 0; frame < 8; frame++)
         Frame();
     EXPECT_EQ(DisplaySize, 10);
@@ -76,7 +77,7 @@ TEST_F(GlobalKeys, HeldMinusShrinksEveryFrameAndStillRedrawsAtTheLimit) {
 }
 
 TEST_F(GlobalKeys, HeldPlusStopsAtTheFullView) {
-    Press(0x5E);
+    Press(RawKeyPadPlus);
     for (int frame = 0; frame < 6; frame++)
         Frame();
     EXPECT_EQ(DisplaySize, 0);
@@ -85,8 +86,8 @@ TEST_F(GlobalKeys, HeldPlusStopsAtTheFullView) {
 }
 
 TEST_F(GlobalKeys, BothKeysOfAPairActOnceAndBothLatchesClear) {
-    Press(0x0B), Release(0x0B);
-    Press(0x4A), Release(0x4A);
+    Press(RawKeyMinus), Release(RawKeyMinus);
+    Press(RawKeyPadMinus), Release(RawKeyPadMinus);
     Frame();
     EXPECT_EQ(DisplaySize, 5);
     EXPECT_EQ(backgroundDraws, 1);
@@ -99,12 +100,12 @@ TEST_F(GlobalKeys, TheLastStateKeyOfACallWins) {
         std::vector<UWORD> keys;
         LONG state;
     } cases[] = {
-        {{0x45}, 0},       // Esc
-        {{0x46}, 1},       // Del
-        {{0x5F}, 2},       // Help
-        {{0x59}, 3},       // F10
-        {{0x45, 0x59}, 3}, // Esc and F10: the loop still ends on the held Esc
-        {{0x5F, 0x46}, 2}, // Help is asked after Del
+        {{RawKeyEsc}, 0},
+        {{RawKeyDel}, 1},
+        {{RawKeyHelp}, 2},
+        {{RawKeyF10}, 3},
+        {{RawKeyEsc, RawKeyF10}, 3},  // Esc and F10: the loop still ends on the held Esc
+        {{RawKeyHelp, RawKeyDel}, 2}, // Help is asked after Del
     };
     for (const Case& c : cases) {
         input->Flush(input);
@@ -117,14 +118,14 @@ TEST_F(GlobalKeys, TheLastStateKeyOfACallWins) {
 }
 
 TEST_F(GlobalKeys, ATapShorterThanAFrameStillStops) {
-    Press(0x45), Release(0x45);
+    Press(RawKeyEsc), Release(RawKeyEsc);
     Frame();
     EXPECT_EQ(EngineState, 0);
 }
 
 TEST_F(GlobalKeys, NoBackgroundObjectMeansNothingIsDrawnThroughIt) {
     mybg = nullptr;
-    Press(0x0B);
+    Press(RawKeyMinus);
     Frame();
     EXPECT_EQ(DisplaySize, 5);
     EXPECT_EQ(DisplayVolatile, 2);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "amiga/intuition.h"
+#include "amiga/raw_keys.h"
 #include "amiga/timer.h"
 #include "display/display.h"
 #include "input/events.h"
@@ -73,11 +74,11 @@ TEST_F(HeadlessRun, ScriptEventsArriveAfterTheirFrame) {
           "3 move 3 -2\n"
           "3 button down left\n");
     d->Show(d);
-    EXPECT_EQ(myic->CheckKey(myic, 0x4C), 0) << "after frame 1";
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyCursorUp), 0) << "after frame 1";
     d->Show(d);
-    EXPECT_EQ(myic->CheckKey(myic, 0x4C), 3) << "after frame 2";
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyCursorUp), 3) << "after frame 2";
     d->Show(d);
-    EXPECT_EQ(myic->CheckKey(myic, 0x4C), 0) << "after frame 3";
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyCursorUp), 0) << "after frame 3";
     EXPECT_EQ(myic->MouseX, 3);
     EXPECT_EQ(myic->MouseY, -2);
     EXPECT_EQ(myic->MouseButtons, 1u);
@@ -91,10 +92,10 @@ TEST_F(HeadlessRun, InactiveWindowPausesUntilTheScriptActivatesIt) {
     d->Show(d);
     d->Show(d); // the pause: the script runs on to "active" without frames passing
     EXPECT_EQ(HostDisplay_FramesShown(), 2u);
-    EXPECT_EQ(myic->CheckKey(myic, 0x45), 0);
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyEsc), 0);
     for (int i = 3; i <= 7; i++)
         d->Show(d);
-    EXPECT_EQ(myic->CheckKey(myic, 0x20), 3);
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyA), 3);
 }
 
 TEST_F(HeadlessRun, FramesOptionEndsTheRunAsEscWould) {
@@ -103,9 +104,9 @@ TEST_F(HeadlessRun, FramesOptionEndsTheRunAsEscWould) {
     Options().Frames = 3;
     d->Show(d);
     d->Show(d);
-    EXPECT_EQ(myic->CheckKey(myic, 0x45), 0);
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyEsc), 0);
     d->Show(d);
-    EXPECT_EQ(myic->CheckKey(myic, 0x45), 3);
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyEsc), 3);
 }
 
 TEST_F(HeadlessRun, ShotsEveryKFrames) {
@@ -130,12 +131,12 @@ TEST_F(HeadlessRun, AShotThatCannotBeWrittenEndsTheRunWithAFailure) {
     testing::internal::CaptureStderr();
     for (int i = 0; i < 3; i++)
         d->Show(d);
-    EXPECT_EQ(myic->CheckKey(myic, 0x45), 0) << "frame 2 was written";
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyEsc), 0) << "frame 2 was written";
     d->Show(d);
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed, "hamscape: cannot write " + (folder.Path() / "frame-000004.png").string() +
                            ": Is a directory; the run ends\n");
-    EXPECT_EQ(myic->CheckKey(myic, 0x45), 3) << "the run ends as Esc would";
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyEsc), 3) << "the run ends as Esc would";
     d->Show(d);
     d->Dispose(d);
     d = nullptr;

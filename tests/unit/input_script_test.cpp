@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "amiga/intuition.h"
+#include "amiga/raw_keys.h"
 #include "platform/input_script.h"
 #include "unit/track_fixture.h"
 
@@ -35,10 +36,14 @@ TEST(InputScript, ReadsEveryKindOfEvent) {
         WORD dx, dy;
     };
     const Expected expected[] = {
-        {1, IDCMP_RAWKEY, 0x45, 0, 0},         {1, IDCMP_RAWKEY, 0xC5, 0, 0},
-        {2, IDCMP_MOUSEMOVE, 0, -3, 4},        {3, IDCMP_MOUSEBUTTONS, SELECTDOWN, 0, 0},
-        {3, IDCMP_MOUSEBUTTONS, MENUUP, 0, 0}, {3, IDCMP_MOUSEBUTTONS, MIDDLEDOWN, 0, 0},
-        {4, IDCMP_INACTIVEWINDOW, 0, 0, 0},    {9, IDCMP_ACTIVEWINDOW, 0, 0, 0},
+        {1, IDCMP_RAWKEY, RawKeyEsc, 0, 0},
+        {1, IDCMP_RAWKEY, RawKeyEsc | IECODE_UP_PREFIX, 0, 0},
+        {2, IDCMP_MOUSEMOVE, 0, -3, 4},
+        {3, IDCMP_MOUSEBUTTONS, SELECTDOWN, 0, 0},
+        {3, IDCMP_MOUSEBUTTONS, MENUUP, 0, 0},
+        {3, IDCMP_MOUSEBUTTONS, MIDDLEDOWN, 0, 0},
+        {4, IDCMP_INACTIVEWINDOW, 0, 0, 0},
+        {9, IDCMP_ACTIVEWINDOW, 0, 0, 0},
     };
     ASSERT_EQ(events.size(), std::size(expected));
     for (std::size_t i = 0; i < events.size(); i++) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "amiga/keymap.h"
+#include "amiga/raw_keys.h"
 #include "input/input_setup.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct InputFixture : ::testing::Test {
     void TearDown() override { in->Dispose(in); }
 };
 
-constexpr UWORD Up = 0x80; // release flag of a raw key event
+constexpr UWORD Up = IECODE_UP_PREFIX; // a release
 
 // Events between checks, and what each CheckKey of the key returns.
 struct KeyStory {
@@ -27,7 +28,7 @@ struct KeyStory {
 };
 
 TEST_F(InputFixture, KeyTableTransitionsAndRepeats) {
-    const UWORD k = 0x4C;
+    const UWORD k = RawKeyCursorUp;
     const KeyStory stories[] = {
         {"press and release between checks", {{k, UWORD(k | Up)}, {}}, {2, 0}},
         {"held over frames", {{k}, {}, {}, {UWORD(k | Up)}}, {3, 1, 1, 0}},
@@ -48,51 +49,51 @@ TEST_F(InputFixture, KeyTableTransitionsAndRepeats) {
 }
 
 TEST_F(InputFixture, FlushForgetsAHeldKeyUntilItsNextPressOrRepeat) {
-    in->StoreKey(in, 0x45);
+    in->StoreKey(in, RawKeyEsc);
     in->MouseX = 5;
     in->MouseButtons = 3;
     in->Flush(in);
-    EXPECT_EQ(in->CheckKey(in, 0x45), 0);
+    EXPECT_EQ(in->CheckKey(in, RawKeyEsc), 0);
     EXPECT_EQ(in->MouseX, 0);
     EXPECT_EQ(in->MouseButtons, 0u);
-    in->StoreKey(in, 0x45); // a keyboard repeat of the key still held
-    EXPECT_EQ(in->CheckKey(in, 0x45), 3);
+    in->StoreKey(in, RawKeyEsc); // a keyboard repeat of the key still held
+    EXPECT_EQ(in->CheckKey(in, RawKeyEsc), 3);
 }
 
 TEST_F(InputFixture, KeysAreIndependent) {
-    in->StoreKey(in, 0x4E);
-    in->StoreKey(in, 0x4F);
-    in->StoreKey(in, 0x4E | Up);
-    EXPECT_EQ(in->CheckKey(in, 0x4E), 2);
-    EXPECT_EQ(in->CheckKey(in, 0x4F), 3);
-    EXPECT_EQ(in->CheckKey(in, 0x4C), 0);
+    in->StoreKey(in, RawKeyCursorRight);
+    in->StoreKey(in, RawKeyCursorLeft);
+    in->StoreKey(in, RawKeyCursorRight | Up);
+    EXPECT_EQ(in->CheckKey(in, RawKeyCursorRight), 2);
+    EXPECT_EQ(in->CheckKey(in, RawKeyCursorLeft), 3);
+    EXPECT_EQ(in->CheckKey(in, RawKeyCursorUp), 0);
 }
 
 TEST_F(InputFixture, MappingOffLeavesTextEmpty) {
-    in->StoreKey(in, 0x20);
+    in->StoreKey(in, RawKeyA);
     EXPECT_STREQ(in->Text, "");
     EXPECT_EQ(in->MappingMode, 0);
 }
 
 TEST_F(InputFixture, MappingShiftedKeyAppendsItsShiftedCharacter) {
     in->SetMappingMode(in, 1);
-    in->StoreKey(in, 0x60); // left Shift
-    in->StoreKey(in, 0x20); // A
-    in->StoreKey(in, 0x20 | Up);
-    in->StoreKey(in, 0x60 | Up);
-    in->StoreKey(in, 0x20);
+    in->StoreKey(in, RawKeyLeftShift);
+    in->StoreKey(in, RawKeyA);
+    in->StoreKey(in, RawKeyA | Up);
+    in->StoreKey(in, RawKeyLeftShift | Up);
+    in->StoreKey(in, RawKeyA);
     EXPECT_STREQ(in->Text, "Aa");
-    in->StoreKey(in, 0x60);
-    EXPECT_EQ(in->CheckKey(in, 0x60), 1)
+    in->StoreKey(in, RawKeyLeftShift);
+    EXPECT_EQ(in->CheckKey(in, RawKeyLeftShift), 1)
         << "a qualifier is never reported as a press while mapping";
-    EXPECT_EQ(in->CheckKey(in, 0x20), 3) << "the key itself still latches";
+    EXPECT_EQ(in->CheckKey(in, RawKeyA), 3) << "the key itself still latches";
 }
 
 TEST_F(InputFixture, MappingStopsAt42Characters) {
     in->SetMappingMode(in, 1);
     for (int i = 0; i < 50; i++) {
-        in->StoreKey(in, 0x01); // 1
-        in->StoreKey(in, 0x01 | Up);
+        in->StoreKey(in, RawKey1);
+        in->StoreKey(in, RawKey1 | Up);
     }
     EXPECT_EQ(std::string(in->Text), std::string(42, '1'));
 }
@@ -100,13 +101,13 @@ TEST_F(InputFixture, MappingStopsAt42Characters) {
 TEST_F(InputFixture, MappingThatDoesNotFitIsDroppedWhole) {
     in->SetMappingMode(in, 1);
     for (int i = 0; i < 41; i++) {
-        in->StoreKey(in, 0x10); // q
-        in->StoreKey(in, 0x10 | Up);
+        in->StoreKey(in, RawKeyQ);
+        in->StoreKey(in, RawKeyQ | Up);
     }
-    in->StoreKey(in, 0x4C); // cursor up: two characters, one place left
+    in->StoreKey(in, RawKeyCursorUp); // two characters, one place left
     EXPECT_EQ(std::string(in->Text), std::string(41, 'q'));
-    in->StoreKey(in, 0x4C | Up);
-    in->StoreKey(in, 0x10);
+    in->StoreKey(in, RawKeyCursorUp | Up);
+    in->StoreKey(in, RawKeyQ);
     EXPECT_EQ(std::string(in->Text), std::string(42, 'q'));
 }
 
@@ -117,26 +118,26 @@ TEST(MapRawKey, DefaultKeyMap) {
         const char* text;
     };
     const Case cases[] = {
-        {0x20, 0, "a"},
-        {0x20, IEQUALIFIER_RSHIFT, "A"},
-        {0x20, IEQUALIFIER_CAPSLOCK, "A"},
-        {0x20, IEQUALIFIER_CONTROL, "\x01"},
-        {0x01, IEQUALIFIER_LSHIFT, "!"},
-        {0x0C, 0, "="},
-        {0x3D, IEQUALIFIER_LSHIFT, "7"}, // the pad ignores Shift
-        {0x40, 0, " "},
-        {0x44, 0, "\r"},
-        {0x4C, 0,
+        {RawKeyA, 0, "a"},
+        {RawKeyA, IEQUALIFIER_RSHIFT, "A"},
+        {RawKeyA, IEQUALIFIER_CAPSLOCK, "A"},
+        {RawKeyA, IEQUALIFIER_CONTROL, "\x01"},
+        {RawKey1, IEQUALIFIER_LSHIFT, "!"},
+        {RawKeyEquals, 0, "="},
+        {RawKeyPad7, IEQUALIFIER_LSHIFT, "7"}, // the pad ignores Shift
+        {RawKeySpace, 0, " "},
+        {RawKeyReturn, 0, "\r"},
+        {RawKeyCursorUp, 0,
          "\x9B"
          "A"},
-        {0x50, 0,
+        {RawKeyF1, 0,
          "\x9B"
          "0~"},
-        {0x5F, 0,
+        {RawKeyHelp, 0,
          "\x9B"
          "?~"},
-        {0x60, 0, ""},        // Shift alone
-        {0x20 | 0x80, 0, ""}, // a release
+        {RawKeyLeftShift, 0, ""}, // Shift alone
+        {RawKeyA | Up, 0, ""},    // a release
     };
     for (const Case& c : cases) {
         InputEvent event{};
@@ -150,7 +151,7 @@ TEST(MapRawKey, DefaultKeyMap) {
     }
     InputEvent event{};
     event.ie_Class = IECLASS_RAWKEY;
-    event.ie_Code = 0x59; // F10: three characters
+    event.ie_Code = RawKeyF10; // three characters
     char buffer[2];
     EXPECT_EQ(MapRawKey(&event, buffer, 2, nullptr), -1);
 }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "amiga/raw_keys.h"
 #include "platform/keys.h"
 
 namespace {
@@ -14,20 +15,25 @@ TEST(KeyTranslation, KeysByPosition) {
     };
     // clang-format off
     const Case cases[] = {
-        {"Escape", 0x45},  {"`", 0x00},        {"1", 0x01},         {"0", 0x0A},       {"-", 0x0B},
-        {"=", 0x0C},       {"Q", 0x10},        {"A", 0x20},         {"Z", 0x31},       {",", 0x38},
-        {".", 0x39},       {"Space", 0x40},    {"Return", 0x44},    {"Delete", 0x46},  {"Up", 0x4C},
-        {"Down", 0x4D},    {"Right", 0x4E},    {"Left", 0x4F},      {"F4", 0x53},      {"F10", 0x59},
-        {"Keypad 7", 0x3D}, {"Keypad 1", 0x1D}, {"Keypad 8", 0x3E},  {"Keypad 2", 0x1E}, {"Keypad 9", 0x3F},
-        {"Keypad 3", 0x1F}, {"Keypad -", 0x4A}, {"Keypad +", 0x5E},  {"Keypad Enter", 0x43},
-        {"Left Shift", 0x60}, {"Right Shift", 0x61}, {"CapsLock", 0x62}, {"Left Ctrl", 0x63},
-        {"Right Ctrl", 0x63}, {"Left Alt", 0x64}, {"Right Alt", 0x65}, {"Left GUI", 0x66}, {"Right GUI", 0x67},
+        {"Escape", RawKeyEsc}, {"`", RawKeyGrave}, {"1", RawKey1}, {"0", RawKey0},
+        {"-", RawKeyMinus}, {"=", RawKeyEquals}, {"Q", RawKeyQ}, {"A", RawKeyA}, {"Z", RawKeyZ},
+        {",", RawKeyComma}, {".", RawKeyPeriod}, {"Space", RawKeySpace}, {"Return", RawKeyReturn},
+        {"Delete", RawKeyDel}, {"Up", RawKeyCursorUp}, {"Down", RawKeyCursorDown},
+        {"Right", RawKeyCursorRight}, {"Left", RawKeyCursorLeft}, {"F4", RawKeyF4},
+        {"F10", RawKeyF10}, {"Keypad 7", RawKeyPad7}, {"Keypad 1", RawKeyPad1},
+        {"Keypad 8", RawKeyPad8}, {"Keypad 2", RawKeyPad2}, {"Keypad 9", RawKeyPad9},
+        {"Keypad 3", RawKeyPad3}, {"Keypad -", RawKeyPadMinus}, {"Keypad +", RawKeyPadPlus},
+        {"Keypad Enter", RawKeyPadEnter}, {"Left Shift", RawKeyLeftShift},
+        {"Right Shift", RawKeyRightShift}, {"CapsLock", RawKeyCapsLock}, {"Left Ctrl", RawKeyCtrl},
+        {"Right Ctrl", RawKeyCtrl}, {"Left Alt", RawKeyLeftAlt}, {"Right Alt", RawKeyRightAlt},
+        {"Left GUI", RawKeyLeftAmiga}, {"Right GUI", RawKeyRightAmiga},
         // Substitutes for keys a PC keyboard lacks.
-        {"End", 0x5F},     {"F11", 0x5F},      {"PrintScreen", 0x3D}, {"ScrollLock", 0x3E}, {"Pause", 0x3F},
-        {"Insert", 0x1D},  {"Home", 0x1E},     {"PageUp", 0x1F},
+        {"End", RawKeyHelp}, {"F11", RawKeyHelp}, {"PrintScreen", RawKeyPad7},
+        {"ScrollLock", RawKeyPad8}, {"Pause", RawKeyPad9}, {"Insert", RawKeyPad1},
+        {"Home", RawKeyPad2}, {"PageUp", RawKeyPad3},
         // Keys the engine never receives: the window's own keys (F1 keys,
         // F2 frame rate, F3 pause, F12 screenshot).
-        {"F1", -1},        {"F2", -1},         {"F3", -1},          {"F12", -1},       {"PageDown", -1},
+        {"F1", -1}, {"F2", -1}, {"F3", -1}, {"F12", -1}, {"PageDown", -1},
     };
     // clang-format on
     for (const Case& c : cases)
@@ -44,8 +50,11 @@ TEST(KeyTranslation, GivesOnlyAmigaKeyCodesAndReachesEveryPolledKey) {
         reached.insert(raw);
     }
     // Every raw key the engine polls.
-    const int polled[] = {0x45, 0x0B, 0x4A, 0x0C, 0x5E, 0x46, 0x5F, 0x59, 0x4F, 0x4E, 0x4C,
-                          0x10, 0x20, 0x38, 0x39, 0x3D, 0x1D, 0x3E, 0x1E, 0x3F, 0x1F};
+    const int polled[] = {
+        RawKeyEsc,  RawKeyMinus, RawKeyPadMinus,   RawKeyEquals,      RawKeyPadPlus,  RawKeyDel,
+        RawKeyHelp, RawKeyF10,   RawKeyCursorLeft, RawKeyCursorRight, RawKeyCursorUp, RawKeyQ,
+        RawKeyA,    RawKeyComma, RawKeyPeriod,     RawKeyPad7,        RawKeyPad1,     RawKeyPad8,
+        RawKeyPad2, RawKeyPad9,  RawKeyPad3};
     for (int raw : polled)
         EXPECT_TRUE(reached.count(raw)) << "raw key 0x" << std::hex << raw;
     EXPECT_EQ(HostKeys_RawKeyForScancode(-1), -1);

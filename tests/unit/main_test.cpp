@@ -7,6 +7,7 @@
 #include "amiga/dos.h"
 #include "amiga/fault.h"
 #include "amiga/intuition.h"
+#include "amiga/raw_keys.h"
 #include "amiga/test_hooks.h"
 #include "amiga/timer.h"
 #include "display/display.h"
@@ -347,7 +348,7 @@ TEST_F(FramePipeline, FlyingFreezesTheCarWhileItsFrameFollowsTheCamera) {
     // The camera to the right of the car, looking at its side.
     ViewSpec.Yaw = 720;
     ViewSpec.X = carX, ViewSpec.Y = carY - 1392640, ViewSpec.Z = 1000000;
-    scene.Hold(0x4C); // forward, in both states
+    scene.Hold(RawKeyCursorUp); // forward, in both states
     EngineState = 3;
     for (int frame = 0; frame < 3; ++frame) {
         HostClock_Advance(14188); // one PAL frame: DeltaTime 20
@@ -404,8 +405,8 @@ void ProbeHide(ChunkyDisplay*) {
 }
 UBYTE ProbeCheckKey(InputContext*, UWORD key) {
     int frame = int(probe->volatileAtShow.size());
-    if (key == 0x0B) return probe->shrinkPass != 0 && frame + 1 == probe->shrinkPass ? 3 : 0;
-    return key == 0x45 && probe->escFrame != 0 && frame >= probe->escFrame ? 1 : 0;
+    if (key == RawKeyMinus) return probe->shrinkPass != 0 && frame + 1 == probe->shrinkPass ? 3 : 0;
+    return key == RawKeyEsc && probe->escFrame != 0 && frame >= probe->escFrame ? 1 : 0;
 }
 void ProbeFlush(InputContext*) {
     probe->flushes++;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/replay.h"
+#include "platform/replay_file.h"
 
 namespace {
 

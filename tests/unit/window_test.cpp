@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "amiga/intuition.h"
+#include "amiga/raw_keys.h"
 #include "display/display.h"
 #include "engine/keys.h"
 #include "engine/main.h"
@@ -138,7 +139,7 @@ TEST_F(MemoryWindow, OverlayIsDrawnOverTheWindowNeverIntoThePictureOrScreenshots
     d->Show(d);
     EXPECT_NE(WindowPixels(), bare) << "the overlay should show in the window";
     EXPECT_EQ(Picture(), picture) << "the emulated picture must not carry the overlay";
-    EXPECT_EQ(myic->CheckKey(myic, 0x50), 0) << "F1 is the window's key, not the engine's";
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyF1), 0) << "F1 is the window's key, not the engine's";
 
     Press(SDL_SCANCODE_F12);
     d->Show(d);
@@ -262,9 +263,9 @@ TEST_F(MemoryWindow, AVirtualControllerDrivesTheEngineAndCanBeUnplugged) {
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
     d->Show(d);
-    EXPECT_EQ(myic->CheckKey(myic, 0x4F) & 1, 1) << "cursor left held";
-    EXPECT_EQ(myic->CheckKey(myic, 0x4C) & 1, 1) << "cursor up held";
-    EXPECT_EQ(myic->CheckKey(myic, 0x4E), 0) << "cursor right untouched";
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyCursorLeft) & 1, 1) << "cursor left held";
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyCursorUp) & 1, 1) << "cursor up held";
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyCursorRight), 0) << "cursor right untouched";
 
     // Y chooses flying through the engine's own global keys.
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_Y, 1);
@@ -279,9 +280,9 @@ TEST_F(MemoryWindow, AVirtualControllerDrivesTheEngineAndCanBeUnplugged) {
     SDL_JoystickDetachVirtual(index);
     d->Show(d);
     EXPECT_EQ(Controller_Count(), 0);
-    myic->CheckKey(myic, 0x4F); // clears the press latch
-    EXPECT_EQ(myic->CheckKey(myic, 0x4F), 0);
-    EXPECT_EQ(myic->CheckKey(myic, 0x4C) & 1, 0);
+    myic->CheckKey(myic, RawKeyCursorLeft); // clears the press latch
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyCursorLeft), 0);
+    EXPECT_EQ(myic->CheckKey(myic, RawKeyCursorUp) & 1, 0);
     EngineState = 0;
 }
 
@@ -305,21 +306,21 @@ TEST(ControllerMapping, StickTriggerAndButtonsHoldTheKeysTheyStandFor) {
              i.Axes[SDL_CONTROLLER_AXIS_LEFTX] = -20000;
              return i;
          }(),
-         {0x4F}},
+         {RawKeyCursorLeft}},
         {"stick far right",
          [] {
              ControllerInput i;
              i.Axes[SDL_CONTROLLER_AXIS_LEFTX] = 32767;
              return i;
          }(),
-         {0x4E}},
+         {RawKeyCursorRight}},
         {"right trigger",
          [] {
              ControllerInput i;
              i.Axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] = 30000;
              return i;
          }(),
-         {0x4C}},
+         {RawKeyCursorUp}},
         {"d-pad right and A",
          [] {
              ControllerInput i;
@@ -327,7 +328,7 @@ TEST(ControllerMapping, StickTriggerAndButtonsHoldTheKeysTheyStandFor) {
              i.Buttons[SDL_CONTROLLER_BUTTON_A] = true;
              return i;
          }(),
-         {0x4C, 0x4E}},
+         {RawKeyCursorUp, RawKeyCursorRight}},
         {"shoulders",
          [] {
              ControllerInput i;
@@ -335,7 +336,7 @@ TEST(ControllerMapping, StickTriggerAndButtonsHoldTheKeysTheyStandFor) {
              i.Buttons[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER] = true;
              return i;
          }(),
-         {0x10, 0x20}},
+         {RawKeyQ, RawKeyA}},
         {"X, B, Y",
          [] {
              ControllerInput i;
@@ -344,7 +345,7 @@ TEST(ControllerMapping, StickTriggerAndButtonsHoldTheKeysTheyStandFor) {
              i.Buttons[SDL_CONTROLLER_BUTTON_Y] = true;
              return i;
          }(),
-         {0x46, 0x59, 0x5F}},
+         {RawKeyDel, RawKeyF10, RawKeyHelp}},
         {"stick vertical only",
          [] {
              ControllerInput i;
