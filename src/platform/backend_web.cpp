@@ -10,9 +10,9 @@
 // F12 are the page's own keys (web/index.html); F3 pauses. Touch controls
 // and game pads arrive through hamscape_web_key.
 // DEPENDENCIES: emscripten.h, emscripten/html5.h, backend.h (the back-end
-// record it fills), window_events.h, guide.h, requester_list.h,
-// requester_window.h, message_box.h, and the page's side (web/pre.js,
-// web/page.js).
+// record it fills), window_events.h, raw_keys.h (the keys by name), guide.h,
+// requester_list.h, requester_window.h, message_box.h, and the page's side
+// (web/pre.js, web/page.js).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "amiga/raw_keys.h"
 #include "amiga/window_events.h"
 #include "platform/backend.h"
 #include "platform/guide.h"
@@ -43,8 +44,6 @@ EM_JS(void, WebState, (int state), { Module.webState(state); });
 
 namespace {
 
-constexpr UWORD ReleaseFlag = 0x80;
-
 // KeyboardEvent.code to Amiga raw key code, by key position as the desktop's
 // table (README: "Keys"), substitutes last.
 struct CodeKey {
@@ -53,30 +52,36 @@ struct CodeKey {
 };
 // clang-format off
 constexpr CodeKey KeyTable[] = {
-    {"Backquote", 0x00}, {"Digit1", 0x01}, {"Digit2", 0x02}, {"Digit3", 0x03}, {"Digit4", 0x04},
-    {"Digit5", 0x05}, {"Digit6", 0x06}, {"Digit7", 0x07}, {"Digit8", 0x08}, {"Digit9", 0x09},
-    {"Digit0", 0x0A}, {"Minus", 0x0B}, {"Equal", 0x0C}, {"Backslash", 0x0D}, {"Backspace", 0x41},
-    {"Tab", 0x42}, {"KeyQ", 0x10}, {"KeyW", 0x11}, {"KeyE", 0x12}, {"KeyR", 0x13}, {"KeyT", 0x14},
-    {"KeyY", 0x15}, {"KeyU", 0x16}, {"KeyI", 0x17}, {"KeyO", 0x18}, {"KeyP", 0x19},
-    {"BracketLeft", 0x1A}, {"BracketRight", 0x1B}, {"Enter", 0x44}, {"ControlLeft", 0x63},
-    {"CapsLock", 0x62}, {"KeyA", 0x20}, {"KeyS", 0x21}, {"KeyD", 0x22}, {"KeyF", 0x23},
-    {"KeyG", 0x24}, {"KeyH", 0x25}, {"KeyJ", 0x26}, {"KeyK", 0x27}, {"KeyL", 0x28},
-    {"Semicolon", 0x29}, {"Quote", 0x2A}, {"IntlHash", 0x2B}, {"ShiftLeft", 0x60},
-    {"IntlBackslash", 0x30}, {"KeyZ", 0x31}, {"KeyX", 0x32}, {"KeyC", 0x33}, {"KeyV", 0x34},
-    {"KeyB", 0x35}, {"KeyN", 0x36}, {"KeyM", 0x37}, {"Comma", 0x38}, {"Period", 0x39},
-    {"Slash", 0x3A}, {"ShiftRight", 0x61}, {"AltLeft", 0x64}, {"MetaLeft", 0x66}, {"Space", 0x40},
-    {"MetaRight", 0x67}, {"AltRight", 0x65},
-    {"Escape", 0x45}, {"F4", 0x53}, {"F5", 0x54}, {"F6", 0x55}, {"F7", 0x56}, {"F8", 0x57},
-    {"F9", 0x58}, {"F10", 0x59}, {"Delete", 0x46},
-    {"ArrowUp", 0x4C}, {"ArrowDown", 0x4D}, {"ArrowRight", 0x4E}, {"ArrowLeft", 0x4F},
-    {"NumLock", 0x5A}, {"NumpadDivide", 0x5C}, {"NumpadMultiply", 0x5D}, {"NumpadSubtract", 0x4A},
-    {"NumpadAdd", 0x5E}, {"NumpadEnter", 0x43}, {"Numpad7", 0x3D}, {"Numpad8", 0x3E},
-    {"Numpad9", 0x3F}, {"Numpad4", 0x2D}, {"Numpad5", 0x2E}, {"Numpad6", 0x2F}, {"Numpad1", 0x1D},
-    {"Numpad2", 0x1E}, {"Numpad3", 0x1F}, {"Numpad0", 0x0F}, {"NumpadDecimal", 0x3C},
+    {"Backquote", RawKeyGrave}, {"Digit1", RawKey1}, {"Digit2", RawKey2}, {"Digit3", RawKey3},
+    {"Digit4", RawKey4}, {"Digit5", RawKey5}, {"Digit6", RawKey6}, {"Digit7", RawKey7},
+    {"Digit8", RawKey8}, {"Digit9", RawKey9}, {"Digit0", RawKey0}, {"Minus", RawKeyMinus},
+    {"Equal", RawKeyEquals}, {"Backslash", RawKeyBackslash}, {"Backspace", RawKeyBackspace},
+    {"Tab", RawKeyTab}, {"KeyQ", RawKeyQ}, {"KeyW", RawKeyW}, {"KeyE", RawKeyE}, {"KeyR", RawKeyR},
+    {"KeyT", RawKeyT}, {"KeyY", RawKeyY}, {"KeyU", RawKeyU}, {"KeyI", RawKeyI}, {"KeyO", RawKeyO},
+    {"KeyP", RawKeyP}, {"BracketLeft", RawKeyLeftBracket}, {"BracketRight", RawKeyRightBracket},
+    {"Enter", RawKeyReturn}, {"ControlLeft", RawKeyCtrl}, {"CapsLock", RawKeyCapsLock},
+    {"KeyA", RawKeyA}, {"KeyS", RawKeyS}, {"KeyD", RawKeyD}, {"KeyF", RawKeyF}, {"KeyG", RawKeyG},
+    {"KeyH", RawKeyH}, {"KeyJ", RawKeyJ}, {"KeyK", RawKeyK}, {"KeyL", RawKeyL},
+    {"Semicolon", RawKeySemicolon}, {"Quote", RawKeyApostrophe}, {"IntlHash", RawKeyBesideReturn},
+    {"ShiftLeft", RawKeyLeftShift}, {"IntlBackslash", RawKeyBesideShift}, {"KeyZ", RawKeyZ},
+    {"KeyX", RawKeyX}, {"KeyC", RawKeyC}, {"KeyV", RawKeyV}, {"KeyB", RawKeyB}, {"KeyN", RawKeyN},
+    {"KeyM", RawKeyM}, {"Comma", RawKeyComma}, {"Period", RawKeyPeriod}, {"Slash", RawKeySlash},
+    {"ShiftRight", RawKeyRightShift}, {"AltLeft", RawKeyLeftAlt}, {"MetaLeft", RawKeyLeftAmiga},
+    {"Space", RawKeySpace}, {"MetaRight", RawKeyRightAmiga}, {"AltRight", RawKeyRightAlt},
+    {"Escape", RawKeyEsc}, {"F4", RawKeyF4}, {"F5", RawKeyF5}, {"F6", RawKeyF6}, {"F7", RawKeyF7},
+    {"F8", RawKeyF8}, {"F9", RawKeyF9}, {"F10", RawKeyF10}, {"Delete", RawKeyDel},
+    {"ArrowUp", RawKeyCursorUp}, {"ArrowDown", RawKeyCursorDown}, {"ArrowRight", RawKeyCursorRight},
+    {"ArrowLeft", RawKeyCursorLeft}, {"NumLock", RawKeyPadLeftParen},
+    {"NumpadDivide", RawKeyPadSlash}, {"NumpadMultiply", RawKeyPadStar},
+    {"NumpadSubtract", RawKeyPadMinus}, {"NumpadAdd", RawKeyPadPlus},
+    {"NumpadEnter", RawKeyPadEnter}, {"Numpad7", RawKeyPad7}, {"Numpad8", RawKeyPad8},
+    {"Numpad9", RawKeyPad9}, {"Numpad4", RawKeyPad4}, {"Numpad5", RawKeyPad5},
+    {"Numpad6", RawKeyPad6}, {"Numpad1", RawKeyPad1}, {"Numpad2", RawKeyPad2},
+    {"Numpad3", RawKeyPad3}, {"Numpad0", RawKeyPad0}, {"NumpadDecimal", RawKeyPadPeriod},
     // Substitutes, as on the desktop.
-    {"ControlRight", 0x63}, {"ContextMenu", 0x67}, {"End", 0x5F}, {"F11", 0x5F},
-    {"PrintScreen", 0x3D}, {"ScrollLock", 0x3E}, {"Pause", 0x3F}, {"Insert", 0x1D},
-    {"Home", 0x1E}, {"PageUp", 0x1F},
+    {"ControlRight", RawKeyCtrl}, {"ContextMenu", RawKeyRightAmiga}, {"End", RawKeyHelp},
+    {"F11", RawKeyHelp}, {"PrintScreen", RawKeyPad7}, {"ScrollLock", RawKeyPad8},
+    {"Pause", RawKeyPad9}, {"Insert", RawKeyPad1}, {"Home", RawKeyPad2}, {"PageUp", RawKeyPad3},
 };
 // clang-format on
 
@@ -118,7 +123,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     const int raw = RawKeyForCode(e->code);
     if (raw < 0) return EM_FALSE; // the page's own keys and the browser's
     // Keyboard repeats arrive as further presses, as the Amiga's keyboard sends them.
-    Queue(WebEvent::Key, raw | (down ? 0 : ReleaseFlag));
+    Queue(WebEvent::Key, raw | (down ? 0 : IECODE_UP_PREFIX));
     return EM_TRUE;
 }
 
@@ -309,7 +314,7 @@ void HostWeb_Ended(int status) {
 }
 
 // For the page: a key pressed or released by the touch controls or a game
-// pad (a raw key code, ReleaseFlag for a release).
+// pad (a raw key code, IECODE_UP_PREFIX for a release).
 extern "C" EMSCRIPTEN_KEEPALIVE void hamscape_web_key(int raw) {
     Queue(WebEvent::Key, raw);
 }
