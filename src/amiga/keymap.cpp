@@ -2,10 +2,12 @@
 //
 // LIMITATIONS: no dead keys and no Alt layer; cursor keys, function keys and
 // Help give the console's CSI sequences (0x9B, then e.g. "A" or "0~").
-// DEPENDENCIES: keymap.h.
+// DEPENDENCIES: keymap.h, raw_keys.h (the keys by name).
 #include "amiga/keymap.h"
 
 #include <cstring>
+
+#include "amiga/raw_keys.h"
 
 namespace {
 
@@ -42,90 +44,90 @@ struct Special {
 
 // Keys beyond the printable block; 0x9B is the console's control sequence introducer.
 constexpr Special Specials[] = {
-    {0x40, " ", nullptr},
-    {0x41, "\x08", nullptr},
-    {0x42, "\x09", nullptr},
-    {0x43, "\x0D", nullptr},
-    {0x44, "\x0D", nullptr},
-    {0x45, "\x1B", nullptr},
-    {0x46, "\x7F", nullptr},
-    {0x4A, "-", nullptr},
-    {0x4C,
+    {RawKeySpace, " ", nullptr},
+    {RawKeyBackspace, "\x08", nullptr},
+    {RawKeyTab, "\x09", nullptr},
+    {RawKeyPadEnter, "\x0D", nullptr},
+    {RawKeyReturn, "\x0D", nullptr},
+    {RawKeyEsc, "\x1B", nullptr},
+    {RawKeyDel, "\x7F", nullptr},
+    {RawKeyPadMinus, "-", nullptr},
+    {RawKeyCursorUp,
      "\x9B"
      "A",
      "\x9B"
      "T"},
-    {0x4D,
+    {RawKeyCursorDown,
      "\x9B"
      "B",
      "\x9B"
      "S"},
-    {0x4E,
+    {RawKeyCursorRight,
      "\x9B"
      "C",
      "\x9B"
      " @"},
-    {0x4F,
+    {RawKeyCursorLeft,
      "\x9B"
      "D",
      "\x9B"
      " A"},
-    {0x50,
+    {RawKeyF1,
      "\x9B"
      "0~",
      "\x9B"
      "10~"},
-    {0x51,
+    {RawKeyF2,
      "\x9B"
      "1~",
      "\x9B"
      "11~"},
-    {0x52,
+    {RawKeyF3,
      "\x9B"
      "2~",
      "\x9B"
      "12~"},
-    {0x53,
+    {RawKeyF4,
      "\x9B"
      "3~",
      "\x9B"
      "13~"},
-    {0x54,
+    {RawKeyF5,
      "\x9B"
      "4~",
      "\x9B"
      "14~"},
-    {0x55,
+    {RawKeyF6,
      "\x9B"
      "5~",
      "\x9B"
      "15~"},
-    {0x56,
+    {RawKeyF7,
      "\x9B"
      "6~",
      "\x9B"
      "16~"},
-    {0x57,
+    {RawKeyF8,
      "\x9B"
      "7~",
      "\x9B"
      "17~"},
-    {0x58,
+    {RawKeyF9,
      "\x9B"
      "8~",
      "\x9B"
      "18~"},
-    {0x59,
+    {RawKeyF10,
      "\x9B"
      "9~",
      "\x9B"
      "19~"},
-    {0x5A, "(", nullptr},
-    {0x5B, ")", nullptr},
-    {0x5C, "/", nullptr},
-    {0x5D, "*", nullptr},
-    {0x5E, "+", nullptr},
-    {0x5F,
+    {RawKeyPadLeftParen, "(", nullptr},
+    {RawKeyPadRightParen, ")", nullptr},
+    {RawKeyPadSlash, "/", nullptr},
+    {RawKeyPadStar, "*", nullptr},
+    {RawKeyPadPlus, "+", nullptr},
+    {RawKeyHelp,
      "\x9B"
      "?~",
      nullptr},
