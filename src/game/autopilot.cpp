@@ -15,7 +15,6 @@
 namespace {
 
 constexpr UWORD KeyForward = RawKeyCursorUp;
-constexpr UWORD ReleaseFlag = 0x80;
 constexpr double LookAhead = 12 * 32768.0; // the point aimed at, ahead on the line: 12 samples
 constexpr double World = 16777216.0;
 constexpr double Pi = 3.14159265358979323846;
@@ -95,7 +94,7 @@ bool Touched(const InputContext* input) {
 }
 
 void Release(InputContext* input) {
-    if (input->Keys[KeyForward] & 1) input->StoreKey(input, KeyForward | ReleaseFlag);
+    if (input->Keys[KeyForward] & 1) input->StoreKey(input, KeyForward | IECODE_UP_PREFIX);
 }
 
 void Attract(InputContext* input) {

@@ -25,7 +25,7 @@ LapRecording GhostLap;
 
 namespace {
 
-constexpr UWORD KeyToggle = 0x14; // T
+constexpr UWORD KeyToggle = RawKeyT;
 // Gates looked for ahead of the next one: passing a later gate first misses
 // those between.
 constexpr LONG GatesLookedAhead = 4;
