@@ -50,7 +50,9 @@ TEST_F(PowerUp, BlocksOfAMegabyteOrMoreStartOnAHugePage) {
         EXPECT_EQ(PPCVecSize(block), c.Size);
         EXPECT_EQ(block[c.Size - 1], 0) << c.Size;
         const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block) - 16;
-        if (c.OnHugePage) EXPECT_EQ(start % (2u << 20), 0u) << c.Size;
+        if (c.OnHugePage) {
+            EXPECT_EQ(start % (2u << 20), 0u) << c.Size;
+        }
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u) << c.Size;
         std::memset(block, 0x5A, c.Size);
         PPCFreeVec(block);

@@ -50,7 +50,7 @@ struct TrialScene {
     CarScene scene;
     UBYTE* container = nullptr;
     TrialScene() {
-        const Bytes bytes = MakeContainer({{"Gate", GateLump()}, {"FEnd", {}}});
+        const Bytes bytes = MakeContainer({{"Gate", GateLump(), {}}, {"FEnd", {}, {}}});
         container = static_cast<UBYTE*>(Alloc(static_cast<ULONG>(bytes.size()), 0));
         std::memcpy(container, bytes.data(), bytes.size());
         TrackSpec.TrackFile = container;
