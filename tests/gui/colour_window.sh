@@ -24,7 +24,6 @@ green() {
     awk '$1 < 64 && $2 > 192 && $3 < 64 { n += $NF } END { print n + 0 }'
 }
 source "$SOURCE_DIR/tests/gui/lib/shoot.sh"
-fail() { echo "FAIL: $*"; exit 1; }
 
 start_program --track Valley.trk --shot-dir shots
 sleep 0.5

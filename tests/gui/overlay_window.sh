@@ -14,20 +14,7 @@ mkdir -p "$BUILD_DIR/gui-shots"
 in_x
 
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
-fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
-title() { xdotool getwindowname "$wid"; }
-# wait_title PATTERN: until the title matches (grep -E), or fail.
-wait_title() {
-    for _ in $(seq 50); do title | grep -qE "$1" && return 0; sleep 0.1; done
-    fail "title \"$(title)\" never matched \"$1\""
-}
 grab() { xwd -silent -id "$wid" | xwdtopnm 2>/dev/null > "$work/$1.ppm"; pnmtopng "$work/$1.ppm" > "$BUILD_DIR/gui-shots/overlay-$1.png" 2>/dev/null || true; }
-shots() { ls "$work/pictures/hamscape"/*.png 2>/dev/null | wc -l; }
-take_shot() {
-    xdotool key F12
-    for _ in $(seq 50); do [ "$(shots)" -ge "$1" ] && return 0; sleep 0.1; done
-    fail "F12 wrote no screenshot $1 into the pictures folder"
-}
 
 start_program --track Valley.trk
 wait_title '^hamscape - Valley - driving$'

@@ -12,8 +12,6 @@ export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" # never 
 demo_tracks
 in_x
 
-pid=
-fail() { echo "FAIL: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
 
 # 1. No sound device: one line, and the run goes on to its end. No driver at
 # all, and ALSA without its device (whose library has lines of its own).

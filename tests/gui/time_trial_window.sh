@@ -15,12 +15,6 @@ echo "hint-shown = yes" >"$work/config/hamscape/settings.ini"
 in_x
 
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" XDG_DATA_HOME="$work/data"
-fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
-title() { xdotool getwindowname "$wid"; }
-wait_title() {
-    for _ in $(seq 50); do title | grep -qE "$1" && return 0; sleep 0.1; done
-    fail "title \"$(title)\" never matched \"$1\""
-}
 # corner NAME: the window's top right corner (the border, which stays still),
 # kept as NAME.pnm; the whole window as a PNG for looking at.
 corner() {
@@ -29,12 +23,6 @@ corner() {
     local w
     w=$(head -c 20 "$work/$1.ppm" | tr -s ' \n' ' ' | cut -d' ' -f2)
     pnmcut -left $((w * 5 / 8)) -top 0 -height 60 "$work/$1.ppm" > "$work/$1.pnm"
-}
-shots() { ls "$work/pictures/hamscape"/*.png 2>/dev/null | wc -l; }
-take_shot() {
-    xdotool key F12
-    for _ in $(seq 50); do [ "$(shots)" -ge "$1" ] && return 0; sleep 0.1; done
-    fail "F12 wrote no screenshot $1"
 }
 
 start_program --track Valley.trk

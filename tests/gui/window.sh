@@ -12,14 +12,6 @@ demo_tracks
 mkdir -p "$work/shots"
 in_x
 
-fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
-shot_count() { ls "$work/shots"/*.png 2>/dev/null | wc -l; }
-# Asks for a screenshot and waits until the n-th one is there.
-take_shot() {
-    xdotool key F12
-    for _ in $(seq 50); do [ "$(shot_count)" -ge "$1" ] && return 0; sleep 0.1; done
-    fail "F12 wrote no screenshot $1"
-}
 
 start_program --track Valley.trk --shot-dir "$work/shots"
 sleep 1
@@ -29,7 +21,7 @@ xwd -silent -id "$wid" | xwdtopnm 2>/dev/null >"$work/window.ppm"
 [ "$(pnmnorm -keephues -bpercent 0 -wpercent 0 "$work/window.ppm" 2>/dev/null | ppmhist -noheader | wc -l)" -gt 1 ] ||
     fail "the window shows one colour only"
 
-take_shot 1
+take_shot 1 "$work/shots"
 # Fly (F10), forward (cursor up held) for a while, then shrink the view
 # (minus): the frames change.
 xdotool key F10
@@ -38,7 +30,7 @@ sleep 1.5
 xdotool keyup Up
 xdotool key minus
 sleep 0.5
-take_shot 2
+take_shot 2 "$work/shots"
 cmp -s "$work/shots/hamscape-0001.png" "$work/shots/hamscape-0002.png" && fail "the frames did not change"
 [ -s "$work/shots/hamscape-0002.iff" ] || fail "no ILBM beside the PNG"
 

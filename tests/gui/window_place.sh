@@ -16,7 +16,6 @@ printf 'window-x = 100\nwindow-y = 216\nwindow-width = 640\nwindow-height = 512\
 
 in_x
 
-fail() { echo "FAIL: $*"; cat "$work/out.txt" 2>/dev/null || true; exit 1; }
 openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill $wm 2>/dev/null || true' EXIT

@@ -24,6 +24,13 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 
+# fail TEXT: ends the test with "FAIL: TEXT", and the program it started.
+fail() {
+  echo "FAIL: $*"
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
 # demo_tracks: the demo tracks and their shared files in $work/RData.
 demo_tracks() {
   bash "$SOURCE_DIR/scripts/make-demo-tracks.sh" "$BUILD_DIR" "$work/RData" >/dev/null
@@ -60,7 +67,7 @@ in_x() {
 # the test when none shows.
 find_window() {
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name "${1:-^hamscape}" | head -1) || true
-  [ -n "$wid" ] || { echo "FAIL: the window ${1:-^hamscape} did not appear"; exit 1; }
+  [ -n "$wid" ] || fail "the window ${1:-^hamscape} did not appear"
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 }
 
@@ -76,8 +83,28 @@ start_program() {
 # end_program: Esc, then the program must end within 20 seconds with status 0.
 end_program() {
   xdotool key Escape
-  timeout 20 tail --pid="$pid" -f /dev/null || { echo "FAIL: Esc did not end the program"; exit 1; }
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "Esc did not end the program"
   local status=0
   wait "$pid" || status=$?
-  [ $status -eq 0 ] || { echo "FAIL: exit status $status"; exit 1; }
+  [ $status -eq 0 ] || fail "exit status $status"
+}
+
+# title: the window's name. wait_title PATTERN: waits up to 5 seconds for the
+# name to match PATTERN (grep -E), else ends the test.
+title() { xdotool getwindowname "$wid"; }
+wait_title() {
+  for _ in $(seq 50); do title | grep -qE "$1" && return 0; sleep 0.1; done
+  fail "title \"$(title)\" never matched \"$1\""
+}
+
+# take_shot N [FOLDER]: F12, then waits up to 5 seconds for the N-th PNG in
+# FOLDER (default the pictures folder's hamscape/), else ends the test.
+take_shot() {
+  local folder=${2:-$XDG_PICTURES_DIR/hamscape}
+  xdotool key F12
+  for _ in $(seq 50); do
+    [ "$(ls "$folder"/*.png 2>/dev/null | wc -l)" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "F12 wrote no screenshot $1 into $folder"
 }
