@@ -11,136 +11,46 @@
 // saves some frames of each lap there to look at.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "amiga/powerup.h"
-#include "display/chunky_display.h"
-#include "display/display.h"
+#include "flight/enhanced_lap.h"
 #include "flight/flight.h"
 #include "objects/objects.h"
-#include "platform/screenshot.h"
 #include "render/enhanced.h"
 #include "render/osd.h"
 #include "render/renderers.h"
-#include "render/zbuffer.h"
 #include "vehicles/vehicles.h"
 
 namespace {
 
-// A chunky display of width × height true-colour pixels and its depth
-// buffer, standing in for the engine's display and depth buffer while it
-// lives, from the engine's allocator as the engine's own are; the enhanced
-// mode's choices on as many threads as asked for.
-class RenderSize {
-  public:
-    RenderSize(LONG width, LONG height, int threads)
-        : pixels(static_cast<UBYTE*>(PPCAllocVec(ULONG(width * height * 3), MEMF_CLEAR))),
-          depths(static_cast<LONG*>(PPCAllocVec(ULONG(width * height * 4), MEMF_CLEAR))),
-          display(C2PH_NewMemory(width * 3, height, pixels)), saved{mycb, ZBuffer, Enhanced} {
-        mycb = display;
-        ZBuffer = depths;
-        Enhanced.On = true;
-        Enhanced.ReachByHeight = true;
-        Enhanced.ClampSkyRows = true;
-        Enhanced.Threads = threads;
-    }
-    ~RenderSize() {
-        display->Dispose(display);
-        PPCFreeVec(depths);
-        PPCFreeVec(pixels);
-        mycb = saved.Display;
-        ZBuffer = saved.Depths;
-        Enhanced = saved.Choices;
-    }
-    RenderSize(const RenderSize&) = delete;
-    RenderSize& operator=(const RenderSize&) = delete;
-    const UBYTE* Pixels() const { return pixels; }
-
-  private:
-    UBYTE* pixels;
-    LONG* depths;
-    ChunkyDisplay* display;
-    struct {
-        ChunkyDisplay* Display;
-        LONG* Depths;
-        EnhancedSettings Choices;
-    } saved;
-};
-
 // The steps of the frame, in the flying state's order.
-struct Step {
-    const char* Name;
-    void (*Run)();
-};
-constexpr Step FrameSteps[] = {{"UpdateCarObjects", UpdateCarObjects},
-                               {"DrawVoxel", DrawVoxel},
-                               {"DrawSkyAboveTerrain", DrawSkyAboveTerrain},
-                               {"DrawObjects", DrawObjects},
-                               {"DrawOSD", DrawOSD}};
-constexpr std::size_t StepCount = std::size(FrameSteps);
-
-// With HAMSCAPE_BENCH_SHOTS naming a folder, every 50th frame of the lap is
-// saved there as a PNG before the timing, to look at what is timed.
-void SaveShots(const RenderSize& size, int track, LONG width, LONG height, int threads) {
-    const char* shots = std::getenv("HAMSCAPE_BENCH_SHOTS");
-    if (!shots) return;
-    const std::vector<FlightPose>& poses = Flight_Poses();
-    for (std::size_t frame = 49; frame < poses.size(); frame += 50) {
-        Flight_Place(poses[frame]);
-        for (const Step& step : FrameSteps)
-            step.Run();
-        const std::string path =
-            (std::filesystem::path(shots) /
-             (std::filesystem::path(FlightTracks[track]).stem().string() + "-" +
-              std::to_string(width) + "x" + std::to_string(height) + "-threads" +
-              std::to_string(threads) + "-" + std::to_string(frame + 1) + ".png"))
-                .string();
-        HostScreenshot_WritePNG(path.c_str(), size.Pixels(), width, height, nullptr);
-    }
-}
+constexpr FrameStep FrameSteps[] = {{"UpdateCarObjects", UpdateCarObjects},
+                                    {"DrawVoxel", DrawVoxel},
+                                    {"DrawSkyAboveTerrain", DrawSkyAboveTerrain},
+                                    {"DrawObjects", DrawObjects},
+                                    {"DrawOSD", DrawOSD}};
 
 void BM_EnhancedFrame(benchmark::State& state) {
-    const int track = int(state.range(0));
-    const LONG width = LONG(state.range(1)), height = LONG(state.range(2));
-    const int threads = int(state.range(3));
+    const EnhancedLap lap(state);
     std::string error;
-    if (!Flight_Use(track, 0, error)) {
+    if (!Flight_Use(lap.Track, 0, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const std::vector<FlightPose>& poses = Flight_Poses();
-    LapTimes times(poses.size());
-    std::vector<LapTimes> steps(StepCount, LapTimes(poses.size()));
+    const std::size_t frames = Flight_Poses().size();
+    LapTimes times(frames);
+    std::vector<LapTimes> steps(std::size(FrameSteps), LapTimes(frames));
     {
-        RenderSize size(width, height, threads);
-        SaveShots(size, track, width, height, threads);
-        std::size_t frame = 0;
-        for (auto _ : state) {
-            Flight_Place(poses[frame]);
-            const double start = Flight_Now();
-            double before = start;
-            for (std::size_t i = 0; i < StepCount; ++i) {
-                FrameSteps[i].Run();
-                const double now = Flight_Now();
-                steps[i].Add(frame, now - before);
-                before = now;
-            }
-            const double took = before - start;
-            benchmark::ClobberMemory();
-            state.SetIterationTime(took);
-            times.Add(frame, took);
-            frame = frame + 1 == poses.size() ? 0 : frame + 1;
-        }
+        // The enhanced mode's renderer choices over the designed renderers.
+        EnhancedFrame frame(lap.Width, lap.Height, lap.Threads);
+        Enhanced.ReachByHeight = true;
+        Enhanced.ClampSkyRows = true;
+        EnhancedLap_SaveShots(lap, frame, FrameSteps, "");
+        EnhancedLap_Time(state, FrameSteps, times, steps);
     }
-    times.Report(state);
-    for (std::size_t i = 0; i < StepCount; ++i)
-        state.counters[std::string(FrameSteps[i].Name) + "_us"] = steps[i].Median();
-    state.SetLabel(std::string(FlightTracks[track]) + " " + std::to_string(width) + "x" +
-                   std::to_string(height) + " on " + std::to_string(threads) + " threads");
+    EnhancedLap_Report(state, lap, FrameSteps, times, steps);
 }
 
 // Every frame of the lap counts: two whole laps, however long a frame takes

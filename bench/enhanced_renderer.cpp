@@ -13,18 +13,13 @@
 // HAMSCAPE_BENCH_SHOTS=folder saves some frames of each lap there.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "amiga/powerup.h"
-#include "display/chunky_display.h"
-#include "display/display.h"
 #include "enhanced/renderer.h"
+#include "flight/enhanced_lap.h"
 #include "flight/flight.h"
-#include "platform/screenshot.h"
 #include "render/enhanced.h"
 #include "render/osd.h"
 #include "render/zbuffer.h"
@@ -32,127 +27,57 @@
 
 namespace {
 
-// A true-colour display of width × height pixels and its depth buffer as
-// the engine's while it lives (huge pages left to the allocator's choice, as
-// the engine's), the enhanced renderer on as many threads as asked for, its
-// levels made for the track in use.
-class RenderSize {
+// The enhanced renderer on an enhanced frame, its levels made for the track
+// in use, and the view filling the frame.
+class RendererFrame {
   public:
-    RenderSize(LONG width, LONG height, int threads)
-        : pixels(static_cast<UBYTE*>(PPCAllocVec(ULONG(width * height * 3), MEMF_CLEAR))),
-          depths(static_cast<LONG*>(PPCAllocVec(ULONG(width * height * 4), MEMF_CLEAR))),
-          display(C2PH_NewMemory(width * 3, height, pixels)), saved{mycb, ZBuffer, Enhanced} {
-        mycb = display;
-        ZBuffer = depths;
-        Enhanced.On = Enhanced.OwnRenderer = true;
-        Enhanced.Threads = threads;
-        SetDisplaySize(display, 0);
+    RendererFrame(LONG width, LONG height, int threads) : frame(width, height, threads) {
+        Enhanced.OwnRenderer = true;
+        SetDisplaySize(frame.Display(), 0);
         EnhancedRenderer_Load();
     }
-    ~RenderSize() {
-        EnhancedRenderer_Cleanup();
-        display->Dispose(display);
-        PPCFreeVec(depths);
-        PPCFreeVec(pixels);
-        mycb = saved.Display;
-        ZBuffer = saved.Depths;
-        Enhanced = saved.Choices;
-    }
-    RenderSize(const RenderSize&) = delete;
-    RenderSize& operator=(const RenderSize&) = delete;
-    UBYTE* Pixels() const { return pixels; }
-    LONG* Depths() const { return depths; }
+    ~RendererFrame() { EnhancedRenderer_Cleanup(); }
+    RendererFrame(const RendererFrame&) = delete;
+    RendererFrame& operator=(const RendererFrame&) = delete;
 
-  private:
-    UBYTE* pixels;
-    LONG* depths;
-    ChunkyDisplay* display;
-    struct {
-        ChunkyDisplay* Display;
-        LONG* Depths;
-        EnhancedSettings Choices;
-    } saved;
+    EnhancedFrame frame;
 };
 
-struct Step {
-    const char* Name;
-    void (*Run)();
-};
-constexpr Step FrameSteps[] = {{"UpdateCarObjects", UpdateCarObjects},
-                               {"Terrain", EnhancedDrawTerrain},
-                               {"Sky", EnhancedDrawSky},
-                               {"Objects", EnhancedDrawObjects},
-                               {"DrawOSD", DrawOSD}};
-constexpr std::size_t StepCount = std::size(FrameSteps);
-
-void SaveShots(const RenderSize& size, int track, LONG width, LONG height, int threads) {
-    const char* shots = std::getenv("HAMSCAPE_BENCH_SHOTS");
-    if (!shots) return;
-    const std::vector<FlightPose>& poses = Flight_Poses();
-    for (std::size_t frame = 49; frame < poses.size(); frame += 50) {
-        Flight_Place(poses[frame]);
-        for (const Step& step : FrameSteps)
-            step.Run();
-        const std::string path =
-            (std::filesystem::path(shots) /
-             ("renderer-" + std::filesystem::path(FlightTracks[track]).stem().string() + "-" +
-              std::to_string(width) + "x" + std::to_string(height) + "-threads" +
-              std::to_string(threads) + "-" + std::to_string(frame + 1) + ".png"))
-                .string();
-        HostScreenshot_WritePNG(path.c_str(), size.Pixels(), width, height, nullptr);
-    }
-}
+constexpr FrameStep FrameSteps[] = {{"UpdateCarObjects", UpdateCarObjects},
+                                    {"Terrain", EnhancedDrawTerrain},
+                                    {"Sky", EnhancedDrawSky},
+                                    {"Objects", EnhancedDrawObjects},
+                                    {"DrawOSD", DrawOSD}};
 
 // The memset of a frame's pixels and depths, timed.
-double TimeMemset(const RenderSize& size, LONG width, LONG height) {
+double TimeMemset(const EnhancedFrame& frame, LONG width, LONG height) {
     const double start = Flight_Now();
-    std::memset(size.Pixels(), 0, std::size_t(width) * height * 3);
-    std::memset(size.Depths(), 0, std::size_t(width) * height * 4);
+    std::memset(frame.Pixels(), 0, std::size_t(width) * height * 3);
+    std::memset(frame.Depths(), 0, std::size_t(width) * height * 4);
     benchmark::ClobberMemory();
     return Flight_Now() - start;
 }
 
 void BM_Frame(benchmark::State& state) {
-    const int track = int(state.range(0));
-    const LONG width = LONG(state.range(1)), height = LONG(state.range(2));
-    const int threads = int(state.range(3));
+    const EnhancedLap lap(state);
     std::string error;
-    if (!Flight_Use(track, 0, error)) {
+    if (!Flight_Use(lap.Track, 0, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const std::vector<FlightPose>& poses = Flight_Poses();
-    LapTimes times(poses.size()), memsets(poses.size());
-    std::vector<LapTimes> steps(StepCount, LapTimes(poses.size()));
+    const std::size_t frames = Flight_Poses().size();
+    LapTimes times(frames), memsets(frames);
+    std::vector<LapTimes> steps(std::size(FrameSteps), LapTimes(frames));
     {
-        RenderSize size(width, height, threads);
-        SaveShots(size, track, width, height, threads);
-        std::size_t frame = 0;
-        for (auto _ : state) {
-            Flight_Place(poses[frame]);
-            memsets.Add(frame, TimeMemset(size, width, height));
-            const double start = Flight_Now();
-            double before = start;
-            for (std::size_t i = 0; i < StepCount; ++i) {
-                FrameSteps[i].Run();
-                const double now = Flight_Now();
-                steps[i].Add(frame, now - before);
-                before = now;
-            }
-            const double took = before - start;
-            benchmark::ClobberMemory();
-            state.SetIterationTime(took);
-            times.Add(frame, took);
-            frame = frame + 1 == poses.size() ? 0 : frame + 1;
-        }
+        RendererFrame renderer(lap.Width, lap.Height, lap.Threads);
+        EnhancedLap_SaveShots(lap, renderer.frame, FrameSteps, "renderer-");
+        EnhancedLap_Time(state, FrameSteps, times, steps, [&](std::size_t frame) {
+            memsets.Add(frame, TimeMemset(renderer.frame, lap.Width, lap.Height));
+        });
     }
-    times.Report(state);
-    for (std::size_t i = 0; i < StepCount; ++i)
-        state.counters[std::string(FrameSteps[i].Name) + "_us"] = steps[i].Median();
+    EnhancedLap_Report(state, lap, FrameSteps, times, steps);
     state.counters["memset_us"] = memsets.Median();
     state.counters["frame_per_memset"] = times.Median() / memsets.Median();
-    state.SetLabel(std::string(FlightTracks[track]) + " " + std::to_string(width) + "x" +
-                   std::to_string(height) + " on " + std::to_string(threads) + " threads");
 }
 
 // The objects step alone, after the terrain and sky of the same frame.
@@ -168,7 +93,7 @@ void BM_Objects(benchmark::State& state) {
     const std::vector<FlightPose>& poses = Flight_Poses();
     LapTimes times(poses.size());
     {
-        RenderSize size(width, height, threads);
+        RendererFrame renderer(width, height, threads);
         std::size_t frame = 0;
         for (auto _ : state) {
             Flight_Place(poses[frame]);

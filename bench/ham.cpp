@@ -12,32 +12,16 @@
 #include "display/c2p.h"
 #include "flight/flight.h"
 #include "platform/video.h"
-#include "system/system.h"
+#include "unit/ham_display.h"
 
 namespace {
 
-struct Screen320 {
-    ChunkyDisplay d{};
-    std::vector<UBYTE> chunky = std::vector<UBYTE>(320 * 256);
+// The engine's screen in memory, its chunky pixels random.
+struct Screen320 : HamDisplay {
     Screen320() {
-        d.Width = 320;
-        d.Height = 256;
-        C2PH_CreateBitMaps(&d);
-        C2PH_FillHAMPlanes(&d.BitMaps[0]);
-        d.PlanarWidth = 320;
-        d.PlanarHeight = 256;
-        d.BytesPerPixel = 3;
-        d.XScale = d.YScale = 1;
-        d.Width = 106;
-        d.BytesPerRow = 320;
-        d.Pixels = chunky.data();
         std::mt19937 rng(1);
         for (UBYTE& b : chunky)
             b = static_cast<UBYTE>(rng());
-    }
-    ~Screen320() {
-        C2PH_FreeBitMaps(&d);
-        Free(d.BlankPointer);
     }
 };
 
@@ -76,8 +60,6 @@ using Decoder = void (*)(const BitMap*, const ULONG[256], UBYTE*, ULONG);
 // The whole screen's bitmap decoded into 320 × 256 RGB, as every shown frame is.
 void Decode(benchmark::State& state, Decoder decode) {
     Screen320 s;
-    s.d.ViewRight = 106;
-    s.d.ViewBottom = 256;
     GoC2P(&s.d);
     ULONG colours[256] = {};
     std::vector<UBYTE> rgb(320 * 256 * 3);
@@ -104,8 +86,6 @@ void BM_HAM8DecodeChanges(benchmark::State& state) {
     Screen320 s[2];
     std::mt19937 rng(2);
     for (Screen320& screen : s) {
-        screen.d.ViewRight = 106;
-        screen.d.ViewBottom = 256;
         if (change)
             for (UBYTE& b : screen.chunky)
                 b = static_cast<UBYTE>(rng());

@@ -4,16 +4,15 @@
 // object made must draw over the whole display without reading past its file,
 // and disposal must release everything.
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "amiga/dos.h"
+#include "amiga/in_folder.h"
 #include "amiga/test_hooks.h"
 #include "display/display.h"
+#include "driver/scratch_folder.h"
 #include "render/background.h"
 
 namespace {
@@ -23,19 +22,9 @@ namespace fs = std::filesystem;
 // Picture sizes the loader is asked for (width, height).
 constexpr LONG Sizes[][2] = {{320, 256}, {106, 256}, {1, 1}, {17, 3}, {0, 5}, {-4, 2}};
 
-fs::path folder;
-
 const fs::path& Folder() {
-    if (folder.empty()) {
-        std::random_device seed;
-        folder = fs::temp_directory_path() / ("hamscape-fuzz-background-" + std::to_string(seed()));
-        fs::create_directories(folder);
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(folder, error);
-        });
-    }
-    return folder;
+    static const fuzz::ScratchFolder folder("background");
+    return folder.Path();
 }
 
 } // namespace
@@ -47,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(Folder() / "Background.lcc", std::ios::binary);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
-    BPTR lock = Lock(Folder().c_str(), ACCESS_READ);
-    BPTR previous = CurrentDir(lock);
+    InFolder here(Folder());
     long live = HostHook_LiveAllocations();
 
     BackgroundPicture* background = Background_Create("Background.lcc", picture[0], picture[1]);
@@ -62,7 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         background->Dispose(background);
     }
     if (HostHook_LiveAllocations() != live) __builtin_trap();
-    CurrentDir(previous);
-    UnLock(lock);
     return 0;
 }

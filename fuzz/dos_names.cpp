@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "amiga/dos.h"
+#include "amiga/in_folder.h"
 #include "amiga/test_hooks.h"
 #include "driver/fields.h"
 
@@ -20,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fields.resize(2);
     const std::string name = fuzz::Relative(fields[0]), file = fields[1];
 
-    BPTR tree = Lock(fuzz::Tree().c_str(), ACCESS_READ);
-    BPTR previous = CurrentDir(tree);
+    InFolder tree(fuzz::Tree());
     const long handles = HostHook_OpenFiles();
 
     if (BPTR lock = Lock(name.c_str(), ACCESS_READ)) UnLock(lock);
@@ -49,8 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (before != buffer.data()) {
         std::abort(); // a refusal leaves the drawer as it was
     }
-
-    CurrentDir(previous);
-    UnLock(tree);
     return 0;
 }

@@ -4,36 +4,25 @@
 // "P.rgba", named as the sky and as a sprite by a whole look file. Whatever
 // loads must hold exactly its pixels, and clean-up must leave nothing.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "amiga/big_endian.h"
-#include "amiga/dos.h"
+#include "amiga/in_folder.h"
 #include "amiga/test_hooks.h"
+#include "driver/scratch_folder.h"
 #include "enhanced/assets.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path folder;
-
 const fs::path& Folder() {
-    if (folder.empty()) {
-        std::random_device seed;
-        folder = fs::temp_directory_path() / ("hamscape-fuzz-enhanced-" + std::to_string(seed()));
-        fs::create_directories(folder);
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(folder, error);
-        });
-    }
-    return folder;
+    static const fuzz::ScratchFolder folder("enhanced");
+    return folder.Path();
 }
 
 void Write(const char* name, const std::uint8_t* data, std::size_t size) {
@@ -98,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EnhancedPicture picture;
     if (!EnhancedAssets_ParsePicture(data + 1, ULONG(size - 1), picture)) CheckPicture(picture);
 
-    BPTR lock = Lock(Folder().c_str(), ACCESS_READ);
-    BPTR previous = CurrentDir(lock);
+    InFolder here(Folder());
     long live = HostHook_LiveAllocations();
     char name[] = "B.trk";
     EnhancedAssets_Load(name);
@@ -108,7 +96,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const EnhancedPicture* sprite = EnhancedAssets_Sprite(key)) CheckPicture(*sprite);
     EnhancedAssets_Cleanup();
     if (HostHook_LiveAllocations() != live) __builtin_trap();
-    CurrentDir(previous);
-    UnLock(lock);
     return 0;
 }

@@ -4,16 +4,15 @@
 // must be refused and released; a loaded one must draw inside the view at
 // every size without reading past its file, and the clean-up must release it.
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "amiga/dos.h"
+#include "amiga/in_folder.h"
 #include "amiga/test_hooks.h"
 #include "display/display.h"
+#include "driver/scratch_folder.h"
 #include "render/frame_time.h"
 #include "render/osd.h"
 #include "render/view.h"
@@ -25,19 +24,10 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t Header = 3;
 
-fs::path folder;
-
 const fs::path& Folder() {
-    if (folder.empty()) {
-        std::random_device seed;
-        folder = fs::temp_directory_path() / ("hamscape-fuzz-glyphs-" + std::to_string(seed()));
-        fs::create_directories(folder / "RData");
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(folder, error);
-        });
-    }
-    return folder;
+    static const fuzz::ScratchFolder folder(
+        "glyphs", [](const fs::path& path) { fs::create_directories(path / "RData"); });
+    return folder.Path();
 }
 
 } // namespace
@@ -49,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data + Header),
                   static_cast<std::streamsize>(size - Header));
     }
-    BPTR lock = Lock(Folder().c_str(), ACCESS_READ);
-    BPTR previous = CurrentDir(lock);
+    InFolder here(Folder());
     long live = HostHook_LiveAllocations();
 
     LONG loaded = OSD_Setup();
@@ -82,7 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (OSDImage) __builtin_trap();
     }
     if (HostHook_LiveAllocations() != live) __builtin_trap();
-    CurrentDir(previous);
-    UnLock(lock);
     return 0;
 }

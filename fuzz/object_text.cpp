@@ -4,17 +4,16 @@
 // object it made is drawn from a few cameras. No step may read past the text
 // or a sprite file, hang, or leak; sanitizers are on in the fuzzing build.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "amiga/dos.h"
+#include "amiga/in_folder.h"
 #include "amiga/test_hooks.h"
 #include "display/display.h"
+#include "driver/scratch_folder.h"
 #include "objects/object_text.h"
 #include "objects/objects.h"
 #include "render/view.h"
@@ -35,25 +34,18 @@ void WriteFile(const fs::path& path, std::size_t size, std::uint8_t seed) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
 }
 
-fs::path spriteDir;
+// The sprite files, with names a fuzzer can find in the seeds.
+void WriteSprites(const fs::path& path) {
+    WriteFile(path / "Cars" / "Car1.lcc", 1024 + 19 * 64 * 128, 1);
+    WriteFile(path / "a.spr", 1024 + 64 * 64, 2);          // 64 × 64
+    WriteFile(path / "b.spr", 1024 + 31 * 32 + 32 - 1, 3); // 32 × 32, one byte short
+    WriteFile(path / "c.spr", 1024 + 63 * 64 + 90, 4);     // 90 wide at spacing 64
+}
 
-// The sprite folder, made once; names a fuzzer can find in the seeds.
+// The sprite folder, made once.
 const fs::path& SpriteDir() {
-    if (spriteDir.empty()) {
-        std::random_device seed;
-        fs::path path =
-            fs::temp_directory_path() / ("hamscape-fuzz-objects-" + std::to_string(seed()));
-        WriteFile(path / "Cars" / "Car1.lcc", 1024 + 19 * 64 * 128, 1);
-        WriteFile(path / "a.spr", 1024 + 64 * 64, 2);          // 64 × 64
-        WriteFile(path / "b.spr", 1024 + 31 * 32 + 32 - 1, 3); // 32 × 32, one byte short
-        WriteFile(path / "c.spr", 1024 + 63 * 64 + 90, 4);     // 90 wide at spacing 64
-        spriteDir = path;
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(spriteDir, error);
-        });
-    }
-    return spriteDir;
+    static const fuzz::ScratchFolder folder("objects", WriteSprites);
+    return folder.Path();
 }
 
 void Quiet(void*, const char*, bool) {}
@@ -85,8 +77,7 @@ constexpr LONG Cameras[][6] = {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0; // LoadFile never gives an empty block
     static Frame frame;
-    BPTR lock = Lock(SpriteDir().c_str(), ACCESS_READ);
-    BPTR previous = CurrentDir(lock);
+    InFolder here(SpriteDir());
     const long live = HostHook_LiveAllocations();
     TrackSpec.TerrainMap = frame.Map.data();
     mycb = frame.Display;
@@ -121,7 +112,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZBuffer = nullptr;
     TrackSpec.TerrainMap = nullptr;
     if (HostHook_LiveAllocations() != live) __builtin_trap();
-    CurrentDir(previous);
-    UnLock(lock);
     return 0;
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "amiga/asl.h"
-#include "amiga/dos.h"
+#include "amiga/in_folder.h"
 #include "driver/fields.h"
 #include "platform/requester_list.h"
 
@@ -67,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         f = f.substr(0, 64);
     const std::string drawer = fuzz::Relative(fields[0]);
 
-    BPTR tree = Lock((fuzz::Tree() / "RData").c_str(), ACCESS_READ);
-    BPTR previous = CurrentDir(tree);
+    InFolder tree(fuzz::Tree() / "RData");
     CheckListing(drawer, fields[1], rejectIcons);
     const std::string sub = RequesterSubDrawer(drawer, fields[2]);
     if (sub.size() < drawer.size() || sub.compare(0, drawer.size(), drawer) != 0) std::abort();
@@ -76,7 +75,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ListRequesterDrawer(AslRequesterDos, drawer, nullptr, rejectIcons);
     RequesterParentDrawer(drawer, here.HostPath);
     CheckSplit(fields[3]);
-    CurrentDir(previous);
-    UnLock(tree);
     return 0;
 }

@@ -9,16 +9,15 @@
 // engine reads, 2 one byte short of it. The large files stay small in the
 // corpus that way.
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "amiga/dos.h"
+#include "amiga/in_folder.h"
 #include "amiga/test_hooks.h"
 #include "check.h"
+#include "driver/scratch_folder.h"
 #include "engine/load_steps.h"
 #include "track/track.h"
 
@@ -49,18 +48,9 @@ constexpr FileKind kFiles[16] = {
     {".trackgen-journal", 64},
 };
 
-fs::path root;
-
 const fs::path& RData() {
-    if (root.empty()) {
-        std::random_device seed;
-        root = fs::temp_directory_path() / ("hamscape-fuzz-check-" + std::to_string(seed()));
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(root, error);
-        });
-    }
-    static const fs::path rdata = root / "RData";
+    static const fuzz::ScratchFolder root("check");
+    static const fs::path rdata = root.Path() / "RData";
     return rdata;
 }
 
@@ -72,15 +62,12 @@ void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 }
 
 bool EngineLoads(const std::string& name) {
-    BPTR lock = Lock(RData().c_str(), ACCESS_READ);
-    if (!lock) return false;
-    BPTR previous = CurrentDir(lock);
+    InFolder here(RData());
+    if (!here.Ok()) return false;
     std::vector<char> writable(name.begin(), name.end());
     writable.push_back(0);
     bool loaded = LoadTrack(writable.data(), EngineLoadSteps) == 1;
     FreeTrack(EngineLoadSteps);
-    CurrentDir(previous);
-    UnLock(lock);
     return loaded;
 }
 

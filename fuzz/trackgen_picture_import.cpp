@@ -7,12 +7,12 @@
 #include "import.h"
 #include "raster.h"
 
+#include "driver/scratch_folder.h"
+
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -23,19 +23,9 @@ namespace fs = std::filesystem;
 // File names tried, by the first byte (the .hgt name gives an SRTM tile).
 constexpr const char* kNames[] = {"p.png", "d.tif", "g.asc", "N45E006.hgt", "c.jpg", "x.bin"};
 
-fs::path folder;
-
 const fs::path& Folder() {
-    if (folder.empty()) {
-        std::random_device seed;
-        folder = fs::temp_directory_path() / ("hamscape-fuzz-picture-" + std::to_string(seed()));
-        fs::create_directories(folder);
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(folder, error);
-        });
-    }
-    return folder;
+    static const fuzz::ScratchFolder folder("picture");
+    return folder.Path();
 }
 
 void Check(bool ok) {

@@ -15,20 +15,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${HAMSCAPE_JOBS:-$(nproc)}
 
-packages=(g++-aarch64-linux-gnu qemu-user-static libstdc++6:arm64 libgtest-dev:arm64 libpng-dev:arm64
-  zlib1g-dev:arm64)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  dpkg --print-foreign-architectures | grep -qx arm64 || $sudo dpkg --add-architecture arm64
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/deps.sh g++-aarch64-linux-gnu qemu-user-static libstdc++6:arm64 libgtest-dev:arm64 \
+  libpng-dev:arm64 zlib1g-dev:arm64
 
 # The native track builder, for the demo tracks.
 trackgen=$PWD/build/tools/trackgen/hamscape-trackgen

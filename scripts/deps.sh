@@ -2,6 +2,10 @@
 # Installs the Debian packages hamscape needs to build, run and test, when any
 # of them is missing: everything the tests, scripts/ and .ci/run call, on a
 # fresh Debian 12. Uses sudo when not run as root.
+# usage: deps.sh              every package below
+#        deps.sh PACKAGE...   only those (scripts/arm64.sh, scripts/web.sh); a
+#                             name with an architecture (libpng-dev:arm64)
+#                             adds that architecture to dpkg's first
 set -euo pipefail
 
 packages=(
@@ -34,6 +38,8 @@ packages=(
 )
 # Node.js and npm for the browser tests, unless a Node.js with npm is there.
 command -v npm >/dev/null || packages+=(nodejs npm)
+# Only the packages named, for the scripts that need a few.
+if [ $# -gt 0 ]; then packages=("$@"); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -44,5 +50,8 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
+for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*:\(.*\)$/\1/p' | sort -u); do
+  dpkg --print-foreign-architectures | grep -qx "$arch" || $sudo dpkg --add-architecture "$arch"
+done
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

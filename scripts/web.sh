@@ -18,18 +18,7 @@ if [ "${1:-}" = serve ]; then
 fi
 
 jobs=${HAMSCAPE_JOBS:-$(nproc)}
-packages=(emscripten nodejs)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/deps.sh emscripten nodejs
 
 # The demo tracks come from the native track builder.
 trackgen=$PWD/build/tools/trackgen/hamscape-trackgen

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/scratch_folder.h"
+
 namespace fuzz {
 
 // The input split at its zero bytes into at most maxFields texts; the last
@@ -38,11 +40,8 @@ inline std::string Relative(std::string name) {
 //   RData/ Alps.trk alps.TRK Valley.Trk notes.txt Alps.info .hidden
 //          Extra/ Moon.trk  Extra/Deeper/  up -> ..  loop -> loop
 inline const std::filesystem::path& Tree() {
-    static std::filesystem::path root;
-    if (root.empty()) {
+    static const ScratchFolder tree("tree", [](const std::filesystem::path& root) {
         namespace fs = std::filesystem;
-        std::random_device seed;
-        root = fs::temp_directory_path() / ("hamscape-fuzz-tree-" + std::to_string(seed()));
         fs::create_directories(root / "RData/Extra/Deeper");
         for (const char* name : {"Alps.trk", "alps.TRK", "Valley.Trk", "notes.txt", "Alps.info",
                                  ".hidden", "Extra/Moon.trk"})
@@ -50,12 +49,8 @@ inline const std::filesystem::path& Tree() {
         std::error_code error;
         fs::create_directory_symlink("..", root / "RData/up", error);
         fs::create_symlink("loop", root / "RData/loop", error);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(root, ignored);
-        });
-    }
-    return root;
+    });
+    return tree.Path();
 }
 
 } // namespace fuzz

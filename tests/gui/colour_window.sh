@@ -6,22 +6,11 @@
 # which is gone again after a second.
 # usage: colour_window.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-BUILD_DIR=$(cd "$1" && pwd)
-hamscape=$BUILD_DIR/hamscape
-trackgen=$BUILD_DIR/tools/trackgen/hamscape-trackgen
-for tool in xvfb-run xdotool pngtopnm pamcut ppmtopgm pamsumm ppmhist; do
-  command -v $tool >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
-
-if [ -z "${COLOUR_WORK:-}" ]; then
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  "$trackgen" --demo "$work/RData" > /dev/null
-  COLOUR_WORK=$work xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
-  exit $?
-fi
-work=$COLOUR_WORK
-cd "$work"
+BUILD_DIR=$(cd "$1" && pwd) SOURCE_DIR=$(cd "$2" && pwd)
+source "$SOURCE_DIR/tests/gui/lib/xvfb.sh"
+need pngtopnm:netpbm pamcut:netpbm ppmtopgm:netpbm pamsumm:netpbm ppmhist:netpbm
+demo_tracks
+in_x
 mkdir -p shots
 
 # At the start view size (4) the view spans screen rows 46-209 and the bar
@@ -34,15 +23,9 @@ green() {
   pngtopnm "$1" | pamcut -left 57 -top 166 -width 130 -height 36 | ppmhist -noheader |
     awk '$1 < 64 && $2 > 192 && $3 < 64 { n += $NF } END { print n + 0 }'
 }
-source "$(cd "$2" && pwd)"/tests/gui/lib/shoot.sh
-fail() { echo "FAIL: $*"; exit 1; }
+source "$SOURCE_DIR/tests/gui/lib/shoot.sh"
 
-"$hamscape" --track Valley.trk --shot-dir shots > out.txt 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^hamscape' | head -1)
-[ -n "$wid" ] || { echo "the window did not appear"; cat out.txt; exit 1; }
-xdotool windowfocus --sync "$wid"
+start_program --track Valley.trk --shot-dir shots
 sleep 0.5
 
 previous=$(shoot)
@@ -71,11 +54,7 @@ sleep 1.5
 faded=$(shoot)
 [ "$(green "$faded")" -eq 0 ] || fail "the bar is still there after a second"
 
-xdotool key Escape
-status=0
-timeout 10 tail --pid=$pid -f /dev/null || fail "Esc did not end the program"
-wait $pid || status=$?
-[ $status -eq 0 ] || { echo "exit status $status"; cat out.txt; exit 1; }
+end_program
 mkdir -p "$BUILD_DIR/gui-shots"
 cp shots/hamscape-0002.png "$BUILD_DIR/gui-shots/colour-brighter.png"
 cp "$faded" "$BUILD_DIR/gui-shots/colour-faded.png"

@@ -7,22 +7,11 @@
 set -euo pipefail
 BUILD_DIR=$(cd "$1" && pwd)
 SOURCE_DIR=$(cd "$2" && pwd)
-hamscape=$BUILD_DIR/hamscape
-trackgen=$BUILD_DIR/tools/trackgen/hamscape-trackgen
-source "$SOURCE_DIR/tests/gui/lib/need.sh"
-need xvfb-run:xvfb xauth:xauth xdotool:xdotool pngtopnm:netpbm
-
-if [ -z "${ENHANCED_WORK:-}" ]; then
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  "$trackgen" --demo "$work/RData" > /dev/null
-  ENHANCED_WORK=$work xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    bash "$0" "$BUILD_DIR" "$SOURCE_DIR"
-  exit $?
-fi
-work=$ENHANCED_WORK
+source "$SOURCE_DIR/tests/gui/lib/xvfb.sh"
+need pngtopnm:netpbm
+demo_tracks
+in_x
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" # never the user's
-cd "$work"
 source "$SOURCE_DIR/tests/gui/lib/shoot.sh"
 
 # size PNG: its width and height, "W H".
@@ -32,11 +21,7 @@ size() { pngtopnm "$1" | head -c 64 | sed -n 2p; }
 # the window's inside, takes a screenshot low and one after a climb.
 run() {
   rm -rf shots && mkdir -p shots
-  "$hamscape" --track Valley.trk --shot-dir shots "$@" > out.txt 2>&1 &
-  pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^hamscape' | head -1)
-  [ -n "$wid" ] || { echo "the window did not appear"; cat out.txt; exit 1; }
-  xdotool windowfocus --sync "$wid"
+  start_program --track Valley.trk --shot-dir shots "$@"
   sleep 0.5
   window=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
   low=$(shoot)
@@ -45,11 +30,7 @@ run() {
   high=$(shoot)
   cmp -s "$low" "$high" && { echo "$*: climbing did not change the picture"; exit 1; }
   ls shots/*.iff >/dev/null 2>&1 && { echo "$*: an ILBM was written for a true-colour screen"; exit 1; }
-  xdotool key Escape
-  timeout 10 tail --pid=$pid -f /dev/null || { echo "$*: Esc did not end the program"; exit 1; }
-  status=0
-  wait $pid || status=$?
-  [ $status -eq 0 ] || { echo "$*: exit status $status"; cat out.txt; exit 1; }
+  end_program
 }
 
 run --enhanced

@@ -5,36 +5,22 @@
 # Esc ends the program with status 0.
 # usage: flight_window.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-BUILD_DIR=$(cd "$1" && pwd)
+BUILD_DIR=$(cd "$1" && pwd) SOURCE_DIR=$(cd "$2" && pwd)
 hamscape=$BUILD_DIR/hamscape
-trackgen=$BUILD_DIR/tools/trackgen/hamscape-trackgen
-source "$(cd "$2" && pwd)/tests/gui/lib/need.sh"
-need xvfb-run:xvfb xauth:xauth xdotool:xdotool pngtopnm:netpbm pnmcut:netpbm
-
-if [ -z "${FLIGHT_WORK:-}" ]; then
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  "$trackgen" --demo "$work/RData" > /dev/null
-  FLIGHT_WORK=$work xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
-  exit $?
-fi
-work=$FLIGHT_WORK
+source "$SOURCE_DIR/tests/gui/lib/xvfb.sh"
+need pngtopnm:netpbm pnmcut:netpbm
+demo_tracks
+in_x
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" # never the user's
-cd "$work"
 mkdir -p shots headless
 
 # Rows 50-59 of a screenshot: inside the view at the start size 4, border
 # only at size 6.
 band() { pngtopnm "$1" | pnmcut -top 50 -height 10 | md5sum | cut -d' ' -f1; }
-source "$(cd "$2" && pwd)"/tests/gui/lib/shoot.sh
+source "$SOURCE_DIR/tests/gui/lib/shoot.sh"
 key() { xdotool key "$@"; sleep 0.3; }
 
-"$hamscape" --track Valley.trk --shot-dir shots > out.txt 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^hamscape' | head -1)
-[ -n "$wid" ] || { echo "the window did not appear"; cat out.txt; exit 1; }
-xdotool windowfocus --sync "$wid"
+start_program --track Valley.trk --shot-dir shots
 sleep 0.5
 
 start=$(shoot)
@@ -55,11 +41,7 @@ printf '1 key down 0x0B\n2 key up 0x0B\n2 key down 0x4A\n3 key up 0x4A\n' > head
 [ "$(band "$small")" = "$(band headless/frame-000005.png)" ] ||
   { echo "the window's border differs from the headless run's"; exit 1; }
 
-key Escape
-status=0
-timeout 10 tail --pid=$pid -f /dev/null || { echo "Esc did not end the program"; exit 1; }
-wait $pid || status=$?
-[ $status -eq 0 ] || { echo "exit status $status"; cat out.txt; exit 1; }
+end_program
 # Kept for looking at, beside the other window tests' pictures.
 mkdir -p "$BUILD_DIR/gui-shots"
 cp "$start" "$BUILD_DIR/gui-shots/flight-start.png"

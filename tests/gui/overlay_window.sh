@@ -6,38 +6,17 @@
 # first-start hint. Window pictures go to BUILD_DIR/gui-shots for looking at.
 # usage: overlay_window.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
+BUILD_DIR=$(cd "$1" && pwd) SOURCE_DIR=$(cd "$2" && pwd)
+source "$SOURCE_DIR/tests/gui/lib/xvfb.sh"
+need xwd:x11-apps xwdtopnm:netpbm
+demo_tracks
+mkdir -p "$BUILD_DIR/gui-shots"
+in_x
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-bash "$source/scripts/make-demo-tracks.sh" "$build" "$work/RData" >/dev/null
-mkdir -p "$build/gui-shots"
-
-cat >"$work/drive.sh" <<'INNER'
-set -euo pipefail
-work=$1 build=$2
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
-fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
-title() { xdotool getwindowname "$wid"; }
-# wait_title PATTERN: until the title matches (grep -E), or fail.
-wait_title() {
-    for _ in $(seq 50); do title | grep -qE "$1" && return 0; sleep 0.1; done
-    fail "title \"$(title)\" never matched \"$1\""
-}
-grab() { xwd -silent -id "$wid" | xwdtopnm 2>/dev/null > "$work/$1.ppm"; pnmtopng "$work/$1.ppm" > "$build/gui-shots/overlay-$1.png" 2>/dev/null || true; }
-shots() { ls "$work/pictures/hamscape"/*.png 2>/dev/null | wc -l; }
-take_shot() {
-    xdotool key F12
-    for _ in $(seq 50); do [ "$(shots)" -ge "$1" ] && return 0; sleep 0.1; done
-    fail "F12 wrote no screenshot $1 into the pictures folder"
-}
+grab() { xwd -silent -id "$wid" | xwdtopnm 2>/dev/null > "$work/$1.ppm"; pnmtopng "$work/$1.ppm" > "$BUILD_DIR/gui-shots/overlay-$1.png" 2>/dev/null || true; }
 
-cd "$work"
-"$build/hamscape" --track Valley.trk >"$work/out.txt" 2>&1 &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^hamscape' | head -1) || fail "no window appeared"
-xdotool windowfocus --sync "$wid"
+start_program --track Valley.trk
 wait_title '^hamscape - Valley - driving$'
 sleep 0.5
 grab hint
@@ -62,21 +41,12 @@ title | grep -q 'screenshot' && fail "the screenshot note outlived its two secon
 xdotool key F1 F3
 wait_title '^hamscape - Valley - flying$'
 
-xdotool key Escape
-timeout 20 bash -c "while kill -0 $pid 2>/dev/null; do sleep 0.1; done" || fail "Esc did not end the program"
-wait "$pid" || fail "exit status $?"
+end_program
 grep -q '^hint-shown = yes$' "$work/config/hamscape/settings.ini" || fail "the hint was not remembered"
 grep -q '^window-width = ' "$work/config/hamscape/settings.ini" || fail "the window size was not remembered"
 
 # A damaged settings file: one line, and the program runs on.
 echo "colour = red" > "$work/config/hamscape/settings.ini"
-"$build/hamscape" --track Valley.trk --frames 30 >"$work/out2.txt" 2>&1 || fail "a damaged settings file ended the run"
+"$BUILD_DIR/hamscape" --track Valley.trk --frames 30 >"$work/out2.txt" 2>&1 || fail "a damaged settings file ended the run"
 [ "$(grep -c 'settings file' "$work/out2.txt")" -eq 1 ] || fail "the damage was not reported in one line"
 echo "PASS: title, key overlay, screenshot note, pause and settings"
-INNER
-
-if ! xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/drive.sh" "$work" "$build"; then
-    echo "--- program output:"
-    cat "$work/out.txt" || true
-    exit 1
-fi

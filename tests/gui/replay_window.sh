@@ -6,37 +6,23 @@
 # recorded run showed.
 # usage: replay_window.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-BUILD_DIR=$(cd "$1" && pwd)
+BUILD_DIR=$(cd "$1" && pwd) SOURCE_DIR=$(cd "$2" && pwd)
 hamscape=$BUILD_DIR/hamscape
-trackgen=$BUILD_DIR/tools/trackgen/hamscape-trackgen
-source "$(cd "$2" && pwd)/tests/gui/lib/need.sh"
-need xvfb-run:xvfb xauth:xauth xdotool:xdotool xwd:x11-apps xwdtopnm:netpbm pnmcut:netpbm
-
-if [ -z "${REPLAY_WORK:-}" ]; then
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  "$trackgen" --demo "$work/RData" > /dev/null
-  REPLAY_WORK=$work xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
-  exit $?
-fi
-work=$REPLAY_WORK
+source "$SOURCE_DIR/tests/gui/lib/xvfb.sh"
+need xwd:x11-apps xwdtopnm:netpbm pnmcut:netpbm
+demo_tracks
+in_x
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" # never the user's
-cd "$work"
 
 # The bottom right corner of the window, where the recording mark goes.
 corner() { xwd -silent -id "$1" | xwdtopnm 2>/dev/null | pnmcut -left -120 -top -60 | md5sum; }
 
-"$hamscape" --track Valley.trk --record window.replay > out.txt 2>&1 &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^hamscape' | head -1)
-[ -n "$wid" ] || { echo "the window did not appear"; cat out.txt; kill $pid; exit 1; }
-xdotool windowfocus --sync "$wid"
+start_program --track Valley.trk --record window.replay
 sleep 0.5
 marked=$(corner "$wid")
 xdotool keydown Up; sleep 0.8; xdotool keydown Right; sleep 0.5; xdotool keyup Right Up
 sleep 0.3
-xdotool key Escape
-wait $pid || { echo "the recorded run failed"; cat out.txt; exit 1; }
+end_program
 [ -s window.replay ] || { echo "no replay written"; exit 1; }
 shown=$(grep -c '^f$' window.replay)
 

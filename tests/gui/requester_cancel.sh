@@ -30,7 +30,7 @@ scenarios() {
     { echo "hamscape after a cancel: expected \"hamscape: no track chosen\" and status 1, got \"$(cat "$work/err")\" (exit $status)"; exit 1; }
   echo "ok: hamscape says no track chosen"
 }
-if [ -z "${REQUESTER_WORK:-}" ]; then
+if [ -z "${HAMSCAPE_GUI_WORK:-}" ]; then
   "$BUILD_DIR/tools/trackgen/hamscape-trackgen" --demo "$work/game/RData" > /dev/null
 fi
 in_x scenarios

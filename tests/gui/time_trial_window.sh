@@ -5,49 +5,27 @@
 # BUILD_DIR/gui-shots for looking at.
 # usage: time_trial_window.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-. "$source/tests/gui/lib/need.sh"
-need xvfb-run:xvfb xdotool:xdotool xwd:x11-apps xwdtopnm:netpbm
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-bash "$source/scripts/make-demo-tracks.sh" "$build" "$work/RData" >/dev/null
-mkdir -p "$build/gui-shots" "$work/config/hamscape"
+BUILD_DIR=$(cd "$1" && pwd) SOURCE_DIR=$(cd "$2" && pwd)
+source "$SOURCE_DIR/tests/gui/lib/xvfb.sh"
+need xwd:x11-apps xwdtopnm:netpbm
+demo_tracks
+mkdir -p "$BUILD_DIR/gui-shots" "$work/config/hamscape"
 # The first-start hint was shown before: nothing else is over the window.
 echo "hint-shown = yes" >"$work/config/hamscape/settings.ini"
+in_x
 
-cat >"$work/drive.sh" <<'INNER'
-set -euo pipefail
-work=$1 build=$2
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" XDG_DATA_HOME="$work/data"
-fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
-title() { xdotool getwindowname "$wid"; }
-wait_title() {
-    for _ in $(seq 50); do title | grep -qE "$1" && return 0; sleep 0.1; done
-    fail "title \"$(title)\" never matched \"$1\""
-}
 # corner NAME: the window's top right corner (the border, which stays still),
 # kept as NAME.pnm; the whole window as a PNG for looking at.
 corner() {
     xwd -silent -id "$wid" | xwdtopnm 2>/dev/null > "$work/$1.ppm"
-    pnmtopng "$work/$1.ppm" > "$build/gui-shots/time-trial-$1.png" 2>/dev/null || true
+    pnmtopng "$work/$1.ppm" > "$BUILD_DIR/gui-shots/time-trial-$1.png" 2>/dev/null || true
     local w
     w=$(head -c 20 "$work/$1.ppm" | tr -s ' \n' ' ' | cut -d' ' -f2)
     pnmcut -left $((w * 5 / 8)) -top 0 -height 60 "$work/$1.ppm" > "$work/$1.pnm"
 }
-shots() { ls "$work/pictures/hamscape"/*.png 2>/dev/null | wc -l; }
-take_shot() {
-    xdotool key F12
-    for _ in $(seq 50); do [ "$(shots)" -ge "$1" ] && return 0; sleep 0.1; done
-    fail "F12 wrote no screenshot $1"
-}
 
-cd "$work"
-"$build/hamscape" --track Valley.trk >"$work/out.txt" 2>&1 &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^hamscape' | head -1) || fail "no window appeared"
-xdotool windowfocus --sync "$wid"
+start_program --track Valley.trk
 wait_title '^hamscape - Valley - driving$'
 sleep 0.5
 # Pictures are taken paused (F3), so that nothing moves between them.
@@ -72,14 +50,5 @@ pause
 corner again
 cmp -s "$work/off.pnm" "$work/again.pnm" || fail "T again left the board over the window"
 go_on
-xdotool key Escape
-timeout 20 bash -c "while kill -0 $pid 2>/dev/null; do sleep 0.1; done" || fail "Esc did not end the program"
-wait "$pid" || fail "exit status $?"
+end_program
 echo "PASS: T shows and hides the time trial's board, never in a screenshot"
-INNER
-
-if ! xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/drive.sh" "$work" "$build"; then
-    echo "--- program output:"
-    cat "$work/out.txt" || true
-    exit 1
-fi

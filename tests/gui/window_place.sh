@@ -5,31 +5,24 @@
 # no frame, and the place reported is the place asked for.
 # usage: window_place.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-source "$source/tests/gui/lib/need.sh"
-need xvfb-run:xvfb xauth:xauth xdotool:xdotool openbox:openbox
-
-work=$(mktemp -d)
+BUILD_DIR=$(cd "$1" && pwd) SOURCE_DIR=$(cd "$2" && pwd)
+source "$SOURCE_DIR/tests/gui/lib/xvfb.sh"
+need openbox:openbox
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" # never the user's
-trap 'rm -rf "$work"' EXIT
-bash "$source/scripts/make-demo-tracks.sh" "$build" "$work/RData" >/dev/null
+demo_tracks
 mkdir -p "$work/config/hamscape"
 printf 'window-x = 100\nwindow-y = 216\nwindow-width = 640\nwindow-height = 512\nhint-shown = yes\n' \
     >"$work/config/hamscape/settings.ini"
 
-cat >"$work/starts.sh" <<'INNER'
-set -euo pipefail
-work=$1 build=$2
-fail() { echo "FAIL: $*"; cat "$work/out.txt" 2>/dev/null || true; exit 1; }
+in_x
+
 openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill $wm 2>/dev/null || true' EXIT
 sleep 1
-cd "$work"
 setting() { sed -n "s/^$1 = //p" "$work/config/hamscape/settings.ini"; }
 for start in 1 2 3; do
-    "$build/hamscape" --track Valley.trk --frames 100 >"$work/out.txt" 2>&1 &
+    "$BUILD_DIR/hamscape" --track Valley.trk --frames 100 >"$work/out.txt" 2>&1 &
     pid=$!
     timeout 20 xdotool search --sync --name '^hamscape' >/dev/null || fail "no window at start $start"
     timeout 30 tail --pid=$pid -f /dev/null || fail "start $start did not end"
@@ -38,7 +31,4 @@ for start in 1 2 3; do
         fail "start $start: the window was saved at $(setting window-x),$(setting window-y), not 100,216"
     echo "ok: start $start saved 100,216"
 done
-INNER
-
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/starts.sh" "$work" "$build"
 echo "PASS: three starts under a window manager, the window stays where it was left"

@@ -49,7 +49,7 @@ class DemoTracks : public ::testing::Test {
         Options().ShotEvery = every;
         ViewSpec = ViewRecord{};
         DisplaySize = 4;
-        InTrackDir here(folder.Path());
+        InFolder here(folder.Path());
         EXPECT_TRUE(here.Ok());
         HostClock_UseVirtual(true);
         EXPECT_TRUE(HostDisplay_Start());

@@ -21,3 +21,9 @@ inline std::vector<std::uint8_t> ReadPNG(const std::filesystem::path& path, int&
     width = static_cast<int>(image.width), height = static_cast<int>(image.height);
     return rgb;
 }
+
+// The same pixels, for a caller that needs no size.
+inline std::vector<std::uint8_t> ReadPNG(const std::filesystem::path& path) {
+    int width = 0, height = 0;
+    return ReadPNG(path, width, height);
+}

@@ -3,7 +3,6 @@
 // lap is kept and its ghost drives in the next run, which a replay repeats;
 // a track without gates says so in one line.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "replay/demo_tracks.h"
+#include "replay/png_pixels.h"
 #include "unit/track_fixture.h"
 
 namespace {
@@ -49,18 +49,6 @@ std::string Joined(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         all += "\n  " + line;
     return all;
-}
-
-// Pixels of an RGB PNG, row after row; empty when it cannot be read.
-std::vector<std::uint8_t> ReadPNG(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    std::vector<std::uint8_t> rgb;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return rgb;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
-    return rgb;
 }
 
 // The box round the pixels where two 320 × 256 frames differ.

@@ -7,36 +7,18 @@
 #include "amiga/test_hooks.h"
 #include "display/c2p.h"
 #include "system/system.h"
+#include "unit/ham_display.h"
 
 namespace {
 
-// A display object with only what the conversion reads, on two bitmaps made
-// by C2PH_CreateBitMaps for a 320 × 256 screen.
+// The conversion on a 320 × 256 HAM display in memory, its chunky pixels all
+// 0 and the whole display as the view.
 struct ConversionFixture : ::testing::Test {
-    ChunkyDisplay d{};
-    std::vector<UBYTE> chunky;
+    HamDisplay ham;
+    ChunkyDisplay& d = ham.d;
+    std::vector<UBYTE>& chunky = ham.chunky;
 
-    void SetUp() override {
-        d.Width = 320;
-        d.Height = 256;
-        ASSERT_EQ(C2PH_CreateBitMaps(&d), 1);
-        d.PlanarWidth = 320;
-        d.PlanarHeight = 256;
-        d.BytesPerPixel = 3;
-        d.XScale = d.YScale = 1;
-        d.Width = 106;
-        d.BytesPerRow = 320;
-        d.Modulo = 2;
-        chunky.assign(320 * 256, 0);
-        d.Pixels = chunky.data();
-        SetView(0, 0, 106, 256);
-        C2PH_FillHAMPlanes(&d.BitMaps[0]);
-        C2PH_FillHAMPlanes(&d.BitMaps[1]);
-    }
-    void TearDown() override {
-        C2PH_FreeBitMaps(&d);
-        if (d.BlankPointer) Free(d.BlankPointer);
-    }
+    void SetUp() override { ASSERT_TRUE(ham.Made); }
     void SetView(LONG left, LONG top, LONG right, LONG bottom) {
         d.ViewLeft = left;
         d.ViewTop = top;

@@ -36,7 +36,7 @@ TEST(CarsSetup, TheCarStartsAtTheStartPointWithTheObjectsDimensions) {
 TEST(CarsSetup, ALoadedTrackPutsTheCarAtItsStartPoint) {
     TrackFolder folder;
     {
-        InTrackDir here(folder.TrackDir());
+        InFolder here(folder.TrackDir());
         char name[] = "B.trk";
         ASSERT_EQ(LoadTrack(name, EngineLoadSteps), 1);
     }

@@ -73,7 +73,7 @@ class ColourBalance : public ::testing::Test {
         OSDGraphic = 0;
         std::memset(GammaTable, 0, sizeof GammaTable);
         {
-            InTrackDir here(folder.TrackDir());
+            InFolder here(folder.TrackDir());
             std::string name = "B.trk";
             ASSERT_EQ(LoadTrack(name.data(), EngineLoadSteps), 1);
         }

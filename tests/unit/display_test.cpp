@@ -18,6 +18,7 @@
 #include "input/input_setup.h"
 #include "platform/clock.h"
 #include "system/system.h"
+#include "unit/ham_display.h"
 
 namespace {
 
@@ -258,12 +259,9 @@ TEST_F(DisplayTest, ScreenSetupFailureTexts) {
         {[] { HostHook_RefuseWindow(); }, "Unable to open window!"},
     };
     for (const Case& c : cases) {
-        ChunkyDisplay d{};
-        d.Width = 320;
-        d.Height = 256;
-        ASSERT_EQ(C2PH_CreateBitMaps(&d), 1);
-        d.PlanarWidth = 320;
-        d.PlanarHeight = 256;
+        HamDisplay ham;
+        ChunkyDisplay& d = ham.d;
+        ASSERT_TRUE(ham.Made);
         DisplayCounts start;
         c.arrange();
         const char* text = Screen_Setup(&d);
@@ -275,18 +273,13 @@ TEST_F(DisplayTest, ScreenSetupFailureTexts) {
         ExpectNothingOpen(start, c.text);
         EXPECT_EQ(d.Screen, nullptr);
         EXPECT_EQ(d.DBufPort, nullptr);
-        C2PH_FreeBitMaps(&d);
-        Free(d.BlankPointer);
     }
 }
 
 TEST_F(DisplayTest, ScreenSetupWithoutAPortForTheBufferSwaps) {
-    ChunkyDisplay d{};
-    d.Width = 320;
-    d.Height = 256;
-    ASSERT_EQ(C2PH_CreateBitMaps(&d), 1);
-    d.PlanarWidth = 320;
-    d.PlanarHeight = 256;
+    HamDisplay ham;
+    ChunkyDisplay& d = ham.d;
+    ASSERT_TRUE(ham.Made);
     DisplayCounts start;
     // Every signal bit taken: no port can be made.
     std::vector<MsgPort*> ports;
@@ -298,8 +291,6 @@ TEST_F(DisplayTest, ScreenSetupWithoutAPortForTheBufferSwaps) {
     EXPECT_STREQ(text, "Can't create the DBuf message port!");
     Screen_Cleanup(&d);
     ExpectNothingOpen(start, "no port");
-    C2PH_FreeBitMaps(&d);
-    Free(d.BlankPointer);
 }
 
 TEST_F(DisplayTest, BothSafeMessagesReplyToTheSwapPortAndNoDisplayMessageIsSent) {

@@ -41,7 +41,7 @@ class Dos : public ::testing::Test {
 };
 
 TEST_F(Dos, EveryPathComponentIsMatchedWithoutRegardToCase) {
-    InTrackDir here(folder.Path());
+    InFolder here(folder.Path());
     ASSERT_TRUE(here.Ok());
     struct Case {
         const char* name;
@@ -59,7 +59,7 @@ TEST_F(Dos, EveryPathComponentIsMatchedWithoutRegardToCase) {
 }
 
 TEST_F(Dos, SeekingToTheEndThenTheStartYieldsTheLength) {
-    InTrackDir here(folder.Path() / "RData");
+    InFolder here(folder.Path() / "RData");
     BPTR file = Open("valley.trk", MODE_OLDFILE);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(Seek(file, 0, OFFSET_END), 0) << "the position before the move";
@@ -77,7 +77,7 @@ TEST_F(Dos, SeekingToTheEndThenTheStartYieldsTheLength) {
 }
 
 TEST_F(Dos, CurrentDirYieldsThePreviousDirectoryAndRelativeNamesFollowIt) {
-    InTrackDir here(folder.Path());
+    InFolder here(folder.Path());
     BPTR rdata = Lock("rdata", ACCESS_READ);
     ASSERT_NE(rdata, nullptr);
     EXPECT_EQ(Lock("nowhere", ACCESS_READ), nullptr);

@@ -64,7 +64,7 @@ std::string LoadWith(const std::vector<std::pair<std::string, Bytes>>& extras) {
     TrackFolder folder;
     for (const auto& [name, bytes] : extras)
         folder.Write(name, bytes);
-    InTrackDir here(folder.Path());
+    InFolder here(folder.Path());
     char name[] = "B.trk";
     EXPECT_EQ(LoadTrack(name, EngineLoadSteps), 1);
     testing::internal::CaptureStdout();

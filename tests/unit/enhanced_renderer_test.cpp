@@ -20,6 +20,7 @@
 
 namespace {
 
+using render_test::Listed;
 using render_test::Rgb;
 using render_test::Scene;
 
@@ -79,19 +80,6 @@ struct Sprite {
     }
     std::vector<UBYTE> Pixels, Palette;
     ObjectSpec Object{};
-};
-
-class Listed {
-  public:
-    explicit Listed(std::vector<ObjectSpec*> objects) : saved(ObjectList) {
-        NewList(&ObjectList);
-        for (ObjectSpec* o : objects)
-            Enqueue(&ObjectList, &o->Node);
-    }
-    ~Listed() { ObjectList = saved; }
-
-  private:
-    List saved;
 };
 
 struct Frame {

@@ -61,7 +61,7 @@ class EngineSetup : public ::testing::Test {
     // Runs the set-up and the clean-up in a folder holding RData/ with set.
     LONG SetupAndCleanup(const TrackSet& set, const std::string& what, std::string* out = nullptr) {
         TrackFolder folder(set, "RData");
-        InTrackDir here(folder.Path());
+        InFolder here(folder.Path());
         HostCounts start;
         testing::internal::CaptureStdout();
         LONG result = Main_Setup();
@@ -78,7 +78,7 @@ class EngineSetup : public ::testing::Test {
 
 TEST_F(EngineSetup, SucceedsWithEveryLibraryAndATrackInRData) {
     TrackFolder folder(TrackSet::Valid(), "RData");
-    InTrackDir here(folder.Path());
+    InFolder here(folder.Path());
     HostCounts start;
     ASSERT_EQ(Main_Setup(), 1);
     EXPECT_NE(myic, nullptr);
@@ -124,7 +124,7 @@ TEST_F(EngineSetup, EachFailingStepEndsTheSetupSilentlyAndTheCleanupReleasesEver
 
 TEST_F(EngineSetup, AMissingTrackDirectoryEndsTheSetup) {
     TempFolder empty;
-    InTrackDir here(empty.Path());
+    InFolder here(empty.Path());
     HostCounts start;
     EXPECT_EQ(Main_Setup(), 0);
     Main_Cleanup();
@@ -190,7 +190,7 @@ TEST_F(EngineSetup, EachFailingStepLeavesItsReasonForTheStartupLine) {
         TrackSet set = TrackSet::Valid();
         c.arrange(set);
         TrackFolder folder(set, "RData");
-        InTrackDir here(folder.Path());
+        InFolder here(folder.Path());
         HostFault_Clear();
         testing::internal::CaptureStdout();
         EXPECT_EQ(Main_Setup(), 0) << c.what;
@@ -209,7 +209,7 @@ TEST_F(EngineSetup, EachFailingStepLeavesItsReasonForTheStartupLine) {
         Options().Track = "B.trk";
     }
     TempFolder empty;
-    InTrackDir here(empty.Path());
+    InFolder here(empty.Path());
     HostFault_Clear();
     EXPECT_EQ(Main_Setup(), 0);
     // The glyph sheet is loaded from rdata/ before the track folder is entered.
@@ -229,7 +229,7 @@ TEST_F(EngineSetup, AFailedAllocationAnywhereInTheSetupLeaksNothing) {
 TEST_F(EngineSetup, EngineMainReportsADisplayThatCannotBeMadeAndReleasesEverything) {
     // The screen refuses to open, so the display object cannot be made.
     TrackFolder folder(TrackSet::Valid(), "RData");
-    InTrackDir here(folder.Path());
+    InFolder here(folder.Path());
     HostCounts start;
     HostHook_RefuseScreen();
     testing::internal::CaptureStdout();
@@ -241,7 +241,7 @@ TEST_F(EngineSetup, EngineMainReportsADisplayThatCannotBeMadeAndReleasesEverythi
 
 TEST_F(EngineSetup, EngineMainEndsWithStatus1WhenTheSetupFails) {
     TempFolder empty;
-    InTrackDir here(empty.Path());
+    InFolder here(empty.Path());
     HostCounts start;
     testing::internal::CaptureStdout();
     EXPECT_EQ(EngineMain(), 1);
@@ -420,7 +420,7 @@ class MainLoopTest : public FrameStep {
     void SetUp() override {
         FrameStep::SetUp();
         {
-            InTrackDir here(folder.TrackDir());
+            InFolder here(folder.TrackDir());
             std::string name = "B.trk";
             ASSERT_EQ(LoadTrack(name.data(), EngineLoadSteps), 1);
         }

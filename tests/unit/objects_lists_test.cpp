@@ -27,7 +27,7 @@ class ObjectLists : public ::testing::Test {
     void WriteCar(const Bytes& car) { folder.Write("Cars/Car1.lcc", car); }
 
     TempFolder folder;
-    InTrackDir here{folder.Path()};
+    InFolder here{folder.Path()};
     long liveBefore = 0;
 };
 

@@ -12,6 +12,7 @@
 
 namespace {
 
+using render_test::Listed;
 using render_test::Rgb;
 using render_test::Scene;
 using render_test::UntouchedByte;
@@ -58,20 +59,6 @@ ObjectSpec MakeObject(Picture& picture, BYTE priority = 0) {
     o.SpriteShift = picture.Shift;
     return o;
 }
-
-// The object list holding only the given objects for the test's lifetime.
-class Listed {
-  public:
-    explicit Listed(std::vector<ObjectSpec*> objects) : saved(ObjectList) {
-        NewList(&ObjectList);
-        for (ObjectSpec* o : objects)
-            Enqueue(&ObjectList, &o->Node);
-    }
-    ~Listed() { ObjectList = saved; }
-
-  private:
-    List saved;
-};
 
 TEST(ObjectSetUp, WorkedBillboard) {
     Scene scene;

@@ -81,7 +81,7 @@ class ObjectText : public ::testing::Test {
     const UBYTE* TreePalette() const { return Sprites().at(0)->File; }
 
     TempFolder folder;
-    InTrackDir here{folder.Path()};
+    InFolder here{folder.Path()};
     std::vector<UBYTE> map;
     UBYTE* savedMap = nullptr;
     long live = 0;

@@ -36,11 +36,11 @@ class BackgroundTest : public ::testing::Test {
     BackgroundPicture* Create(const Bytes& file, LONG width = PictureWidth,
                               LONG height = PictureHeight) {
         folder.Write("Background.lcc", file);
-        InTrackDir here(folder.Path());
+        InFolder here(folder.Path());
         return Background_Create("Background.lcc", width, height);
     }
     BackgroundPicture* CreateMissing() {
-        InTrackDir here(folder.Path());
+        InFolder here(folder.Path());
         return Background_Create("Background.lcc", PictureWidth, PictureHeight);
     }
     TempFolder folder;

@@ -203,7 +203,7 @@ TEST(OSDSetup, LoadsAGlyphSheetOf224BytesOrMoreFromRData) {
     for (const Case& c : cases) {
         TempFolder folder;
         if (c.bytes >= 0) folder.Write("RData/OSD.cbm", Bytes(std::size_t(c.bytes), 1));
-        InTrackDir here(folder.Path());
+        InFolder here(folder.Path());
         const long before = HostHook_LiveAllocations();
         EXPECT_EQ(OSD_Setup(), c.result) << c.what;
         EXPECT_EQ(OSDImage != nullptr, c.result == 1) << c.what;

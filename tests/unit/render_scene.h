@@ -2,13 +2,15 @@
 // 320 × 256 screen, or a true-colour one of any size (C2PH_NewMemory, on the
 // Pixels vector), its depth buffer, a terrain map,
 // a texture palette and a sky picture, all installed in the engine's globals
-// for the lifetime of the scene.
+// for the lifetime of the scene; and the object list holding only a test's
+// objects.
 #pragma once
 
 #include <cstring>
 #include <vector>
 
 #include "display/display.h"
+#include "objects/objects.h"
 #include "render/view.h"
 #include "render/zbuffer.h"
 #include "system/system.h"
@@ -109,6 +111,22 @@ class Scene {
     TrackRecord savedTrack;
     ViewRecord savedView;
     LONG* savedZBuffer;
+};
+
+// The object list holding only the given objects for the test's lifetime.
+class Listed {
+  public:
+    explicit Listed(std::vector<ObjectSpec*> objects) : saved(ObjectList) {
+        NewList(&ObjectList);
+        for (ObjectSpec* o : objects)
+            Enqueue(&ObjectList, &o->Node);
+    }
+    ~Listed() { ObjectList = saved; }
+    Listed(const Listed&) = delete;
+    Listed& operator=(const Listed&) = delete;
+
+  private:
+    List saved;
 };
 
 } // namespace render_test

@@ -165,15 +165,3 @@ TrackFolder::TrackFolder(const TrackSet& set, const std::string& subfolder)
 void TrackFolder::WriteTrackFile(const std::string& name, const Bytes& bytes) const {
     Write((trackDir.lexically_relative(Path()) / name).string(), bytes);
 }
-
-InTrackDir::InTrackDir(const fs::path& folder)
-    : lock(Lock(fs::absolute(folder).c_str(), ACCESS_READ)), previous(nullptr) {
-    if (lock) previous = CurrentDir(lock);
-}
-
-InTrackDir::~InTrackDir() {
-    if (lock) {
-        CurrentDir(previous);
-        UnLock(lock);
-    }
-}

@@ -2,7 +2,7 @@
 // track loader and of everything that needs a loaded track.
 //
 //   TrackFolder folder;                 // writes B.trk, B.alt, ... into a new folder
-//   InTrackDir here(folder.Path());     // makes it the current directory
+//   InFolder here(folder.Path());       // makes it the current directory
 //   char name[] = "B.trk";
 //   ASSERT_EQ(LoadTrack(name, EngineLoadSteps), 1);
 //
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "amiga/big_endian.h"
-#include "amiga/dos.h"
+#include "amiga/in_folder.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -95,19 +95,4 @@ class TrackFolder : public TempFolder {
 
   private:
     std::filesystem::path trackDir;
-};
-
-// Makes a folder the dos current directory for the scope, as the set-up
-// does with "RData"; restores the previous one and unlocks at the end.
-class InTrackDir {
-  public:
-    explicit InTrackDir(const std::filesystem::path& folder);
-    ~InTrackDir();
-    InTrackDir(const InTrackDir&) = delete;
-    InTrackDir& operator=(const InTrackDir&) = delete;
-    bool Ok() const { return lock != nullptr; }
-
-  private:
-    BPTR lock;
-    BPTR previous;
 };

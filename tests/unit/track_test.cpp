@@ -116,7 +116,7 @@ class TrackLoading : public ::testing::Test {
     // Loads name from a folder holding set; the name as LoadTrack left it.
     LONG Load(const TrackSet& set, std::string& name) {
         TrackFolder folder(set);
-        InTrackDir here(folder.TrackDir());
+        InFolder here(folder.TrackDir());
         std::string buffer = name;
         LONG result = LoadTrack(buffer.data(), EngineLoadSteps);
         name = buffer;
@@ -337,7 +337,7 @@ TEST_F(TrackLoading, LoadFileReadsExactlyTheFileAndLoadAbsoluteAtMostTheMaximum)
     TempFolder folder;
     folder.Write("ten", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     folder.Write("empty", Bytes{});
-    InTrackDir here(folder.Path());
+    InFolder here(folder.Path());
 
     UBYTE* ten = LoadFile("TEN", 0);
     ASSERT_NE(ten, nullptr);

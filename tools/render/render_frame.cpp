@@ -1,6 +1,6 @@
 #include "render_frame.h"
 
-#include "amiga/dos.h"
+#include "amiga/in_folder.h"
 #include "display/display.h"
 #include "engine/load_steps.h"
 #include "objects/objects.h"
@@ -16,28 +16,6 @@ namespace {
 
 // The engine's screen: 320 × 256 pixels carry 106 × 256 chunky pixels.
 constexpr int ScreenWidth = 320, ScreenHeight = 256;
-
-// Makes a folder the current directory for the scope, as the engine's
-// set-up does with its track folder.
-class InFolder {
-  public:
-    explicit InFolder(const std::filesystem::path& folder)
-        : lock(Lock(folder.string().c_str(), ACCESS_READ)),
-          previous(lock ? CurrentDir(lock) : nullptr) {}
-    ~InFolder() {
-        if (lock) {
-            CurrentDir(previous);
-            UnLock(lock);
-        }
-    }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-    bool Ok() const { return lock != nullptr; }
-
-  private:
-    BPTR lock;
-    BPTR previous;
-};
 
 // Everything the frame borrows from the engine, released in any case.
 struct EngineScene {

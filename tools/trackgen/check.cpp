@@ -9,6 +9,7 @@
 #include "track_files.h"
 
 #include "amiga/dos.h"
+#include "amiga/in_folder.h"
 #include "objects/object_text.h"
 #include "objects/objects.h"
 #include "render/osd.h"
@@ -48,28 +49,6 @@ std::optional<Bytes> ReadAll(const fs::path& path) {
     if (!stream) return std::nullopt;
     return Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
-
-// Makes a folder the engine's current directory while it lives.
-class InFolder {
-  public:
-    explicit InFolder(const fs::path& folder) {
-        std::error_code error;
-        fs::path absolute = fs::absolute(folder, error);
-        if (!error) lock_ = Lock(absolute.c_str(), ACCESS_READ);
-        if (lock_) previous_ = CurrentDir(lock_);
-    }
-    ~InFolder() {
-        if (!lock_) return;
-        CurrentDir(previous_);
-        UnLock(lock_);
-    }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-    bool Ok() const { return lock_ != nullptr; }
-
-  private:
-    BPTR lock_ = nullptr, previous_ = nullptr;
-};
 
 // A file the engine's LoadFile read, as bytes.
 std::optional<Bytes> EngineLoad(const std::string& name) {

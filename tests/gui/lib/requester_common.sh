@@ -1,21 +1,16 @@
 # Shared by the requester window tests: a folder of tracks, the probe program
-# under a private X server, and helpers that wait for the requester window and
-# for the probe's answer. Source it with BUILD_DIR and SOURCE_DIR set.
+# under a private X server (lib/xvfb.sh's in_x, on a 1024 × 768 screen), and
+# helpers that wait for the requester window and for the probe's answer.
+# Source it with BUILD_DIR and SOURCE_DIR set.
 set -euo pipefail
 
 probe=$BUILD_DIR/tests/requester_probe
 [ -x "$probe" ] || { echo "missing $probe (build first)"; exit 1; }
-source "$SOURCE_DIR/tests/gui/lib/need.sh"
-need xvfb-run:xvfb xauth:xauth xdotool:xdotool
-
-# The script runs twice: first outside X (it makes the folder, then starts
-# itself again under xvfb-run with REQUESTER_WORK set), then inside.
-if [ -n "${REQUESTER_WORK:-}" ]; then
-  work=$REQUESTER_WORK
+source "$SOURCE_DIR/tests/gui/lib/xvfb.sh"
+xvfb_screen=1024x768x24
+# Inside X, the probes still running end with the test.
+if [ -n "${HAMSCAPE_GUI_WORK:-}" ]; then
   trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
-else
-  work=$(mktemp -d)
-  trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 fi
 
 # RData/ holds: drawers Extra (Moon.trk) and Old; tracks Alps.trk, desert.TRK,
@@ -27,18 +22,16 @@ make_tracks() {
   done
 }
 
-# start_probe PATTERN [DRAWER]: the probe in the background, answer in $work/out.
+# start_probe PATTERN [DRAWER]: the probe in the background, answer in $work/out.txt.
 start_probe() {
-  : > "$work/out"
-  "$probe" "$work/RData" "$@" > "$work/out" 2>&1 &
+  : > "$work/out.txt"
+  "$probe" "$work/RData" "$@" > "$work/out.txt" 2>&1 &
   probe_pid=$!
 }
 
 # Waits for the requester window and gives it the keyboard; sets $wid.
 wait_window() {
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open File$' | head -1)
-  [ -n "$wid" ] || { echo "the requester window did not appear"; cat "$work/out"; exit 1; }
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  find_window '^Open File$'
   sleep 0.3
 }
 
@@ -48,7 +41,7 @@ expect_answer() {
   timeout 20 tail --pid=$probe_pid -f /dev/null || { echo "the requester did not close"; exit 1; }
   wait $probe_pid || status=$?
   local got
-  got=$(cat "$work/out")
+  got=$(cat "$work/out.txt")
   if [ "$got" != "$1" ]; then
     echo "expected \"$1\", got \"$got\" (exit $status)"
     exit 1
@@ -65,12 +58,3 @@ shoot() {
   fi
 }
 
-# in_x FUNCTION: runs a function of the calling script under a private X
-# server (by running the script again there) and ends the script inside X.
-in_x() {
-  if [ -n "${REQUESTER_WORK:-}" ]; then
-    "$1"
-    exit 0
-  fi
-  REQUESTER_WORK=$work xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$BUILD_DIR" "$SOURCE_DIR"
-}

@@ -61,7 +61,7 @@ TEST_F(RenderFrameTest, PlacesTheCameraAtTheStartPointAboveTheGround) {
     LONG x, y, yaw;
     ULONG ground;
     {
-        InTrackDir here(folder.TrackDir());
+        InFolder here(folder.TrackDir());
         std::string name = "B.trk";
         ASSERT_EQ(LoadTrack(name.data(), EngineLoadSteps), 1);
         x = ViewSpec.X, y = ViewSpec.Y, yaw = ViewSpec.Yaw;

@@ -7,7 +7,7 @@
 #include "shared_files.h"
 #include "test_support.h"
 
-#include "amiga/dos.h"
+#include "amiga/in_folder.h"
 #include "track/track.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +37,12 @@ void WriteSet(const fs::path& folder, const TrackBuild& track) {
 // Loads a track as the set-up does: the track folder current, the name as
 // the requester returns it.
 bool EngineLoads(const fs::path& trackFolder, const std::string& name) {
-    BPTR lock = Lock(fs::absolute(trackFolder).c_str(), ACCESS_READ);
-    if (!lock) return false;
-    BPTR previous = CurrentDir(lock);
+    InFolder here(trackFolder);
+    if (!here.Ok()) return false;
     std::vector<char> writable(name.begin(), name.end());
     writable.push_back(0);
     bool loaded = LoadTrack(writable.data(), EngineLoadSteps) == 1;
     FreeTrack(EngineLoadSteps);
-    CurrentDir(previous);
-    UnLock(lock);
     return loaded;
 }
 

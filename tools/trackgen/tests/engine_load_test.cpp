@@ -20,8 +20,6 @@
 namespace trackgen {
 namespace {
 
-using testing::InFolder;
-
 TEST(EngineLoad, EveryDemoTrackLoads) {
     testing::ScratchFolder folder("engine-load");
     std::string output;

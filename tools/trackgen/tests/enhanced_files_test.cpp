@@ -241,7 +241,7 @@ TEST(EnhancedPictures, TheEngineLoadsEveryDemoTracksEnhancedFiles) {
     testing::ScratchFolder folder("enhanced-load");
     std::string output;
     ASSERT_EQ(testing::RunTrackgen("--demo " + folder.Path().string(), output), 0) << output;
-    testing::InFolder here(folder.Path());
+    InFolder here(folder.Path());
     ASSERT_TRUE(here.Ok());
     for (const Style& style : Styles()) {
         std::string file = std::string(style.trackName) + ".trk";

@@ -78,7 +78,7 @@ TEST(FileSet, FailingAtEveryRenameLeavesTheOldSet) {
 // loads, else its reason.
 std::vector<std::string> EngineVerdicts(const std::filesystem::path& folder) {
     std::vector<std::string> verdicts;
-    testing::InFolder here(folder);
+    InFolder here(folder);
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".trk") continue;
         std::string file = entry.path().filename().string();

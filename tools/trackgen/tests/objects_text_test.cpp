@@ -2,7 +2,7 @@
 #include "objects_text.h"
 #include "test_support.h"
 
-#include "amiga/dos.h"
+#include "amiga/in_folder.h"
 #include "objects/object_text.h"
 #include "objects/objects.h"
 #include "system/system.h"
@@ -37,9 +37,8 @@ TEST(ObjectTextWriter, WrittenTextReadsBackThroughTheEngine) {
     const std::string text = WriteObjectText(sprites, objects);
     EXPECT_NE(text.front(), '\n') << "the text begins with its first word";
 
-    BPTR lock = Lock(std::filesystem::absolute(folder.Path()).c_str(), ACCESS_READ);
-    ASSERT_NE(lock, nullptr);
-    BPTR previous = CurrentDir(lock);
+    InFolder here(folder.Path());
+    ASSERT_TRUE(here.Ok());
     std::vector<UBYTE> map(0x200000, 0);
     UBYTE* savedMap = TrackSpec.TerrainMap;
     TrackSpec.TerrainMap = map.data();
@@ -79,8 +78,6 @@ TEST(ObjectTextWriter, WrittenTextReadsBackThroughTheEngine) {
     }
     Objects_Cleanup();
     TrackSpec.TerrainMap = savedMap;
-    CurrentDir(previous);
-    UnLock(lock);
 }
 
 } // namespace

@@ -112,7 +112,7 @@ TEST(TerrainImport, EveryFormatBuildsATrackTheCheckAndTheEngineAccept) {
             << c.name << ": " << output;
         EXPECT_NE(output.find(": ok"), std::string::npos) << output;
     }
-    testing::InFolder here(set);
+    InFolder here(set);
     ASSERT_TRUE(here.Ok());
     for (const Case& c : cases) {
         std::string file = std::string(c.name) + ".trk";
@@ -407,13 +407,11 @@ TEST(TerrainImport, TheTracksGuideWorkedExampleRunsAsWritten) {
     std::string expectedCheck;
     std::vector<std::string> commands = WorkedExampleCommands(expectedCheck);
     ASSERT_EQ(commands.size(), 2u) << "the guide's worked example has changed";
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
     std::string output;
     for (const std::string& command : commands) {
-        EXPECT_EQ(testing::RunTrackgen(command, output), 0) << command << "\n" << output;
+        EXPECT_EQ(testing::RunTrackgen(command, output, "", folder.Path()), 0) << command << "\n"
+                                                                               << output;
     }
-    std::filesystem::current_path(previous);
     EXPECT_NE(output.find(expectedCheck), std::string::npos)
         << "expected \"" << expectedCheck << "\" in: " << output;
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "oberland.png"));

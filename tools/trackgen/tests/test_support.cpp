@@ -110,14 +110,16 @@ std::map<std::string, Bytes> FolderContents(const fs::path& folder) {
     return contents;
 }
 
-int RunTrackgen(const std::string& arguments, std::string& output, const std::string& environment) {
+int RunTrackgen(const std::string& arguments, std::string& output, const std::string& environment,
+                const fs::path& folder) {
     static int counter = 0;
     // Tests run in parallel processes: the log is named after the test.
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string tag = test ? std::string(test->test_suite_name()) + "." + test->name() : "run";
     fs::path log = fs::path(HAMSCAPE_BINARY_DIR) /
                    ("trackgen-test-" + tag + "-" + std::to_string(++counter) + ".log");
-    std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+    std::string command = (folder.empty() ? "" : "cd '" + folder.string() + "' && ") +
+                          (environment.empty() ? "" : "env " + environment + " ") +
                           std::string(TRACKGEN_EXE) + " " + arguments + " > " + log.string() +
                           " 2>&1";
     int status = std::system(command.c_str());

@@ -1,10 +1,11 @@
 // Helpers for the track builder's tests: scratch folders, picture and raster
-// fixtures, and the engine's current folder.
+// fixtures, and running the builder (the engine's current folder for a
+// scope is amiga/in_folder.h's InFolder).
 #pragma once
 
 #include "track_files.h"
 
-#include "amiga/dos.h"
+#include "amiga/in_folder.h"
 
 #include <array>
 #include <filesystem>
@@ -24,25 +25,6 @@ class ScratchFolder {
 
   private:
     std::filesystem::path path_;
-};
-
-// Makes a folder the current directory for the engine's loaders.
-class InFolder {
-  public:
-    explicit InFolder(const std::filesystem::path& folder)
-        : lock_(Lock(std::filesystem::absolute(folder).c_str(), ACCESS_READ)) {
-        if (lock_) previous_ = CurrentDir(lock_);
-    }
-    ~InFolder() {
-        if (lock_) {
-            CurrentDir(previous_);
-            UnLock(lock_);
-        }
-    }
-    bool Ok() const { return lock_ != nullptr; }
-
-  private:
-    BPTR lock_ = nullptr, previous_ = nullptr;
 };
 
 // Writes a raster through GDAL (a MEM dataset copied by the named driver):
@@ -67,10 +49,11 @@ Bytes ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
 
 // Runs hamscape-trackgen with arguments (after environment settings
-// "NAME=value ...", when given); returns its exit status (128 + the signal
-// when a signal ended it) and puts what it printed (both streams) in output.
+// "NAME=value ...", when given), in folder when given, else in the test's
+// own; returns its exit status (128 + the signal when a signal ended it) and
+// puts what it printed (both streams) in output.
 int RunTrackgen(const std::string& arguments, std::string& output,
-                const std::string& environment = "");
+                const std::string& environment = "", const std::filesystem::path& folder = {});
 
 // Every file under folder (relative name → bytes).
 std::map<std::string, Bytes> FolderContents(const std::filesystem::path& folder);
