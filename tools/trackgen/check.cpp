@@ -166,8 +166,9 @@ class Checker {
             if (!used) continue;
             double previous = -1;
             for (int level = 0; level < 32; level++) {
-                const std::uint8_t* e = &tex[4 * (group * 32 + level)];
-                double luma = 0.299 * e[1] + 0.587 * e[2] + 0.114 * e[3];
+                const UBYTE* e = PaletteEntry(tex.data(), std::size_t(group) * 32 + level);
+                double luma =
+                    0.299 * e[PaletteRed] + 0.587 * e[PaletteGreen] + 0.114 * e[PaletteBlue];
                 if (luma + 8 < previous) {
                     disordered.push_back(group);
                     break;
