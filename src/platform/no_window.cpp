@@ -1,16 +1,20 @@
 // no_window — what a headless-only build (HAMSCAPE_HEADLESS_ONLY: the arm64
 // cross build, the browser's engine) has in place of the window, the
-// requester window, the message box, video files and the sound device: a window back-end that
-// refuses to start and says how to run instead, no desktop (outside the
-// browser), and a --video that is refused at start.
+// requester window, the message box, video files, the sound device and the
+// time trial's board: a window back-end that refuses to start and says how to
+// run instead, no desktop (outside the browser), and a --video that is refused
+// at start.
 //
-// LIMITATIONS: no window, no requester window, no message box, no video files
-// no sound device and no game controllers outside the browser.
+// LIMITATIONS: no window, no requester window, no message box, no video files,
+// no sound device, no board over the picture and no game controllers outside
+// the browser.
 // DEPENDENCIES: options.h; the calls it defines in place of the real ones:
-// backend.h, message_box.h, requester_window.h, sound_device.h, video_file.h.
+// backend.h, lap_board.h, message_box.h, requester_window.h, sound_device.h,
+// video_file.h.
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/lap_board.h"
 #include "platform/message_box.h"
 #include "platform/options.h"
 #include "platform/requester_window.h"
@@ -62,6 +66,9 @@ bool HostSoundDevice_Open(int, long, std::string& why) {
 void HostSoundDevice_Queue(const std::int16_t*, long, long) {}
 
 void HostSoundDevice_Close() {}
+
+// No board over the picture: headless runs print the trial's lines instead.
+void HostLapBoard_Set(const LapBoard&) {}
 
 #ifndef __EMSCRIPTEN__
 namespace {
