@@ -27,7 +27,6 @@ constexpr long QueueMost = HostSound_SampleRate / 5;
 // The longest a live frame mixes (a quarter of a second, as the engine's
 // longest frame time).
 constexpr long MostSamples = HostSound_SampleRate / 4;
-constexpr long WavHeaderSize = 44;
 
 struct Output {
     HostMixer Mixer;
