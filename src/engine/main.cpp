@@ -12,6 +12,7 @@
 #include "enhanced/assets.h"
 #include "enhanced/renderer.h"
 #include "game/autopilot.h"
+#include "game/gates.h"
 #include "game/time_trial.h"
 #include "input/events.h"
 #include "input/input_setup.h"
@@ -188,6 +189,7 @@ LONG Main_Setup() {
         UnLock(lock);
         return 0;
     }
+    Gates_LoadTrack(name);
     if (Enhanced.On) EnhancedAssets_Load(name);
     if (Enhanced.OwnRenderer) EnhancedRenderer_Load();
     // A missing, empty or short background is refused with the loader's

@@ -1,11 +1,13 @@
-// The gates of a track: reading and checking the "Gate" lump, and where a
-// point lies against a gate.
+// The gates of a track: reading and checking the gates file (one "Gate"
+// lump beside the track), and where a point lies against a gate.
 #include "game/gates.h"
 
 #include <cmath>
+#include <string>
 
 #include "amiga/big_endian.h"
 #include "render/maths.h"
+#include "system/system.h"
 #include "track/track.h"
 
 namespace {
@@ -18,6 +20,8 @@ double ShortWay(LONG from, LONG to) {
     double d = static_cast<double>(SubWrap(to, from) & WorldMask);
     return d >= World / 2 ? d - World : d;
 }
+
+GateLoop TrackGates; // the loaded track's, from Gates_LoadTrack
 
 } // namespace
 
@@ -51,10 +55,33 @@ LONG Gates_Parse(const UBYTE* data, ULONG length, GateLoop* loop) {
     return 1;
 }
 
-LONG Gates_Load(GateLoop* loop) {
-    const UBYTE* data = FindLump(TrackSpec.TrackFile, ID_GATE);
+const char* Gates_FileFault(const UBYTE* file, ULONG size) {
+    if (!file || size < LumpHeaderSize || ReadBE32(file) != ID_GATE)
+        return "the gates file is not a \"Gate\" lump";
+    if (ReadBE32(file + 4) > size - LumpHeaderSize)
+        return "the \"Gate\" lump is longer than its file";
+    return Gates_Fault(file + LumpHeaderSize, ReadBE32(file + 4));
+}
+
+LONG Gates_ParseFile(const UBYTE* file, ULONG size, GateLoop* loop) {
     loop->Count = 0;
-    return data ? Gates_Parse(data, LumpLength(data), loop) : 0;
+    if (Gates_FileFault(file, size)) return 0;
+    return Gates_Parse(file + LumpHeaderSize, ReadBE32(file + 4), loop);
+}
+
+void Gates_LoadTrack(CONST_STRPTR trackName) {
+    TrackGates.Count = 0;
+    const std::string name = trackName ? trackName : "";
+    if (name.size() < 4) return;
+    UBYTE* file = LoadFile((name.substr(0, name.size() - 4) + GatesExtension).c_str(), 0);
+    if (!file) return;
+    Gates_ParseFile(file, BlockSize(file), &TrackGates);
+    Free(file);
+}
+
+LONG Gates_Load(GateLoop* loop) {
+    *loop = TrackGates;
+    return loop->Count > 0 ? 1 : 0;
 }
 
 GateOffset Gates_Offset(const Gate& gate, LONG x, LONG y) {

@@ -34,9 +34,21 @@ const char* Gates_Fault(const UBYTE* data, ULONG length);
 // Reads a whole "Gate" lump into loop; 0 (and loop->Count 0) when
 // Gates_Fault finds fault with it.
 LONG Gates_Parse(const UBYTE* data, ULONG length, GateLoop* loop);
-// The gates of the loaded track (TrackSpec.TrackFile): read by the time
-// trial when it starts; Count 0 when the track has none or a bad lump.
+// Reads the gates file beside a track just loaded (B.gates beside B.trk:
+// one "Gate" lump, kept apart from the container so that the container, and
+// every replay's hash of it, stays as the designed engine knows it). Called
+// by the engine after LoadTrack, in the track's folder; no file or a damaged
+// one leaves the track without gates.
+void Gates_LoadTrack(CONST_STRPTR trackName);
+// The gates of the loaded track: read by the time trial when it starts;
+// Count 0 (and 0 returned) when the track has none or a bad file.
 LONG Gates_Load(GateLoop* loop);
+// What is wrong with a whole gates file of size bytes (a "Gate" lump), or
+// null; Gates_Fault for its data. Every read is bounded by size.
+const char* Gates_FileFault(const UBYTE* file, ULONG size);
+// The file's gates into loop; 0 (and loop->Count 0) when it is damaged.
+LONG Gates_ParseFile(const UBYTE* file, ULONG size, GateLoop* loop);
+constexpr const char* GatesExtension = ".gates";
 
 // Where a point lies against a gate: Along, the signed distance ahead of the
 // gate's line in the direction of travel; Across, the distance to the left

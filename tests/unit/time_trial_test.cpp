@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "amiga/in_folder.h"
 #include "amiga/raw_keys.h"
 #include "game/autopilot.h"
+#include "game/gates.h"
 #include "game/ghost.h"
 #include "game/time_trial.h"
 #include "system/system.h"
@@ -25,9 +27,12 @@ constexpr double Radius = 100 * 16384.0; // cells
 constexpr int GateCount = 8;
 constexpr LONG GateWidth = 10 * 16384;
 
-// Eight gates round the circle, counter-clockwise, gate 0 at angle 0.
-Bytes GateLump() {
+// A gates file of eight gates round the circle, counter-clockwise, gate 0
+// at angle 0.
+Bytes GatesFile() {
     Bytes data;
+    PutBE32(data, ID_GATE);
+    PutBE32(data, 4 + GateCount * GateSize);
     PutBE32(data, GateCount);
     for (int i = 0; i < GateCount; i++) {
         const double a = 2 * Pi * i / GateCount;
@@ -48,20 +53,20 @@ void PlaceCar(CarSpec* car, double degrees, double offset = 0) {
 
 struct TrialScene {
     CarScene scene;
-    UBYTE* container = nullptr;
     TrialScene() {
-        const Bytes bytes = MakeContainer({{"Gate", GateLump(), {}}, {"FEnd", {}, {}}});
-        container = static_cast<UBYTE*>(Alloc(static_cast<ULONG>(bytes.size()), 0));
-        std::memcpy(container, bytes.data(), bytes.size());
-        TrackSpec.TrackFile = container;
+        TempFolder folder;
+        folder.Write("Circle.gates", GatesFile());
+        {
+            InFolder in(folder.Path());
+            Gates_LoadTrack("Circle.trk");
+        }
         TimeTrial_Forget();
         PlaceCar(scene.car, 0);
         TimeTrial_Start(true);
     }
     ~TrialScene() {
         TimeTrial_Stop();
-        TrackSpec.TrackFile = nullptr;
-        Free(container);
+        Gates_LoadTrack(nullptr);
     }
     // Drives from degree from to degree to, one degree a frame of 20/1024 s;
     // offset(d) says how far outward the car is at degree d.

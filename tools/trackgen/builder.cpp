@@ -7,6 +7,7 @@
 #include "sky.h"
 #include "sprites.h"
 
+#include "game/gates.h"
 #include "render/maths.h"
 
 #include <algorithm>
@@ -100,7 +101,11 @@ std::vector<OutputFile> TrackBuild::Files() const {
         const SpriteInfo& info = InfoOf(static_cast<SpriteKind>(k));
         files.push_back({SpriteFileName(drawer, info), DrawScenery(info.kind).Bytes()});
     }
-    files.push_back({base + ".trk", WithGates(MakeContainer(skyName, start, files), gates)});
+    // The gates stay out of the container's manifest; the container stays
+    // the last file (the enhanced files are made from it).
+    Bytes trk = MakeContainer(skyName, start, files);
+    if (!gates.empty()) files.push_back({base + GatesExtension, GatesFile(gates)});
+    files.push_back({base + ".trk", std::move(trk)});
     return files;
 }
 

@@ -10,6 +10,7 @@
 
 #include "amiga/dos.h"
 #include "amiga/in_folder.h"
+#include "game/gates.h"
 #include "objects/object_text.h"
 #include "objects/objects.h"
 #include "render/osd.h"
@@ -197,22 +198,27 @@ class Checker {
         else
             CheckStart(start);
         CheckManifest(file, trk);
-        CheckGates(file, trk);
+        CheckGates(trk);
         Free(trk);
     }
 
     // The time trial's gates, when the track has them: on the road, in order.
     // The road is looked for only in the .tex built with the container (a
     // foreign one is faulted by the manifest already).
-    void CheckGates(const std::string& file, const UBYTE* trk) {
+    void CheckGates(const UBYTE* trk) {
+        const std::string file = base_ + GatesExtension;
+        UBYTE* gates = LoadFile(file.c_str(), 0);
+        if (!gates) return;
         UBYTE* tex = LoadFile((base_ + ".tex").c_str(), 0);
         if (tex && !BuiltWith(trk, base_ + ".tex", tex)) {
             Free(tex);
             tex = nullptr;
         }
-        for (const std::string& fault : GateFaults(trk, tex, tex ? BlockSize(tex) : 0))
+        for (const std::string& fault :
+             GateFaults(gates, BlockSize(gates), tex, tex ? BlockSize(tex) : 0))
             Fault(file + ": " + fault);
         if (tex) Free(tex);
+        Free(gates);
     }
 
     // False when the container's manifest lists name with other bytes.

@@ -1,7 +1,8 @@
-// The road's centre line as a loop of gates, written into the container and
-// checked there.
+// The road's centre line as a loop of gates, written as the gates file beside
+// the container and checked there.
 #include "gates_lump.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -50,38 +51,29 @@ std::vector<GateDef> GatesOfCourse(const Course& course, int start) {
     return gates;
 }
 
-Bytes WithGates(const Bytes& container, const std::vector<GateDef>& gates) {
-    if (gates.empty() || container.size() < 16) return container;
-    Bytes lump;
-    PutBE32(lump, ID_GATE);
-    PutBE32(lump, static_cast<std::uint32_t>(4 + gates.size() * GateSize));
-    PutBE32(lump, static_cast<std::uint32_t>(gates.size()));
+Bytes GatesFile(const std::vector<GateDef>& gates) {
+    Bytes file;
+    if (gates.empty()) return file;
+    PutBE32(file, ID_GATE);
+    PutBE32(file, static_cast<std::uint32_t>(4 + gates.size() * GateSize));
+    PutBE32(file, static_cast<std::uint32_t>(gates.size()));
     for (const GateDef& g : gates)
         for (std::int32_t word : {g.x, g.y, g.heading, g.width})
-            PutBE32(lump, static_cast<std::uint32_t>(word));
-    // "FEnd" and its length word are the last 8 bytes.
-    Bytes out(container.begin(), container.end() - 8);
-    out.insert(out.end(), lump.begin(), lump.end());
-    out.insert(out.end(), container.end() - 8, container.end());
-    const std::uint32_t length = ReadBE32(out.data() + 4) + static_cast<std::uint32_t>(lump.size());
-    out[4] = static_cast<std::uint8_t>(length >> 24);
-    out[5] = static_cast<std::uint8_t>(length >> 16);
-    out[6] = static_cast<std::uint8_t>(length >> 8);
-    out[7] = static_cast<std::uint8_t>(length);
-    return out;
+            PutBE32(file, static_cast<std::uint32_t>(word));
+    return file;
 }
 
-std::vector<std::string> GateFaults(const std::uint8_t* trk, const std::uint8_t* tex,
-                                    std::size_t texSize) {
+std::vector<std::string> GateFaults(const std::uint8_t* file, std::size_t size,
+                                    const std::uint8_t* tex, std::size_t texSize) {
     std::vector<std::string> faults;
-    const UBYTE* data = FindLump(trk, ID_GATE);
-    if (!data) return faults;
-    if (const char* fault = Gates_Fault(data, LumpLength(data))) {
+    if (!file) return faults;
+    const ULONG length = static_cast<ULONG>(std::min<std::size_t>(size, 0xFFFFFFFF));
+    if (const char* fault = Gates_FileFault(file, length)) {
         faults.emplace_back(fault);
         return faults;
     }
     static GateLoop loop; // large; the checker runs on one thread
-    Gates_Parse(data, LumpLength(data), &loop);
+    Gates_ParseFile(file, length, &loop);
     const bool colours = tex && texSize >= TextureFileSize;
     for (LONG i = 0; i < loop.Count; i++) {
         const Gate& g = loop.Gates[i];

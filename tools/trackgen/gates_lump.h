@@ -1,6 +1,7 @@
 // The gates of a built track: its road's centre line as a loop of gates in
-// the container's "Gate" lump (read by the engine's time trial, skipped by
-// the designed lump walk), and the checker's view of them.
+// the gates file beside the container (B.gates, one "Gate" lump, read by the
+// engine's time trial; apart from the container, so the container stays as
+// the designed engine knows it), and the checker's view of them.
 #pragma once
 
 #include <string>
@@ -22,17 +23,16 @@ struct GateDef {
 inline constexpr double kGateSpacing = 48;
 std::vector<GateDef> GatesOfCourse(const Course& course, int start);
 
-// container with a "Gate" lump of gates put before its "FEnd" (and its
-// length word grown to match); container itself when there are no gates.
-Bytes WithGates(const Bytes& container, const std::vector<GateDef>& gates);
+// The gates file of gates: one "Gate" lump; empty when there are no gates.
+Bytes GatesFile(const std::vector<GateDef>& gates);
 
-// The checker's faults with a container's gates, each one line: a malformed
-// lump, a gate off the road (its middle on a cell whose colour group is not
+// The checker's faults with a gates file of size bytes, each one line: a
+// malformed file or lump, a gate off the road (its middle on a cell whose colour group is not
 // the road's in the .tex colour indices, 512 × 512 after the palette), or
 // gates out of order (a gate not ahead of the one before it). tex may be
-// null when the .tex could not be read; then only the lump is checked.
-// No lump, no faults.
-std::vector<std::string> GateFaults(const std::uint8_t* trk, const std::uint8_t* tex,
-                                    std::size_t texSize);
+// null when the .tex could not be read; then only the file is checked.
+// No file (null), no faults.
+std::vector<std::string> GateFaults(const std::uint8_t* file, std::size_t size,
+                                    const std::uint8_t* tex, std::size_t texSize);
 
 } // namespace trackgen

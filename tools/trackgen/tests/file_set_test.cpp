@@ -219,9 +219,9 @@ TEST(FileSet, ARollBackKilledAtAnyRenameIsFinishedByTheNextRun) {
             testing::RunTrackgen("--recover " + dir, output,
                                  "HAMSCAPE_TRACKGEN_KILL_AT_RENAME=" + std::to_string(rename));
         if (status == 0) {
-            // .alt, .tex, .obs, the sky, the look file, the 4 x sky and .trk
-            // were restored, one rename each.
-            EXPECT_EQ(rename, 8);
+            // .alt, .tex, .obs, the sky, the look file, the 4 x sky, .trk
+            // and the gates were restored, one rename each.
+            EXPECT_EQ(rename, 9);
             break;
         }
         ASSERT_EQ(status, 128 + 9) << output;

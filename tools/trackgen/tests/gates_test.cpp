@@ -1,6 +1,7 @@
-// The road's gates: the builder writes them where the car drives, the engine
-// reads them back, the designed loader steps over them, and the checker
-// faults gates that are malformed, off the road or out of order.
+// The road's gates: the builder writes them where the car drives, into a
+// file beside the container (which stays as the designed engine knows it),
+// the engine reads them back, and the checker faults gates that are
+// malformed, off the road or out of order.
 #include "builder.h"
 #include "check.h"
 #include "gates_lump.h"
@@ -28,27 +29,25 @@ const TrackBuild& Valley() {
     return track;
 }
 
-// The built set with its container rewritten around gates; patch, when
-// given, edits the container's bytes after that.
+// The built set with its gates file rewritten from gates; patch, when given,
+// edits the file's bytes after that.
 void WriteSet(const fs::path& folder, const std::vector<GateDef>& gates,
               void (*patch)(Bytes&) = nullptr) {
     std::vector<OutputFile> files = SharedFiles();
-    std::vector<OutputFile> members = Valley().Files();
-    members.pop_back(); // the .trk
-    Bytes trk = WithGates(MakeContainer(Valley().skyName, Valley().start, members), gates);
-    if (patch) patch(trk);
-    for (OutputFile& f : members)
-        files.push_back(std::move(f));
-    files.push_back({"Valley.trk", trk});
+    for (OutputFile& f : Valley().Files())
+        if (!f.name.ends_with(GatesExtension)) files.push_back(std::move(f));
+    Bytes file = GatesFile(gates);
+    if (patch) patch(file);
+    files.push_back({"Valley.gates", file});
     std::string message;
     ASSERT_TRUE(WriteFileSet(folder, files, message)) << message;
 }
 
-// The data of the "Gate" lump in a container's bytes.
-std::uint8_t* GateData(Bytes& trk) {
-    for (std::size_t at = 8; at + 8 <= trk.size(); at += 8 + (ReadBE32(&trk[at + 4]) & ~3u))
-        if (ReadBE32(&trk[at]) == ID_GATE) return &trk[at + 8];
-    return nullptr;
+// The built file of a name ending so.
+Bytes BuiltFile(const std::string& ending) {
+    for (const OutputFile& f : Valley().Files())
+        if (f.name.ends_with(ending)) return f.bytes;
+    return {};
 }
 
 TEST(Gates, TheBuilderPutsThemOnTheRoadFromTheStartInDrivingOrder) {
@@ -58,21 +57,22 @@ TEST(Gates, TheBuilderPutsThemOnTheRoadFromTheStartInDrivingOrder) {
     const double startX = Valley().start.carX * 32768.0, startY = Valley().start.carY * 32768.0;
     EXPECT_LT(std::hypot(gates[0].x - startX, gates[0].y - startY), 32768.0)
         << "gate 0 at " << gates[0].x << "," << gates[0].y;
-    // The engine reads back what was written, and the checker finds it sound.
-    Bytes trk = Valley().Files().back().bytes;
-    auto* block = static_cast<UBYTE*>(Alloc(static_cast<ULONG>(trk.size()), 0));
-    ASSERT_NE(block, nullptr);
-    std::memcpy(block, trk.data(), trk.size());
+    // The engine reads back what was written.
+    const Bytes file = BuiltFile(GatesExtension);
     static GateLoop loop;
-    const UBYTE* data = FindLump(block, ID_GATE);
-    ASSERT_NE(data, nullptr);
-    ASSERT_EQ(Gates_Parse(data, LumpLength(data), &loop), 1);
+    ASSERT_EQ(Gates_ParseFile(file.data(), static_cast<ULONG>(file.size()), &loop), 1);
     ASSERT_EQ(loop.Count, LONG(gates.size()));
     for (LONG i = 0; i < loop.Count; i++) {
         EXPECT_EQ(loop.Gates[i].X, gates[i].x) << "gate " << i;
         EXPECT_EQ(loop.Gates[i].Heading, gates[i].heading) << "gate " << i;
     }
-    // The start point's lump is still found by the designed walk.
+    // The container holds no gates: its bytes, and every replay's hash of
+    // them, stay as the designed engine knows them.
+    const Bytes trk = BuiltFile(".trk");
+    auto* block = static_cast<UBYTE*>(Alloc(static_cast<ULONG>(trk.size()), 0));
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, trk.data(), trk.size());
+    EXPECT_EQ(FindLump(block, ID_GATE), nullptr);
     EXPECT_NE(FindLump(block, ID_SPPT), nullptr);
     Free(block);
 }
@@ -81,7 +81,7 @@ TEST(Gates, TheCheckerFaultsBadGates) {
     struct Case {
         const char* what;
         void (*change)(std::vector<GateDef>& gates);
-        void (*patch)(Bytes& trk);
+        void (*patch)(Bytes& file);
         const char* fault; // null: no fault
     } cases[] = {
         {"as built", [](std::vector<GateDef>&) {}, nullptr, nullptr},
@@ -102,15 +102,18 @@ TEST(Gates, TheCheckerFaultsBadGates) {
         {"a gate of no width", [](std::vector<GateDef>& g) { g[1].width = 0; }, nullptr,
          "a gate's width is 0 or too wide"},
         {"a count past the lump's end", [](std::vector<GateDef>&) {},
-         [](Bytes& trk) { GateData(trk)[3] += 1; },
-         "the \"Gate\" lump is shorter than its gate count"},
+         [](Bytes& file) { file[8 + 3] += 1; }, "the \"Gate\" lump is shorter than its gate count"},
         {"two gates", [](std::vector<GateDef>&) {},
-         [](Bytes& trk) {
-             std::uint8_t* data = GateData(trk);
-             std::memset(data, 0, 3);
-             data[3] = 2;
+         [](Bytes& file) {
+             std::memset(&file[8], 0, 3);
+             file[8 + 3] = 2;
          },
          "the \"Gate\" lump has fewer than 3 gates"},
+        {"another lump's name", [](std::vector<GateDef>&) {}, [](Bytes& file) { file[0] = 'X'; },
+         "the gates file is not a \"Gate\" lump"},
+        {"a lump longer than its file", [](std::vector<GateDef>&) {},
+         [](Bytes& file) { file.resize(file.size() - 16); },
+         "the \"Gate\" lump is longer than its file"},
     };
     for (const Case& c : cases) {
         ScratchFolder start("check-gates");
