@@ -3,7 +3,10 @@
 // resamples and the colour quantiser. The first byte picks the file's name
 // (some GDAL drivers go by it) and whether a window is cut. Whatever is read
 // must be within the size limit, hold exactly its samples, all finite, and
-// resample to finite values.
+// resample to finite values. Resampling is linear in the samples and the same
+// arithmetic at any size, so only rasters up to kMaxResampled samples go on
+// to it: a picture near the 40-million limit takes half a minute here under
+// the sanitizers, which the fuzzer would report as a hang.
 #include "import.h"
 #include "raster.h"
 
@@ -22,6 +25,8 @@ namespace fs = std::filesystem;
 
 // File names tried, by the first byte (the .hgt name gives an SRTM tile).
 constexpr const char* kNames[] = {"p.png", "d.tif", "g.asc", "N45E006.hgt", "c.jpg", "x.bin"};
+
+constexpr std::size_t kMaxResampled = 1'000'000;
 
 const fs::path& Folder() {
     static const fuzz::ScratchFolder folder("picture");
@@ -58,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(raster->samples.size() == std::size_t(raster->width) * raster->height * raster->channels);
     for (float v : raster->samples)
         Check(std::isfinite(v));
+    if (raster->samples.size() > kMaxResampled) return 0;
     trackgen::Raster grey = raster->channels == 3 ? trackgen::ToGrey(*raster) : *raster;
     for (double v : trackgen::Resample(grey, 0, 24))
         Check(std::isfinite(v));
