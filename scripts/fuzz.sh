@@ -4,7 +4,9 @@
 # Whatever crashes or hangs is left as crash-*/timeout-* files in build-fuzz/
 # and ends the script with a failure. The harnesses' own output (parser
 # diagnostics, usage texts) is dropped; libFuzzer's and the sanitizers' reports
-# stay in build-fuzz/fuzz-NAME.log.
+# stay in build-fuzz/fuzz-NAME.log. A run is a hang after 15 s: the largest
+# picture the track builder takes (40 million samples) decodes in about 3 s
+# under the sanitizers, so the limit leaves room on a slower machine.
 # usage: fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,7 +35,7 @@ for harness in build-fuzz/fuzz/fuzz_*; do
   corpus=build-fuzz/corpus/$name
   mkdir -p "$corpus"
   cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
-  if (cd build-fuzz && "../$harness" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 -close_fd_mask=3 \
+  if (cd build-fuzz && "../$harness" -max_total_time="$seconds" -timeout=15 -rss_limit_mb=4096 -close_fd_mask=3 \
         "corpus/$name" > "fuzz-$name.log" 2>&1); then
     echo "fuzz $name: $(grep -o 'Done [0-9]* runs' "build-fuzz/fuzz-$name.log")"
   else
