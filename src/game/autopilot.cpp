@@ -6,6 +6,7 @@
 
 #include "amiga/dos.h"
 #include "amiga/raw_keys.h"
+#include "game/gates.h"
 #include "game/time_trial.h"
 #include "input/input.h"
 #include "render/frame_time.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr UWORD KeyForward = RawKeyCursorUp;
 constexpr double LookAhead = 12 * 32768.0; // the point aimed at, ahead on the line: 12 samples
-constexpr double World = 16777216.0;
 constexpr double Pi = 3.14159265358979323846;
 
 bool attracting = false;
@@ -24,11 +24,6 @@ bool attractArmed = true; // until the first key, mouse motion or button
 LONG idleTicks = 0;
 bool noGatesSaid = false;
 LONG segment = -1; // the gate behind the car: it drives from it to the next
-
-double ShortWay(LONG from, LONG to) {
-    double d = static_cast<double>(SubWrap(to, from) & 0xFFFFFF);
-    return d >= World / 2 ? d - World : d;
-}
 
 const Gate& GateAt(LONG i) {
     return TimeTrialGates
@@ -42,7 +37,7 @@ LONG FirstSegment(const CarSpec* car) {
     double best = 0;
     for (LONG i = 0; i < TimeTrialGates.Count; i++) {
         const Gate& g = TimeTrialGates.Gates[i];
-        const double dx = ShortWay(g.X, car->X), dy = ShortWay(g.Y, car->Y);
+        const double dx = Gates_ShortWay(g.X, car->X), dy = Gates_ShortWay(g.Y, car->Y);
         const double d = dx * dx + dy * dy;
         if (i == 0 || d < best) {
             best = d;
@@ -64,8 +59,8 @@ LONG AimHeading(const CarSpec* car) {
     for (LONG k = 0; k < TimeTrialGates.Count; k++) {
         const Gate& a = GateAt(segment + k);
         const Gate& b = GateAt(segment + k + 1);
-        const double ax = ShortWay(car->X, a.X), ay = ShortWay(car->Y, a.Y);
-        const double sx = ShortWay(a.X, b.X), sy = ShortWay(a.Y, b.Y);
+        const double ax = Gates_ShortWay(car->X, a.X), ay = Gates_ShortWay(car->Y, a.Y);
+        const double sx = Gates_ShortWay(a.X, b.X), sy = Gates_ShortWay(a.Y, b.Y);
         const double length = std::sqrt(sx * sx + sy * sy);
         if (length <= 0) continue;
         double t = 0;

@@ -15,12 +15,6 @@ namespace {
 constexpr LONG WorldMask = 0xFFFFFF;
 constexpr double World = 16777216.0;
 
-// A coordinate difference the short way across the world's wrap.
-double ShortWay(LONG from, LONG to) {
-    double d = static_cast<double>(SubWrap(to, from) & WorldMask);
-    return d >= World / 2 ? d - World : d;
-}
-
 GateLoop TrackGates; // the loaded track's, from Gates_LoadTrack
 
 } // namespace
@@ -85,7 +79,12 @@ LONG Gates_Load(GateLoop* loop) {
 }
 
 GateOffset Gates_Offset(const Gate& gate, LONG x, LONG y) {
-    const double dx = ShortWay(gate.X, x), dy = ShortWay(gate.Y, y);
+    const double dx = Gates_ShortWay(gate.X, x), dy = Gates_ShortWay(gate.Y, y);
     const double a = gate.Heading * (2 * Pi / UnitsPerTurn);
     return {dx * std::cos(a) + dy * std::sin(a), dy * std::cos(a) - dx * std::sin(a)};
+}
+
+double Gates_ShortWay(LONG from, LONG to) {
+    const double d = static_cast<double>(SubWrap(to, from) & WorldMask);
+    return d >= World / 2 ? d - World : d;
 }

@@ -58,3 +58,6 @@ struct GateOffset {
     double Along, Across;
 };
 GateOffset Gates_Offset(const Gate& gate, LONG x, LONG y);
+// The difference to - from in world units, taken the short way across the
+// world's wrap: -2^23 .. 2^23 - 1.
+double Gates_ShortWay(LONG from, LONG to);
