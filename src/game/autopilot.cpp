@@ -3,6 +3,7 @@
 #include "game/autopilot.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "amiga/dos.h"
 #include "amiga/raw_keys.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr UWORD KeyForward = RawKeyCursorUp;
 constexpr double LookAhead = 12 * 32768.0; // the point aimed at, ahead on the line: 12 samples
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = std::numbers::pi;
 
 bool attracting = false;
 bool attractArmed = true; // until the first key, mouse motion or button

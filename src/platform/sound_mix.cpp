@@ -11,10 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = std::numbers::pi;
 constexpr double Rate = HostSound_SampleRate;
 
 // The engine note's pitch from idle to full revolutions, in Hz, and its
