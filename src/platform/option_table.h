@@ -104,6 +104,19 @@ OptionStep ParseOptionTable(std::type_identity_t<std::span<const OptionGroup<Rec
     return OptionStep::Next;
 }
 
+// ParseOptionTable for a program that checks its record after reading it:
+// the help option sets record.*help. False, with error set, when a word is
+// refused.
+template <class Record>
+bool ParseToolOptions(std::type_identity_t<std::span<const OptionGroup<Record>>> table, int argc,
+                      const char* const* argv, Record& record, bool Record::*help,
+                      std::string& error,
+                      OptionStep (*word)(Record&, const char*, std::string&) = nullptr) {
+    const OptionStep step = ParseOptionTable(table, argc, argv, record, error, word);
+    if (step == OptionStep::Help) record.*help = true;
+    return step != OptionStep::Refused;
+}
+
 // Readers for the common kinds of option, named by the record's member they
 // set: SetText<&Options::Track> stores the value, SetFlag<&Options::Smooth,
 // false> clears a flag, ShowHelp<Options> ends the parse for --help.

@@ -93,16 +93,9 @@ std::string Usage() {
 std::optional<PictureOptions> ParsePictureOptions(int argc, const char* const* argv,
                                                   std::string& error) {
     PictureOptions o;
-    switch (ParseOptionTable(Table, argc, argv, o, error, ReadWord)) {
-    case OptionStep::Help:
-        o.Help = true;
-        return o;
-    case OptionStep::Refused:
+    if (!ParseToolOptions(Table, argc, argv, o, &PictureOptions::Help, error, ReadWord))
         return std::nullopt;
-    case OptionStep::Next:
-        break;
-    }
-    if (o.Files.empty()) {
+    if (!o.Help && o.Files.empty()) {
         error = "give the sheet to write and the pictures to lay out (see --help)";
         return std::nullopt;
     }

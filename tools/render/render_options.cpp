@@ -154,16 +154,9 @@ std::string Usage() {
 std::optional<RenderOptions> ParseRenderOptions(int argc, const char* const* argv,
                                                 std::string& error) {
     RenderOptions o;
-    switch (ParseOptionTable(Table, argc, argv, o, error, ReadName)) {
-    case OptionStep::Help:
-        o.Help = true;
-        return o;
-    case OptionStep::Refused:
+    if (!ParseToolOptions(Table, argc, argv, o, &RenderOptions::Help, error, ReadName))
         return std::nullopt;
-    case OptionStep::Next:
-        break;
-    }
-    if (o.Out.empty()) {
+    if (!o.Help && o.Out.empty()) {
         error = "give a track and the picture to write (see --help)";
         return std::nullopt;
     }

@@ -220,15 +220,8 @@ std::string Usage() {
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string& error) {
-    switch (ParseOptionTable(Table, argc, argv, o, error)) {
-    case OptionStep::Help:
-        o.help = true;
-        return true;
-    case OptionStep::Refused:
-        return false;
-    case OptionStep::Next:
-        break;
-    }
+    if (!ParseToolOptions(Table, argc, argv, o, &Options::help, error)) return false;
+    if (o.help) return true;
     // What only an import uses, and the vertical scales that exclude each other.
     if (!o.height && (o.window || o.metresPerStep || o.heightRange || o.start || o.stretch)) {
         error = "--window, --metres-per-step, --height-range, --stretch and --start need --height";
