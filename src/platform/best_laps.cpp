@@ -5,11 +5,10 @@
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 
+#include "platform/whole_file.h"
 #include "platform/xdg.h"
 
 namespace {
@@ -17,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* Magic = "hamscape lap 1";
-constexpr std::uintmax_t MaximumFile = 4u << 20;
+constexpr std::size_t MaximumFile = 4u << 20;
 
 std::uint64_t wantedGhost = 0;
 std::uint64_t loadedGhost = 0;
@@ -44,31 +43,10 @@ fs::path KeptFile(std::uint64_t track, std::uint64_t lap) {
     return fs::path(HostBestLaps_Folder()) / (Hex(track) + "-" + Hex(lap) + ".lap");
 }
 
-bool ReadWhole(const fs::path& path, std::string& text) {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error || size > MaximumFile) return false;
-    std::ifstream in(path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    return static_cast<bool>(in) || in.eof();
-}
-
-bool WriteWhole(const fs::path& path, const std::string& text) {
-    const fs::path temporary = fs::path(path.string() + ".part");
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f) ok = (std::fclose(f) == 0) && ok;
-    std::error_code error;
-    if (ok) fs::rename(temporary, path, error);
-    if (ok && !error) return true;
-    fs::remove(temporary, error);
-    return false;
-}
-
 // Reads the lap file at path into lap; its hash in hash.
 bool LoadFile(const fs::path& path, LapRecording* lap, std::uint64_t& hash) {
     std::string text;
-    if (!ReadWhole(path, text)) return false;
+    if (HostWholeFile_Read(path, MaximumFile, text) != WholeFileFault::None) return false;
     if (!HostBestLaps_Parse(text.data(), text.size(), *lap)) {
         std::fprintf(stderr, "hamscape: the best lap %s is damaged; it is not used\n",
                      path.c_str());
@@ -106,9 +84,10 @@ LONG Save(std::uint64_t track, const LapRecording* lap) {
     fs::create_directories(folder, error);
     // The lap it beats stays, under its own hash.
     std::string old;
-    if (ReadWhole(BestFile(track), old))
+    if (HostWholeFile_Read(BestFile(track), MaximumFile, old) == WholeFileFault::None)
         fs::rename(BestFile(track), KeptFile(track, Fnv1a(old)), error);
-    if (WriteWhole(BestFile(track), HostBestLaps_Format(*lap))) return 1;
+    if (std::string why; HostWholeFile_Write(BestFile(track), HostBestLaps_Format(*lap), why))
+        return 1;
     std::fprintf(stderr, "hamscape: cannot save the best lap to %s\n", BestFile(track).c_str());
     return 0;
 }

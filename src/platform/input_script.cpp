@@ -2,17 +2,15 @@
 //
 // LIMITATIONS: files up to 1 MiB; numbers in decimal or 0x hexadecimal.
 // DEPENDENCIES: window_events.h (message classes, button codes), raw_keys.h
-// (the release flag), whole_number.h, the C++ standard library's files.
+// (the release flag), whole_file.h, whole_number.h.
 #include "platform/input_script.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "amiga/raw_keys.h"
 #include "amiga/window_events.h"
+#include "platform/whole_file.h"
 #include "platform/whole_number.h"
 
 namespace {
@@ -138,30 +136,11 @@ bool HostInputScript_Parse(const char* text, std::size_t length, std::vector<Scr
 }
 
 bool HostInputScript_Load(const char* path, std::vector<ScriptEvent>& events, std::string& error) {
-    // A folder opens and reads as nothing on Linux: it would be an empty script.
-    std::error_code status;
-    const std::filesystem::file_status kind = std::filesystem::status(path, status);
-    if (std::filesystem::is_directory(kind)) {
-        error = "a folder, not an event script";
-        return false;
-    }
-    // A FIFO or a device would block the open or never end.
-    if (std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind)) {
-        error = "not a regular file";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the file";
-        return false;
-    }
     std::string text;
-    text.resize(MaxScriptSize + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    const std::size_t got = static_cast<std::size_t>(file.gcount());
-    if (got > MaxScriptSize) {
-        error = "longer than 1 MiB";
+    if (const WholeFileFault fault = HostWholeFile_Read(path, MaxScriptSize, text);
+        fault != WholeFileFault::None) {
+        error = HostWholeFile_Why(fault, "an event script", MaxScriptSize);
         return false;
     }
-    return HostInputScript_Parse(text.data(), got, events, error);
+    return HostInputScript_Parse(text.data(), text.size(), events, error);
 }

@@ -3,7 +3,6 @@
 #include "platform/replay_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <string_view>
 
 #include "platform/options.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -210,61 +210,6 @@ std::size_t FirstUnlike(std::string_view text, std::string_view written) {
     return line;
 }
 
-// The whole file at path, up to MaxReplayBytes, in memory as large as the
-// file. Only a regular file: a FIFO or a device would block the open or never end.
-bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
-    std::error_code status;
-    const fs::file_status kind = fs::status(path, status);
-    if (fs::is_directory(kind)) {
-        error = "a folder, not a replay";
-        return false;
-    }
-    if (fs::exists(kind) && !fs::is_regular_file(kind)) {
-        error = "not a regular file";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the file";
-        return false;
-    }
-    text.clear();
-    char chunk[1 << 16];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(file.gcount()));
-        if (text.size() > MaxReplayBytes) {
-            error = "longer than 256 MiB";
-            return false;
-        }
-    }
-    return true;
-}
-
-// Writes text to path.part and renames it to path when all of it is on the
-// disk, so that a full disk leaves no half replay; false with why (the
-// temporary file removed).
-bool WriteWhole(const std::string& path, const std::string& text, std::string& why) {
-    const std::string temporary = path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (!ok) why = std::strerror(errno);
-    // A full disk shows at the latest when the file is closed.
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
-}
-
 } // namespace
 
 bool HostReplay_Parse(const char* text, std::size_t length, Replay& out, std::string& error) {
@@ -415,10 +360,14 @@ std::uint64_t HostReplay_TrackHash(const std::string& track) {
 
 bool HostReplay_Read(const std::string& path, Replay& replay, std::string& error) {
     std::string bytes;
-    return ReadWhole(path, bytes, error) &&
-           HostReplay_Parse(bytes.data(), bytes.size(), replay, error);
+    if (const WholeFileFault fault = HostWholeFile_Read(path, MaxReplayBytes, bytes);
+        fault != WholeFileFault::None) {
+        error = HostWholeFile_Why(fault, "a replay", MaxReplayBytes);
+        return false;
+    }
+    return HostReplay_Parse(bytes.data(), bytes.size(), replay, error);
 }
 
 bool HostReplay_Write(const std::string& path, const Replay& replay, std::string& why) {
-    return WriteWhole(path, HostReplay_Format(replay), why);
+    return HostWholeFile_Write(path, HostReplay_Format(replay), why);
 }

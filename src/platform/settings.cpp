@@ -3,12 +3,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string_view>
 
 #include "amiga/printable.h"
+#include "platform/whole_file.h"
 #include "platform/whole_number.h"
 #include "platform/xdg.h"
 
@@ -22,7 +22,7 @@ HostSettings settings;
 bool inUse = false;
 
 // A settings file is a few hundred bytes; anything far larger is not one.
-constexpr std::uintmax_t MaxFileBytes = 64 * 1024;
+constexpr std::size_t MaxFileBytes = 64 * 1024;
 
 constexpr const char* ScaleNames[] = {"integer", "aspect", "stretch"}; // ScaleMode order
 
@@ -181,19 +181,13 @@ HostSettings HostSettings_Load() {
     const std::string path = HostSettings_Path();
     std::error_code error;
     if (path.empty() || !fs::exists(path, error)) return {};
-    const std::uintmax_t size = fs::file_size(path, error);
-    std::string problem;
+    std::string text, problem;
     HostSettings loaded;
-    if (error || size > MaxFileBytes) {
-        problem = error ? "cannot be read" : "is too large";
-    } else {
-        std::ifstream file(path, std::ios::binary);
-        std::string text(std::istreambuf_iterator<char>(file), {});
-        if (!file && !file.eof())
-            problem = "cannot be read";
-        else if (std::string why; !HostSettings_Parse(text, loaded, why))
-            problem = "is damaged (" + why + ")";
-    }
+    if (const WholeFileFault fault = HostWholeFile_Read(path, MaxFileBytes, text);
+        fault != WholeFileFault::None)
+        problem = fault == WholeFileFault::TooLong ? "is too large" : "cannot be read";
+    else if (std::string why; !HostSettings_Parse(text, loaded, why))
+        problem = "is damaged (" + why + ")";
     if (problem.empty()) return loaded;
     // The reason quotes the file: a NUL or ESC in it shows escaped.
     std::fprintf(stderr, "hamscape: the settings file %s %s; using the defaults\n",
@@ -206,15 +200,11 @@ bool HostSettings_Save(const HostSettings& s) {
     if (path.empty()) return false;
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
-    const std::string temporary = path + ".part";
-    const std::string text = HostSettings_Format(s);
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f) ok = (std::fclose(f) == 0) && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    std::fprintf(stderr, "hamscape: cannot save the settings to %s\n", path.c_str());
-    return false;
+    if (std::string why; !HostWholeFile_Write(path, HostSettings_Format(s), why)) {
+        std::fprintf(stderr, "hamscape: cannot save the settings to %s\n", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool HostSettings_Reset() {
