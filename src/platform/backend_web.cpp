@@ -177,28 +177,27 @@ EM_JS(void, WebYield, (int free), {
     });
 });
 
-bool Start() {
+// Sets the page's event handlers, or takes them away (on false). Keys, moves
+// and releases are the window's; a press only on the screen's canvas.
+void Listen(bool on) {
     const char* target = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_keydown_callback(target, nullptr, EM_TRUE, OnKey);
-    emscripten_set_keyup_callback(target, nullptr, EM_TRUE, OnKey);
-    emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, OnMouseMove);
-    emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, OnMouseButton);
-    emscripten_set_mouseup_callback(target, nullptr, EM_TRUE, OnMouseButton);
-    emscripten_set_focus_callback(target, nullptr, EM_TRUE, OnFocus);
-    emscripten_set_blur_callback(target, nullptr, EM_TRUE, OnFocus);
+    emscripten_set_keydown_callback(target, nullptr, EM_TRUE, on ? OnKey : nullptr);
+    emscripten_set_keyup_callback(target, nullptr, EM_TRUE, on ? OnKey : nullptr);
+    emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, on ? OnMouseMove : nullptr);
+    emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, on ? OnMouseButton : nullptr);
+    emscripten_set_mouseup_callback(target, nullptr, EM_TRUE, on ? OnMouseButton : nullptr);
+    emscripten_set_focus_callback(target, nullptr, EM_TRUE, on ? OnFocus : nullptr);
+    emscripten_set_blur_callback(target, nullptr, EM_TRUE, on ? OnFocus : nullptr);
+}
+
+bool Start() {
+    Listen(true);
     pending.clear();
     return true;
 }
 
 bool Stop() {
-    const char* target = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_keydown_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_focus_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(target, nullptr, EM_TRUE, nullptr);
+    Listen(false);
     return true;
 }
 
