@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "display/chunky_display.h"
 #include "enhanced/parts.h"
@@ -62,6 +63,21 @@ void BuildTexels(TerrainLevel& level) {
     }
 }
 
+// One of a level's maps (member) from the level below: each sample the mean
+// of the four below it, in the order (x, y), (x + 1, y), (x, y + 1),
+// (x + 1, y + 1).
+template <typename Map, typename Mean>
+void Halve(const TerrainLevel& below, Map TerrainLevel::*member, TerrainLevel& level, Mean mean) {
+    const auto& from = below.*member;
+    auto& to = level.*member;
+    to.resize(size_t(level.Size) * level.Size);
+    for (int y = 0; y < level.Size; ++y)
+        for (int x = 0; x < level.Size; ++x) {
+            const size_t a = size_t(2 * y) * below.Size + 2 * x, b = a + below.Size;
+            to[size_t(y) * level.Size + x] = mean(from[a], from[a + 1], from[b], from[b + 1]);
+        }
+}
+
 void BuildColours(const UBYTE* map, const UBYTE* palette) {
     TerrainLevel& base = Terrain.Levels[0];
     base.Colour.resize(size_t(MapSize) * MapSize);
@@ -70,20 +86,14 @@ void BuildColours(const UBYTE* map, const UBYTE* palette) {
         base.Colour[i] = {float(entry[PaletteRed]), float(entry[PaletteGreen]),
                           float(entry[PaletteBlue])};
     }
-    for (int l = 1; l < TerrainLevels; ++l) {
-        const TerrainLevel& below = Terrain.Levels[l - 1];
-        TerrainLevel& level = Terrain.Levels[l];
-        level.Colour.resize(size_t(level.Size) * level.Size);
-        for (int y = 0; y < level.Size; ++y)
-            for (int x = 0; x < level.Size; ++x) {
-                const size_t a = size_t(2 * y) * below.Size + 2 * x, b = a + below.Size;
-                for (int k = 0; k < 3; ++k)
-                    level.Colour[size_t(y) * level.Size + x][k] =
-                        (below.Colour[a][k] + below.Colour[a + 1][k] + below.Colour[b][k] +
-                         below.Colour[b + 1][k]) *
-                        0.25f;
-            }
-    }
+    for (int l = 1; l < TerrainLevels; ++l)
+        Halve(Terrain.Levels[l - 1], &TerrainLevel::Colour, Terrain.Levels[l],
+              [](const auto& p, const auto& q, const auto& r, const auto& t) {
+                  std::remove_cvref_t<decltype(p)> mean;
+                  for (int k = 0; k < 3; ++k)
+                      mean[k] = (p[k] + q[k] + r[k] + t[k]) * 0.25f;
+                  return mean;
+              });
     for (TerrainLevel& level : Terrain.Levels)
         BuildTexels(level);
     std::memcpy(Terrain.Palette.data(), palette, Terrain.Palette.size());
@@ -102,18 +112,9 @@ void BuildHeights(const UBYTE* map) {
         highest = std::max(highest, map[2 * i]);
     }
     Terrain.Highest = highest * HeightUnits;
-    for (int l = 1; l < TerrainLevels; ++l) {
-        const TerrainLevel& below = Terrain.Levels[l - 1];
-        TerrainLevel& level = Terrain.Levels[l];
-        level.Height.resize(size_t(level.Size) * level.Size);
-        for (int y = 0; y < level.Size; ++y)
-            for (int x = 0; x < level.Size; ++x) {
-                const size_t a = size_t(2 * y) * below.Size + 2 * x, b = a + below.Size;
-                level.Height[size_t(y) * level.Size + x] = (below.Height[a] + below.Height[a + 1] +
-                                                            below.Height[b] + below.Height[b + 1]) *
-                                                           0.25f;
-            }
-    }
+    for (int l = 1; l < TerrainLevels; ++l)
+        Halve(Terrain.Levels[l - 1], &TerrainLevel::Height, Terrain.Levels[l],
+              [](float p, float q, float r, float t) { return (p + q + r + t) * 0.25f; });
     Terrain.Mean = double(Terrain.Levels[TerrainLevels - 1].Height[0]);
 }
 
