@@ -169,13 +169,8 @@ void EnhancedAssets_Load(CONST_STRPTR trackName) {
     LoadedSprite car;
     std::memcpy(car.Key.data(), EnhancedCarKey, KeySize);
     if (LoadPicture(EnhancedCarName, car.Picture, false)) Sprites.push_back(std::move(car));
-    const std::string name = trackName ? trackName : "";
-    if (name.size() < 4) {
-        UseSkyFallback();
-        return;
-    }
-    const std::string lookName = name.substr(0, name.size() - 4) + EnhancedLookExtension;
-    UBYTE* block = LoadFile(lookName.c_str(), 0);
+    const std::string lookName = TrackFileBeside(trackName, EnhancedLookExtension);
+    UBYTE* block = lookName.empty() ? nullptr : LoadFile(lookName.c_str(), 0);
     if (!block) {
         UseSkyFallback();
         return;

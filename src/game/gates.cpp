@@ -65,9 +65,9 @@ LONG Gates_ParseFile(const UBYTE* file, ULONG size, GateLoop* loop) {
 
 void Gates_LoadTrack(CONST_STRPTR trackName) {
     TrackGates.Count = 0;
-    const std::string name = trackName ? trackName : "";
-    if (name.size() < 4) return;
-    UBYTE* file = LoadFile((name.substr(0, name.size() - 4) + GatesExtension).c_str(), 0);
+    const std::string name = TrackFileBeside(trackName, GatesExtension);
+    if (name.empty()) return;
+    UBYTE* file = LoadFile(name.c_str(), 0);
     if (!file) return;
     Gates_ParseFile(file, BlockSize(file), &TrackGates);
     Free(file);

@@ -307,3 +307,8 @@ void FreeTrack(const TrackLoadSteps& steps) {
     TrackSpec.StartPoint = nullptr;
     steps.ObjectsCleanup();
 }
+
+std::string TrackFileBeside(CONST_STRPTR trackName, const char* extension) {
+    const std::string name = trackName ? trackName : "";
+    return name.size() < 4 ? std::string() : name.substr(0, name.size() - 4) + extension;
+}

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The loaded track. Every pointer is written only by LoadTrack (each as its
 // step loads it) and cleared by FreeTrack, which owns and frees the blocks;
@@ -71,6 +72,11 @@ struct TrackLoadSteps {
 // sky map (palette and 128 rows of 1024), a short .alt (0x40000) or .tex
 // (0x40400), and a container without "SkyM" or "SpPt" (32 bytes) fail.
 LONG LoadTrack(STRPTR name, const TrackLoadSteps& steps);
+// The name of a file beside the track, as LoadTrack names its files: the
+// last four characters of trackName replaced by extension. Empty when the
+// name is null or shorter than four characters. For the gates and the
+// enhanced look file.
+std::string TrackFileBeside(CONST_STRPTR trackName, const char* extension);
 // Releases every block of TrackSpec and the object lists (steps.ObjectsCleanup).
 void FreeTrack(const TrackLoadSteps& steps);
 
